@@ -2,6 +2,7 @@
 
 #include "content/GameWorld.h"
 #include "content/LevelUpUi.h"
+#include "content/OnlineServices.h"
 #include "content/StartScreen.h"
 #include "core/ArabicFix.h"
 #include "core/GameManager.h"
@@ -246,6 +247,7 @@ void BuildMenuScene(engine::Scene&) {
     BuildSoundController();
     engine::GameObject::Create("LocalizationManager")->AddComponent<game::LocalizationManager>();
     BuildLevelUpUi();
+    BuildOnlineServices();
     // Last, so the managers above are set up when it starts the menu start-up.
     BuildStartScreen();
 }

@@ -18,6 +18,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
 #include "hud/UIController.h"
+#include "services/AdsMediationManager.h"
 
 namespace game {
 namespace {
@@ -83,7 +84,10 @@ void GameController::Start() {
     engine::Time::SetTimeScale(1.0f);
     StartCoroutine(InitilizeGame());
     canPickItem = true;
-    LogSkipped("AdsMediationManager", "HideBannerAdd");
+    if (AdsMediationManager* ads = AdsMediationManager::instance)
+        ads->HideBannerAdd();
+    else
+        LogSkipped("AdsMediationManager", "HideBannerAdd");
 }
 
 void GameController::OnDisable() {

@@ -59,15 +59,23 @@ public:
 template <class I>
 class ServiceSlot {
 public:
-    static I* Get() { return current_.Get(); }
+    static I* Get() {
+        if (I* pinned = pinned_.Get()) return pinned;
+        return current_.Get();
+    }
     // The implementation must be an engine object (a component).
     static void Plug(I* service) { current_.Reset(service); }
     static void Unplug(I* service) {
         if (current_.Get() == service) current_.Reset();
+        if (pinned_.Get() == service) pinned_.Reset();
     }
+    // A stand-in that wins over whatever the scenes plug, until it is unplugged or
+    // destroyed; the headless tools and tests use it to script a service.
+    static void Pin(I* service) { pinned_.Reset(service); }
 
 private:
     static inline engine::Ref<I> current_;
+    static inline engine::Ref<I> pinned_;
 };
 
 using AdsSlot = ServiceSlot<IAdsMediation>;

@@ -66,6 +66,12 @@ const Json& Defaults() {
          {
              {"androidKey", ""},
          }},
+        // The versions the update prompt compares with; empty means no prompt.
+        {"update",
+         {
+             {"requiredVersion", ""},
+             {"latestVersion", ""},
+         }},
     };
     return defaults;
 }

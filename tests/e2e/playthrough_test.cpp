@@ -2,11 +2,20 @@
 // start-up, play, home with its save, and the menu again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/HeadlessPlaythrough.h"
 #include "content/MenuScene.h"
+#include "core/GameController.h"
 #include "core/SerializationManager.h"
+#include "core/ServiceSeams.h"
 #include "engine/core/Engine.h"
+#include "engine/sdk/LocalSdk.h"
 #include "engine/storage/Files.h"
+#include "hud/UIController.h"
+#include "services/AdMobController.h"
+#include "services/AdsMediationManager.h"
+#include "services/ServiceLinks.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -47,13 +56,6 @@ TEST_F(PlaythroughTest, FirstSessionReachesTheGameAndComesHomeWithItsSave) {
         EXPECT_TRUE(engine::Files::Exists(game::SerializationManager::CurrentPath(record))) << record;
 }
 
-}  // namespace
-
-#include "core/GameController.h"
-#include "hud/UIController.h"
-
-namespace {
-
 TEST_F(PlaythroughTest, HomeDuringAnAutosaveLoadsTheMenuOnceAfterTheSave) {
     content::RegisterScenes();
     engine::SceneManager::LoadScene(content::kMenuSceneIndex);
@@ -86,12 +88,6 @@ TEST_F(PlaythroughTest, HomeDuringAnAutosaveLoadsTheMenuOnceAfterTheSave) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), content::kMenuSceneIndex);
 }
 
-}  // namespace
-
-#include "services/ServiceLinks.h"
-
-namespace {
-
 TEST_F(PlaythroughTest, AConfirmedRewardRestartsTheGameSceneCountdown) {
     content::RegisterScenes();
     engine::SceneManager::LoadScene(content::kMenuSceneIndex);
@@ -105,6 +101,36 @@ TEST_F(PlaythroughTest, AConfirmedRewardRestartsTheGameSceneCountdown) {
     gc->adsTimer = 90.0f;
     EXPECT_TRUE(game::ResetGameControllerAdsTimer());
     EXPECT_EQ(gc->adsTimer, 0.0f);
+}
+
+TEST_F(PlaythroughTest, TheMenuStartsTheAdsAndAnalyticsAndTheGameHidesTheBanner) {
+    engine::sdk::SdkConfig config;
+    config.dataFolder = data.path().string();
+    config.adUnits = {"banner-unit", "interstitial-unit", "rewarded-unit"};
+    config.mediationUnits = {"", "max-interstitial-unit", "max-rewarded-unit"};
+    engine::sdk::LocalSdk sdk(config);
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene(content::kMenuSceneIndex);
+    content::HeadlessPlaythrough play(1000.0);
+    auto banner = [] {
+        auto* ads = game::AdsMediationManager::instance;
+        auto* admob = ads ? ads->GetComponent<game::AdMobController>() : nullptr;
+        return admob && admob->bannerView;
+    };
+    bool bannerInMenu = false;
+    ASSERT_TRUE(RunUntil(64 * 30, [&] {
+        play.Poll();
+        if (!game::GameController::instance && banner()) bannerInMenu = true;
+        return play.phase() == content::HeadlessPlaythrough::Phase::Playing;
+    }));
+    ASSERT_NE(game::AdsSlot::Get(), nullptr);
+    EXPECT_TRUE(game::AdsSlot::Get()->IsAdsInitialized());
+    ASSERT_NE(game::AnalyticsSlot::Get(), nullptr);
+    EXPECT_TRUE(game::AnalyticsSlot::Get()->isInitialized());
+    EXPECT_TRUE(bannerInMenu);
+    EXPECT_FALSE(banner()) << "the game start hides the banner";
+    // The objects go before the services they talk to.
+    engine.reset();
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST_F(MenuTest, AFailedTranslationDownloadOpensTheNoInternetPanel) {
 }
 
 TEST_F(MenuTest, AnalyticsEventsWithoutAClientAreLoggedAndDropped) {
-    EnterMenu();
+    LoadMenuWithoutAdsOrAnalytics();
+    ASSERT_TRUE(RunMenuStartup());
     engine::LogCapture log;
     gm().CallFireBase("OnPlay", "OnPlay_prm", 1);
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Analytics event dropped (no analytics manager): OnPlay"));

@@ -31,7 +31,7 @@ double Held(const std::vector<test::LoadingState>& states, size_t i) { return st
 
 TEST_F(MenuTest, FirstStartRunsEveryStepInOrderWithItsMessageAndWait) {
     engine::LogCapture log;
-    LoadMenu();
+    LoadMenuWithoutAdsOrAnalytics();
     ASSERT_TRUE(RunMenuStartup());
 
     // (a) empty message, (b) loading, (c) ads and (d) analytics without their services,
@@ -64,6 +64,20 @@ TEST_F(MenuTest, FirstStartRunsEveryStepInOrderWithItsMessageAndWait) {
             if (e.message.find(what) != std::string::npos) skipped.push_back(what);
     EXPECT_EQ(skipped, (std::vector<std::string>{"InitializeMediationAds skipped", "InitializeFirebase skipped",
                                                  "first reference time stored", "MainMenu: menu shown"}));
+}
+
+TEST_F(MenuTest, TheMenuServicesWithoutAnySdkStillReachTheStartScreen) {
+    engine::LogCapture log;
+    LoadMenu();
+    ASSERT_TRUE(RunMenuStartup());
+    // The analytics client fails at once and lifts the loading screen itself.
+    EXPECT_EQ(LoadingStates(), (std::vector<std::string>{"loading: ", "loading: Loading Files",
+                                                         "loading: Loading Game Ads..", "loading screen off"}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Firebase Initialization Failed. Loading defaults..."));
+    EXPECT_FALSE(log.Contains("InitializeMediationAds skipped"));
+    EXPECT_NE(game::AdsSlot::Get(), nullptr);
+    EXPECT_NE(game::AnalyticsSlot::Get(), nullptr);
+    EXPECT_FALSE(game::AdsSlot::Get()->IsAdsInitialized());
 }
 
 TEST_F(MenuTest, ReadyServicesSkipTheirSteps) {
@@ -102,6 +116,7 @@ TEST_F(MenuTest, ProfileIsLoadedBeforeTheQualityIsApplied) {
 
 TEST_F(MenuTest, ASecondVisitSkipsTheOncePerRunLoading) {
     test::FakeAds* ads = InstallFakeAds();
+    InstallFakeAnalytics();
     EnterMenu();
     game::GameManager* first = game::GameManager::instance;
     game::PlayerDataManager* firstProfile = game::PlayerDataManager::instance;

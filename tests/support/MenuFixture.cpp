@@ -12,6 +12,8 @@
 #include "engine/media/Audio.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Graphic.h"
+#include "services/AdsMediationManager.h"
+#include "services/FirebaseManager.h"
 
 namespace test {
 
@@ -84,6 +86,13 @@ FakeAnalytics* MenuTest::InstallFakeAnalytics() {
 void MenuTest::LoadMenu() {
     engine::SceneManager::LoadScene(content::kMenuSceneIndex);
     Step();
+}
+
+void MenuTest::LoadMenuWithoutAdsOrAnalytics() {
+    LoadMenu();
+    // The start-up's first wait outlasts the deferred destroy.
+    if (auto* ads = game::AdsMediationManager::instance) engine::Destroy(&ads->gameObject());
+    if (auto* analytics = game::FirebaseManager::instance) engine::Destroy(&analytics->gameObject());
 }
 
 bool MenuTest::RunMenuStartup(int maxFrames) {

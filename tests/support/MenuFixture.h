@@ -22,7 +22,8 @@ struct PlayerData;
 
 namespace test {
 
-// Ad facade stand-in; rewarded requests end as scripted.
+// Ad facade stand-in, pinned over the menu's real facade; rewarded requests end as
+// scripted.
 class FakeAds : public engine::Behaviour, public game::IAdsMediation {
 public:
     enum class Outcome { Success, Failure, SuccessTwice, Hold };
@@ -39,7 +40,7 @@ public:
     game::RewardedVieoResponse heldSuccess;
     game::RewardedVieoResponse heldFailure;
 
-    void Awake() override { game::AdsSlot::Plug(this); }
+    void Awake() override { game::AdsSlot::Pin(this); }
     void OnDestroy() override { game::AdsSlot::Unplug(this); }
 
     bool IsAdsInitialized() const override { return initialized; }
@@ -55,7 +56,7 @@ public:
     int initCalls = 0;
     std::vector<std::string> events;
 
-    void Awake() override { game::AnalyticsSlot::Plug(this); }
+    void Awake() override { game::AnalyticsSlot::Pin(this); }
     void OnDestroy() override { game::AnalyticsSlot::Unplug(this); }
 
     bool isInitialized() const override { return initialized; }
@@ -82,6 +83,9 @@ protected:
 
     // Loads the menu scene at the end of the next frame and steps that frame.
     void LoadMenu();
+    // Loads the menu and takes its ad facade and analytics client away before the
+    // start-up reaches them, as when their objects are missing from the scene.
+    void LoadMenuWithoutAdsOrAnalytics();
     // Steps until the start screen was shown; false when it was not within maxFrames.
     // Every change of the loading screen on the way is appended to `loading`.
     bool RunMenuStartup(int maxFrames = 600);
