@@ -355,6 +355,11 @@ MaxAdsManager::ApplovinImpressionData MaxAdsManager::MakeImpressionData(const sd
 
 void MaxAdsManager::ReportRevenue(const char* firstLine, const sdk::MediationAdInfo& adInfo) {
     Debug::Log(firstLine);
+    // A broken figure would poison the revenue totals downstream; it is not paid revenue.
+    if (!std::isfinite(adInfo.revenue) || adInfo.revenue < 0.0) {
+        Debug::LogWarning(engine::Format("Impression revenue {0} is not a paid amount; not reported", adInfo.revenue));
+        return;
+    }
     const std::vector<sdk::AnalyticsParam> params = {
         {"ad_platform", "AppLovin"},
         {"ad_source", adInfo.networkName},

@@ -1,5 +1,7 @@
 #include "services/Welcomebackreward.h"
 
+#include <string>
+
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
 #include "core/PlayerDataManager.h"
@@ -40,7 +42,7 @@ void Welcomebackreward::OnApplicationPause(bool _paused) {
 }
 
 void Welcomebackreward::SaveUTC() {
-    if (PlayerData* p = Profile()) p->utcforwelcomebackreward = engine::Clock::Now().ToBinaryText();
+    if (PlayerData* p = Profile()) p->utcforwelcomebackreward = std::to_string(engine::DateTime::LocalBinaryOf(engine::Clock::UtcNow()));
 }
 
 void Welcomebackreward::CheckForRewardPanel() {
@@ -56,14 +58,16 @@ void Welcomebackreward::CheckForRewardPanel() {
         engine::Debug::Log("Welcomebackreward: first reference time stored");
         return;
     }
-    const std::optional<engine::DateTime> stored = engine::DateTime::FromBinaryText(*p->utcforwelcomebackreward);
+    const std::optional<engine::DateTime> stored =
+        engine::DateTime::InstantFromBinaryText(*p->utcforwelcomebackreward);
     if (!stored) {
         engine::Debug::LogError("Welcomebackreward: the reference time \"" + *p->utcforwelcomebackreward +
                                 "\" is not a time; starting over from now");
         SaveUTC();
         return;
     }
-    const engine::TimeSpan elapsed = engine::Clock::Now() - *stored;
+    // Compared as UTC: local wall times jump when the clocks change.
+    const engine::TimeSpan elapsed = engine::Clock::UtcNow() - *stored;
     engine::Debug::Log("Time diffrence in Hours:" + std::to_string(elapsed.TotalHours()));
     engine::Debug::Log("Time diffrence in Minutes:" + std::to_string(elapsed.TotalMinutes()));
     if (elapsed.TotalHours() >= kOfflineHours) {

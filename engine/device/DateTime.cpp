@@ -150,6 +150,12 @@ std::int64_t DateTime::ToBinary() const {
     return ticks_;
 }
 
+std::int64_t DateTime::LocalBinaryOf(DateTime instant) {
+    std::int64_t stored = instant.ToUniversalTime().ticks();
+    if (stored < 0) stored += kTicksCeiling;
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(stored) | kLocalMask);
+}
+
 namespace {
 std::optional<DateTime> DecodeBinary(std::int64_t data) {
     const auto bits = static_cast<std::uint64_t>(data);
@@ -178,7 +184,8 @@ DateTime DateTime::FromBinary(std::int64_t data) {
 
 std::string DateTime::ToBinaryText() const { return std::to_string(ToBinary()); }
 
-std::optional<DateTime> DateTime::FromBinaryText(std::string_view text) {
+namespace {
+std::optional<std::int64_t> ParseBinaryText(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
@@ -186,7 +193,27 @@ std::optional<DateTime> DateTime::FromBinaryText(std::string_view text) {
     std::int64_t data = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), data);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return DecodeBinary(data);
+    return data;
+}
+}  // namespace
+
+std::optional<DateTime> DateTime::FromBinaryText(std::string_view text) {
+    const std::optional<std::int64_t> data = ParseBinaryText(text);
+    if (!data) return std::nullopt;
+    return DecodeBinary(*data);
+}
+
+std::optional<DateTime> DateTime::InstantFromBinaryText(std::string_view text) {
+    const std::optional<std::int64_t> data = ParseBinaryText(text);
+    if (!data) return std::nullopt;
+    const std::optional<DateTime> decoded = DecodeBinary(*data);
+    if (!decoded) return std::nullopt;
+    const auto bits = static_cast<std::uint64_t>(*data);
+    if (!(bits & kLocalMask)) return decoded->ToUniversalTime();
+    std::int64_t ticks = static_cast<std::int64_t>(bits & kTicksMask);
+    if (ticks > kTicksCeiling - TimeSpan::TicksPerDay) ticks -= kTicksCeiling;
+    if (ticks < DateTime::MinTicks || ticks > DateTime::MaxTicks) return std::nullopt;
+    return DateTime(ticks, DateTimeKind::Utc);
 }
 
 std::string DateTime::ToString() const {

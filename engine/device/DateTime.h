@@ -79,9 +79,16 @@ public:
     // stores its UTC ticks with the top bit set, and reads back as local time.
     std::int64_t ToBinary() const;
     static DateTime FromBinary(std::int64_t data);
+    // The local 64-bit form of an instant, made from its UTC ticks: the same as its local
+    // time's ToBinary, without going through the wall time, which repeats an hour when
+    // the clocks go back.
+    static std::int64_t LocalBinaryOf(DateTime instant);
     std::string ToBinaryText() const;  // decimal text of ToBinary()
     // Nothing for text that is not a decimal 64-bit integer or holds an impossible time.
     static std::optional<DateTime> FromBinaryText(std::string_view text);
+    // The instant the text names, in UTC. A local time gives its stored UTC ticks as they
+    // are: read back as wall time it is ambiguous for the hour when the clocks go back.
+    static std::optional<DateTime> InstantFromBinaryText(std::string_view text);
 
     std::string ToString() const;     // "2024-05-01 13:05:09"
     std::string ToIsoString() const;  // "2024-05-01T13:05:09.0000000Z" ("+02:00" when local)

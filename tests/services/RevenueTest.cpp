@@ -3,6 +3,7 @@
 // in order; keys and unit ids never reach the log in the clear.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -23,7 +24,7 @@ struct RevenueCase {
 };
 std::ostream& operator<<(std::ostream& os, const RevenueCase& c) { return os << c.name; }
 
-class RevenueTest : public ServicesTest, public ::testing::WithParamInterface<RevenueCase> {
+class RevenueFixture : public ServicesTest {
 protected:
     static AdScript Paying() {
         AdScript s = AdScript::Watched(0.0025);
@@ -56,6 +57,8 @@ protected:
         }
     }
 };
+
+class RevenueTest : public RevenueFixture, public ::testing::WithParamInterface<RevenueCase> {};
 
 TEST_P(RevenueTest, PaidImpressionGoesToAnalyticsAndAttributionInOrder) {
     const RevenueCase& c = GetParam();
@@ -121,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RevenueCase{"rewarded", AdFormat::Rewarded, kMaxRewardedUnit, "Rewarded ad revenue paid"},
                       RevenueCase{"interstitial", AdFormat::Interstitial, kMaxInterUnit, "Interstitial revenue paid"}),
     [](const ::testing::TestParamInfo<RevenueCase>& info) { return std::string(info.param.name); });
+
+class BrokenRevenueTest : public RevenueFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BrokenRevenueTest, IsNeitherAnEventNorARecord) {
+    const double revenue = GetParam();
+    engine::LogCapture log;
+    AdScript s = Paying();
+    s.revenue = revenue;
+    sdk->mediation().Script(AdFormat::Rewarded, s);
+    StartAnalytics();
+    StartAttribution();
+    ASSERT_TRUE(StartBoth());
+    ASSERT_TRUE(RunUntil(50, [&] { return max->CanShowRewardedVideo(); }));
+    bool rewarded = false;
+    max->ShowRewardedAd([&](const std::string&) { rewarded = true; }, nullptr);
+    ASSERT_TRUE(RunUntil(128, [&] { return rewarded; })) << "the reward itself still counts";
+    Step(64);
+    EXPECT_TRUE(Impressions().empty());
+    EXPECT_TRUE(Records().empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is not a paid amount; not reported"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, BrokenRevenueTest,
+                         ::testing::Values(-0.0025, std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::infinity()));
 
 // Before the analytics client has started the event is dropped; attribution still gets
 // the record.

@@ -98,6 +98,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 "$1500"}),
     [](const testing::TestParamInfo<ElapsedCase>& info) { return std::string(info.param.what); });
 
+TEST_F(WelcomeBackTest, AClockSetBackOpensNothingAndKeepsTheReference) {
+    ComeBackAfter(TimeSpan::FromMinutes(-30));
+    EXPECT_EQ(reward().rewardType, Welcomebackreward::RewardType::None);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(*profile().utcforwelcomebackreward, reference);
+}
+
+// A zone that leaves summer time (+2 h to +1 h) at 9:15 UTC on the test's day.
+class SummerTimeEnds : public engine::ClockSource {
+public:
+    explicit SummerTimeEnds(std::int64_t utcNow) : now(utcNow) {}
+    std::int64_t UtcTicksNow() override { return now; }
+    TimeSpan UtcOffsetAt(std::int64_t utcTicks) override {
+        return TimeSpan::FromHours(utcTicks < switchAt ? 2 : 1);
+    }
+    std::int64_t now;
+    const std::int64_t switchAt =
+        engine::DateTime::FromParts(2024, 5, 1, 9, 15, 0, 0, engine::DateTimeKind::Utc)->ticks();
+};
+
+TEST_F(WelcomeBackTest, TimeAwayIsCountedAcrossAChangeOfTheClocks) {
+    // Stored at 9:00 UTC (11:00 local); back at 9:40 UTC, which reads 10:40 local.
+    auto zone = std::make_shared<SummerTimeEnds>(clock->UtcTicksNow() + TimeSpan::FromMinutes(40).ticks);
+    engine::Clock::SetSource(zone);
+    ASSERT_LT(engine::Clock::Now().ticks(), engine::DateTime::FromBinaryText(reference)->ticks());
+    gm().welcomeBackRewardDisplayed = false;
+    LoadMenu();
+    ASSERT_TRUE(RunMenuStartup());
+    EXPECT_EQ(reward().rewardType, Welcomebackreward::RewardType::WelcomeBack);
+    EXPECT_TRUE(PanelShown());
+    // The renewed reference is this instant, though its wall time came up twice today.
+    EXPECT_EQ(engine::DateTime::InstantFromBinaryText(*profile().utcforwelcomebackreward)->ticks(), zone->now);
+}
+
 TEST_F(WelcomeBackTest, ASoonVisitKeepsTheReferenceSoALaterOneStillCounts) {
     ComeBackAfter(TimeSpan::FromMinutes(4));
     EXPECT_FALSE(PanelShown());
