@@ -69,27 +69,22 @@ void Checkforupdate::Start() {
 }
 
 engine::Routine Checkforupdate::CheckForUpdate() {
-    // Either version may be left out: without a required version there is no forced
-    // update, without a latest one no optional update.
-    co_await engine::Until([this] { return !requiredVersion.empty() || !latestVersion.empty(); });
-    std::optional<int> belowRequired = 1;
-    if (!requiredVersion.empty()) {
-        belowRequired = CompareVersions(currentVersion, requiredVersion);
-        if (!belowRequired) co_return;
-    }
+    // Both versions are needed: the check waits for the required one, then the latest.
+    co_await engine::Until([this] { return !requiredVersion.empty(); });
+    co_await engine::Until([this] { return !latestVersion.empty(); });
+    const std::optional<int> belowRequired = CompareVersions(currentVersion, requiredVersion);
+    if (!belowRequired) co_return;
     if (*belowRequired < 0) {
         ShowPanel(true);
         Debug::Log("must update");
         co_return;
     }
-    if (!latestVersion.empty()) {
-        const std::optional<int> belowLatest = CompareVersions(currentVersion, latestVersion);
-        if (!belowLatest) co_return;
-        if (*belowLatest < 0) {
-            ShowPanel(false);
-            Debug::Log("not not  update");
-            co_return;
-        }
+    const std::optional<int> belowLatest = CompareVersions(currentVersion, latestVersion);
+    if (!belowLatest) co_return;
+    if (*belowLatest < 0) {
+        ShowPanel(false);
+        Debug::Log("not not  update");
+        co_return;
     }
     HidePanel();
 }

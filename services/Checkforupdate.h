@@ -2,8 +2,9 @@
 // The update prompt of the menu scene: compares the application version with a required
 // and a latest version (dot-separated whole numbers; settings update.requiredVersion and
 // update.latestVersion unless authored) and opens the update panel, forced (no later
-// button) below the required version, optional below the latest. Its button opens this
-// game's store page (settings pages.storePageUrl). Lives with the menu scene.
+// button) below the required version, optional below the latest. It waits until both
+// versions are set. Its button opens this game's store page (settings
+// pages.storePageUrl). Lives with the menu scene.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -102,11 +102,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"ahead", "2.0", "1.3", "1.5", Panel::None},
                       PromptCase{"two_digit_part", "1.10", "1.9", "1.10", Panel::None},
                       PromptCase{"bad_part_shows_nothing", "1.4", "1.x", "1.5", Panel::None},
-                      // Either version may be left out of the configuration.
-                      PromptCase{"forced_without_latest", "1.2", "1.3", "", Panel::Forced},
-                      PromptCase{"optional_without_required", "1.4", "", "1.5", Panel::Optional},
-                      PromptCase{"fine_without_latest", "1.4", "1.3", "", Panel::None}),
+                      PromptCase{"bad_latest_after_forced", "1.2", "1.3", "1.x", Panel::Forced},
+                      PromptCase{"bad_current", "1.4b", "1.3", "1.5", Panel::None},
+                      // The check waits until both versions are set.
+                      PromptCase{"waits_for_latest", "1.2", "1.3", "", Panel::None},
+                      PromptCase{"waits_for_required", "1.4", "", "1.5", Panel::None}),
     [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+
+class UpdatePromptWaitTest : public test::EngineTest {
+protected:
+    testsupport::TempDataDir data;
+};
+
+TEST_F(UpdatePromptWaitTest, ABelowRequiredVersionWaitsForTheLatestOneToo) {
+    auto* panel = engine::GameObject::Create("UpdatePanel");
+    panel->SetActive(false);
+    auto* u = engine::GameObject::Create("Checkforupdate")->AddComponent<Checkforupdate>();
+    u->updateRequiredPanel = panel;
+    Step(1);
+    u->currentVersion = "1.2";
+    u->requiredVersion = "1.3";
+    Step(10);
+    EXPECT_FALSE(panel->activeSelf()) << "no latest version yet";
+    u->latestVersion = "1.5";
+    Step(2);
+    EXPECT_TRUE(panel->activeSelf());
+}
 
 class UpdateSettingsTest : public test::EngineTest {
 protected:
