@@ -325,7 +325,7 @@ void MaxAdsManager::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, co
 engine::Routine MaxAdsManager::CheckRVRewardReceive(std::shared_ptr<RewardedRequest> request) {
     co_await engine::Seconds(kRewardVerdictDelay);
     if (request->rvRewardReceived) {
-        if (GameControllerLink::Get()) ResetGameControllerAdsTimer();
+        if (GameControllerExists()) ResetGameControllerAdsTimer();
         request->Succeed(AdTexts::kRewardReceived);
     } else {
         request->Fail(AdTexts::kRewardFailed);
