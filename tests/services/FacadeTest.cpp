@@ -168,6 +168,8 @@ TEST_F(ServicesTest, SecondNetworkStartedTwiceBeforeItIsUpSetsItsAdsUpOnce) {
     max->InitializeAds(true);
     ASSERT_TRUE(RunUntil(50, [&] { return max->rewardedRetryAttempt > 0; }));
     Step(5);
+    EXPECT_EQ(CountOf(log, "Initializing Max Ads -False"), 2);
+    EXPECT_EQ(CountOf(log, "Initializing MAx Ads-------------"), 2) << "each call before the start is up says so";
     EXPECT_EQ(CountOf(log, "MAX SDK Initialized"), 1);
     EXPECT_EQ(max->rewardedRetryAttempt, 1);
     EXPECT_EQ(sdk->mediation().loadRequests(AdFormat::Rewarded), 1);
