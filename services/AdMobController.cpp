@@ -323,7 +323,7 @@ engine::Routine AdMobController::CheckForRewardEarned(std::shared_ptr<RewardedRe
     Debug::Log("Checking Reward Earned");
     if (request->rvRewardReceived) {
         request->Succeed(AdTexts::kRewardEarned);
-        if (GameControllerLink::Get()) ResetGameControllerAdsTimer();
+        if (GameControllerExists()) ResetGameControllerAdsTimer();
         if (AdsMediationManager* facade = AdsMediationManager::instance)
             facade->RestartInterstitialCooldown();
         else

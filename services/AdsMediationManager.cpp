@@ -147,7 +147,7 @@ void AdsMediationManager::ShowTestInterstitial() {
 void AdsMediationManager::OnInterClosedForNonRewardedAd() {
     Debug::Log("Happy");
     RestartInterstitialCooldown();
-    if (GameControllerLink::Get()) ResetGameControllerAdsTimer();
+    if (GameControllerExists()) ResetGameControllerAdsTimer();
 }
 
 void AdsMediationManager::OnInterstitialClosed() { RestartInterstitialCooldown(); }

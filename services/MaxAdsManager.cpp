@@ -97,11 +97,11 @@ void MaxAdsManager::InitializeAds(bool _loadAds) {
         return;
     }
     loadAdsWanted_ = loadAdsWanted_ || _loadAds;
+    Debug::Log("Initializing MAx Ads-------------");
     // One start-up handler only: a second one would set up (and hook) every ad twice.
     if (starting_) return;
     sdk::MediationNetwork* net = Network("MaxAdsManager.InitializeAds");
     if (!net) return;
-    Debug::Log("Initializing MAx Ads-------------");
     ApplyConfiguredIds();
     hookedBackend_ = sdk::Sdk::current();
     net->initialized.Add(this, &MaxAdsManager::OnSdkInitializedEvent);
@@ -325,7 +325,7 @@ void MaxAdsManager::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, co
 engine::Routine MaxAdsManager::CheckRVRewardReceive(std::shared_ptr<RewardedRequest> request) {
     co_await engine::Seconds(kRewardVerdictDelay);
     if (request->rvRewardReceived) {
-        if (GameControllerLink::Get()) ResetGameControllerAdsTimer();
+        if (GameControllerExists()) ResetGameControllerAdsTimer();
         request->Succeed(AdTexts::kRewardReceived);
     } else {
         request->Fail(AdTexts::kRewardFailed);

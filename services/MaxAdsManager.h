@@ -74,6 +74,8 @@ public:
     // Rewarded requests whose ad is up or being judged, oldest first; each keeps its
     // own callbacks (the caller's success and failure) and reward flag.
     std::vector<std::shared_ptr<RewardedRequest>> rvRequests;
+    RewardedVieoResponse rewardedInterSuccess;  // not read
+    RewardedVieoResponse rewardedInterFailure;  // not read
 
     void Awake() override;
     void OnDestroy() override;

@@ -4,6 +4,8 @@
 
 namespace game {
 
+bool GameControllerExists() { return GameControllerLink::Get() || GameController::instance; }
+
 bool ResetGameControllerAdsTimer() {
     if (IAdsCountdown* controller = GameControllerLink::Get()) {
         controller->ResetAdsTimer();

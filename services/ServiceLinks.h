@@ -1,8 +1,8 @@
 #pragma once
 // What the ad and online services call in the game scene's controller, which they do
-// not own: its interstitial countdown. The controller plugs itself in while it lives
-// (GameControllerLink::Plug(this)); the link reads empty once it is destroyed (the menu
-// scene has none), and callers go on without it.
+// not own: its interstitial countdown. A stand-in controller plugs itself in while it
+// lives (GameControllerLink::Plug(this)); otherwise the game scene's GameController is
+// used through its instance. The menu scene has neither, and callers go on without it.
 #include "core/ServiceSeams.h"
 
 namespace game {
@@ -15,6 +15,10 @@ public:
 };
 
 using GameControllerLink = ServiceSlot<IAdsCountdown>;
+
+// Whether a game controller is there to be told: one on the link, or the game scene's
+// own (which does not plug itself in).
+bool GameControllerExists();
 
 // GameController.ResetAdsTimer when a game controller exists; false (logged) otherwise.
 bool ResetGameControllerAdsTimer();

@@ -168,6 +168,8 @@ TEST_F(ServicesTest, SecondNetworkStartedTwiceBeforeItIsUpSetsItsAdsUpOnce) {
     max->InitializeAds(true);
     ASSERT_TRUE(RunUntil(50, [&] { return max->rewardedRetryAttempt > 0; }));
     Step(5);
+    EXPECT_EQ(CountOf(log, "Initializing Max Ads -False"), 2);
+    EXPECT_EQ(CountOf(log, "Initializing MAx Ads-------------"), 2) << "each call before the start is up says so";
     EXPECT_EQ(CountOf(log, "MAX SDK Initialized"), 1);
     EXPECT_EQ(max->rewardedRetryAttempt, 1);
     EXPECT_EQ(sdk->mediation().loadRequests(AdFormat::Rewarded), 1);
@@ -241,11 +243,13 @@ TEST_F(CooldownTest, RewardedVideosIgnoreTheCooldown) {
 }
 
 // An interstitial closing restarts the cooldown; the first network's close also restarts
-// the game controller's countdown when there is one, the second network's never does.
+// the game controller's countdown when there is one (a stand-in on the link, or the game
+// scene's own controller), the second network's never does.
+enum class Controller { None, Link, Scene };
 struct CloseCase {
     const char* name;
     bool first;
-    bool controller;
+    Controller controller;
     int resets;
 };
 std::ostream& operator<<(std::ostream& os, const CloseCase& c) { return os << c.name; }
@@ -253,27 +257,32 @@ class InterstitialCloseTest : public ServicesTest, public ::testing::WithParamIn
 
 TEST_P(InterstitialCloseTest, RestartsTheCooldownAndTheCountdownWhereItShould) {
     const CloseCase& c = GetParam();
-    FakeGameController* controller = c.controller ? CreateGameController() : nullptr;
+    int resets = 0;
+    FakeGameController* link = c.controller == Controller::Link ? CreateGameController() : nullptr;
+    if (c.controller == Controller::Scene)
+        CreateSceneGameController()->adsTimerChanged.Add([&resets](int v) { resets += v == -1; });
     ASSERT_TRUE(StartBoth());
     if (c.first) facade->mediationToUse = 1;
     ASSERT_TRUE(RunUntil(64 * 40, [&] { return facade->CanShowInterstitial(); }));
+    resets = 0;
     LogCapture log;
     facade->ShowInterstitial();
     facade->interAdDelayTimer = -3.0f;  // so the close shows whether it restarts it
     ASSERT_TRUE(RunUntil(50, [&] { return facade->interAdDelayTimer > 0.0f; }));
     EXPECT_NEAR(facade->interAdDelayTimer, facade->interstitialAdDelay, 0.05f);
-    if (controller) {
-        EXPECT_EQ(controller->resets, c.resets);
-    }
+    if (link) resets = link->resets;
+    EXPECT_EQ(resets, c.resets);
     EXPECT_EQ(log.Contains("Happy"), c.first);
     EXPECT_EQ(log.Contains("Interstitial dismissed"), !c.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Facade, InterstitialCloseTest,
-                         ::testing::Values(CloseCase{"first_in_game", true, true, 1},
-                                           CloseCase{"first_in_menu", true, false, 0},
-                                           CloseCase{"second_in_game", false, true, 0},
-                                           CloseCase{"second_in_menu", false, false, 0}),
+                         ::testing::Values(CloseCase{"first_in_game", true, Controller::Link, 1},
+                                           CloseCase{"first_in_game_scene", true, Controller::Scene, 1},
+                                           CloseCase{"first_in_menu", true, Controller::None, 0},
+                                           CloseCase{"second_in_game", false, Controller::Link, 0},
+                                           CloseCase{"second_in_game_scene", false, Controller::Scene, 0},
+                                           CloseCase{"second_in_menu", false, Controller::None, 0}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, TestInterstitialIgnoresTheCooldownAndLeavesIt) {

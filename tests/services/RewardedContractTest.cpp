@@ -269,10 +269,18 @@ TEST_F(ServicesTest, WithoutSdkTheRequestFailsAtOnce) {
 
 // Order around a confirmed reward: on the second network the game controller's countdown
 // restarts before the success callback; on the first the callback comes first, then the
-// countdown and the facade's cooldown.
-TEST_F(ServicesTest, CountdownRestartsAroundTheSuccessCallbackInEachNetworksOrder) {
+// countdown and the facade's cooldown. The controller is a stand-in on the link or the
+// game scene's own.
+class CountdownOrderTest : public ServicesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CountdownOrderTest, CountdownRestartsAroundTheSuccessCallbackInEachNetworksOrder) {
     std::vector<std::string> order;
-    CreateGameController(&order);
+    if (GetParam())
+        CreateSceneGameController()->adsTimerChanged.Add([&order](int v) {
+            if (v == -1) order.push_back("ResetAdsTimer");
+        });
+    else
+        CreateGameController(&order);
     ASSERT_TRUE(StartBoth());
     ASSERT_TRUE(RunUntil(50, [&] { return max->CanShowRewardedVideo() && admob->CanShowRewaredVideo(); }));
 
@@ -296,6 +304,11 @@ TEST_F(ServicesTest, CountdownRestartsAroundTheSuccessCallbackInEachNetworksOrde
     EXPECT_LE(cooldownAtCallback, 0.0f);
     EXPECT_GT(facade->interAdDelayTimer, facade->interstitialAdDelay - 0.1f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Facade, CountdownOrderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "scene_controller" : "link");
+                         });
 
 // In the menu scene (no game controller) only the callback runs.
 TEST_F(ServicesTest, RewardWithoutGameControllerOnlyCallsBack) {

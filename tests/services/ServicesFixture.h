@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/LocalSdk.h"
@@ -113,6 +114,11 @@ protected:
         auto* c = engine::GameObject::Create("GameController")->AddComponent<FakeGameController>();
         c->order = order;
         return c;
+    }
+
+    // The game scene's own controller, as the game builds it (it does not use the link).
+    game::GameController* CreateSceneGameController() {
+        return engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
     }
 
     testsupport::TempDataDir data;
