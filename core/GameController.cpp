@@ -76,6 +76,7 @@ void GameController::Awake() {
         return;
     }
     instance = this;
+    GameControllerLink::Plug(this);
 }
 
 void GameController::Start() {
@@ -100,6 +101,7 @@ void GameController::OnDisable() {
 }
 
 void GameController::OnDestroy() {
+    GameControllerLink::Unplug(this);
     if (instance == this) instance = nullptr;
 }
 

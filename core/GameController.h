@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "core/ServiceSeams.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -24,7 +25,8 @@ class GameObject;
 
 namespace game {
 
-class GameController : public engine::Behaviour {
+// The ads reach its interstitial countdown through GameControllerLink.
+class GameController : public engine::Behaviour, public IAdsCountdown {
 public:
     enum class SavingMsgType : int { InProgress = 0, NotSaved = 1, Completed = 2 };
     using ChangeGameStatus = engine::Event<bool>;
@@ -98,7 +100,7 @@ public:
     // The first saving action: "_gameData" once start-up has loaded everything.
     bool SaveGameData();
 
-    void ResetAdsTimer();
+    void ResetAdsTimer() override;
     void OnOpenWarehouse(bool _open);
     void UpdateBankName(const std::string& _name);
     void UpdatePlayerSensitivity(float _val);

@@ -1,6 +1,7 @@
 #pragma once
 // Services the menu start-up and the profile call but do not own: the ad facade, the
-// analytics client, the welcome-back reward and the start screen. Each service is a
+// analytics client, the welcome-back reward and the start screen; and the game scene's
+// controller, which the ads call. Each service is a
 // component that plugs itself into its slot when it becomes the single instance
 // (Slot::Plug(this) in Awake); the slot reads empty once that component is destroyed.
 // Callers test the slot and go on without the service, logging what they skipped.
@@ -56,6 +57,13 @@ public:
     virtual void SaveCart() = 0;
 };
 
+// The game scene's controller as the ads see it: its interstitial countdown.
+class IAdsCountdown {
+public:
+    virtual ~IAdsCountdown() = default;
+    virtual void ResetAdsTimer() = 0;
+};
+
 template <class I>
 class ServiceSlot {
 public:
@@ -83,6 +91,7 @@ using AnalyticsSlot = ServiceSlot<IAnalytics>;
 using WelcomeBackSlot = ServiceSlot<IWelcomeBackReward>;
 using StartScreenSlot = ServiceSlot<IStartScreen>;
 using CanteenCartSlot = ServiceSlot<ICanteenCart>;
+using GameControllerLink = ServiceSlot<IAdsCountdown>;
 
 inline constexpr std::string_view kAdNotAvailable = "Ad Not Available!";
 
