@@ -73,7 +73,7 @@ void GameManager::Start() {
 }
 
 PlayerData* GameManager::Profile() const {
-    return PlayerDataManager::instance ? &PlayerDataManager::instance->playerData : nullptr;
+    return PlayerDataManager::Profile();
 }
 
 void GameManager::CallFireBase(const std::string& eventName, const std::string& paramName, int val) {

@@ -14,9 +14,7 @@ namespace {
 constexpr std::int64_t kLevelCap = 1'000'000;
 std::int64_t Capped(std::int64_t level) { return level > kLevelCap ? kLevelCap : level; }
 
-PlayerData* Profile() {
-    return PlayerDataManager::instance ? &PlayerDataManager::instance->playerData : nullptr;
-}
+PlayerData* Profile() { return PlayerDataManager::Profile(); }
 }  // namespace
 
 void LevelManager::Awake() { Instance = this; }

@@ -19,6 +19,8 @@ public:
     static constexpr std::int32_t kSpendingLimit = 500;
 
     static inline PlayerDataManager* instance = nullptr;
+    // The live profile; null before the manager exists.
+    static PlayerData* Profile() { return instance ? &instance->playerData : nullptr; }
 
     PlayerData playerData;
     PurchasedCategory purchasedCategories;

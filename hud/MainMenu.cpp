@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kGameWorldSceneIndex = 1;
 
-PlayerData* Profile() { return PlayerDataManager::instance ? &PlayerDataManager::instance->playerData : nullptr; }
+PlayerData* Profile() { return PlayerDataManager::Profile(); }
 
 const char* QualityName(int level) {
     if (level == 1) return "Low";

@@ -17,36 +17,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hud/HudSeams.h"
+#include "hud/HudTree.h"
 
 namespace game {
 
 namespace {
 
-void Show(engine::GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-void Show(const engine::Ref<engine::GameObject>& go, bool visible) { Show(go.Get(), visible); }
+using namespace hud_tree;
 
-engine::GameObject* ParentOf(engine::Component* c, int levels = 1) {
-    if (!c) return nullptr;
-    engine::Transform* t = &c->transform();
-    for (int i = 0; i < levels && t; ++i) t = t->parent();
-    return t ? &t->gameObject() : nullptr;
-}
-
-engine::GameObject* ChildOf(engine::GameObject* go, int index) {
-    if (!go || index >= go->transform().childCount()) return nullptr;
-    engine::Transform* t = go->transform().GetChild(index);
-    return t ? &t->gameObject() : nullptr;
-}
-
-void SetText(engine::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-PlayerData* Profile() {
-    return PlayerDataManager::instance ? &PlayerDataManager::instance->playerData : nullptr;
-}
+PlayerData* Profile() { return PlayerDataManager::Profile(); }
 
 void Event(const std::string& name) {
     if (GameManager::instance)

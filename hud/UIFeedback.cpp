@@ -13,28 +13,14 @@
 #include "engine/media/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/HudTree.h"
 #include "hud/UIController.h"
 
 namespace game {
 
 namespace {
 
-void Show(engine::GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-
-engine::GameObject* ParentOf(engine::Component* c, int levels = 1) {
-    if (!c) return nullptr;
-    engine::Transform* t = &c->transform();
-    for (int i = 0; i < levels && t; ++i) t = t->parent();
-    return t ? &t->gameObject() : nullptr;
-}
-
-engine::GameObject* ChildOf(engine::GameObject* go, int index) {
-    if (!go || index < 0 || index >= go->transform().childCount()) return nullptr;
-    engine::Transform* t = go->transform().GetChild(index);
-    return t ? &t->gameObject() : nullptr;
-}
+using namespace hud_tree;
 
 void SetLocalized(engine::Text* text, const std::string& value) {
     if (!text) return;
@@ -44,13 +30,7 @@ void SetLocalized(engine::Text* text, const std::string& value) {
         text->SetText(value);
 }
 
-void SetText(engine::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-const PlayerData* Profile() {
-    return PlayerDataManager::instance ? &PlayerDataManager::instance->playerData : nullptr;
-}
+const PlayerData* Profile() { return PlayerDataManager::Profile(); }
 
 engine::Animator* AnimatorWith(engine::GameObject* go, const char* parameterOrState, bool isState = false) {
     engine::Animator* a = go ? go->GetComponent<engine::Animator>() : nullptr;

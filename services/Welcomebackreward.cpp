@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-PlayerData* Profile() { return PlayerDataManager::instance ? &PlayerDataManager::instance->playerData : nullptr; }
+PlayerData* Profile() { return PlayerDataManager::Profile(); }
 
 void SendEvent(const std::string& name) {
     if (GameManager* gm = GameManager::instance)

@@ -1,6 +1,7 @@
 // Ray casts, sweeps and overlap tests, and the Physics facade over them.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +50,30 @@ private:
     std::unordered_map<const ColliderProxy*, size_t> index_;
 };
 
+// A cast's hit on an accepted collider, with a unit normal in world space.
+std::optional<QueryHit> MakeHit(const WorldImpl& world, const QueryFilter& filter, const btCollisionObject* object,
+                                const btCollisionWorld::LocalShapeInfo* shape, btScalar fraction, const btVector3& point,
+                                const btVector3& normal, bool normalInWorldSpace) {
+    const int child = shape ? shape->m_triangleIndex : -1;
+    ColliderProxy* c = world.ResolveCollider(object, child);
+    if (!c || !world.Accepts(*c, filter)) return std::nullopt;
+    QueryHit h;
+    h.collider = c;
+    h.fraction = fraction;
+    h.point = point;
+    h.normal = normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    if (h.normal.length2() > 0.0f) h.normal.normalize();
+    return h;
+}
+
+// Records a hit; a nearest-only cast then shortens itself to it.
+btScalar Keep(HitSet& hits, const QueryHit& h, btScalar& closestFraction) {
+    hits.Add(h);
+    if (hits.all()) return closestFraction;
+    closestFraction = h.fraction;
+    return h.fraction;
+}
+
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const WorldImpl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
@@ -59,21 +84,11 @@ public:
         return ObjectMayPass(world_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderProxy* c = world_.ResolveCollider(r.m_collisionObject, child);
-        if (!c || !world_.Accepts(*c, filter_)) return m_closestHitFraction;
-        QueryHit h;
-        h.collider = c;
-        h.fraction = r.m_hitFraction;
-        h.point = from_.lerp(to_, r.m_hitFraction);
-        h.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (h.normal.length2() > 0.0f) h.normal.normalize();
-        hits.Add(h);
+        const std::optional<QueryHit> h = MakeHit(world_, filter_, r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction,
+                                                  from_.lerp(to_, r.m_hitFraction), r.m_hitNormalLocal, normalInWorldSpace);
+        if (!h) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        if (hits.all()) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return Keep(hits, *h, m_closestHitFraction);
     }
 
 private:
@@ -94,20 +109,11 @@ public:
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction < minFraction_) return m_closestHitFraction;  // overlapping at the start
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderProxy* c = world_.ResolveCollider(r.m_hitCollisionObject, child);
-        if (!c || !world_.Accepts(*c, filter_)) return m_closestHitFraction;
-        QueryHit h;
-        h.collider = c;
-        h.fraction = r.m_hitFraction;
-        h.point = r.m_hitPointLocal;
-        h.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (h.normal.length2() > 0.0f) h.normal.normalize();
-        hits.Add(h);
-        if (hits.all()) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        const std::optional<QueryHit> h = MakeHit(world_, filter_, r.m_hitCollisionObject, r.m_localShapeInfo,
+                                                  r.m_hitFraction, r.m_hitPointLocal, r.m_hitNormalLocal,
+                                                  normalInWorldSpace);
+        if (!h) return m_closestHitFraction;
+        return Keep(hits, *h, m_closestHitFraction);
     }
 
 private:

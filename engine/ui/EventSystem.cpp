@@ -30,13 +30,6 @@ bool Usable(Component& c) {
     return true;
 }
 
-bool FromParent(const Transform& t, const Vector3& p, Vector3& out) {
-    const Vector3 s = t.localScale();
-    if (s.x == 0.0f || s.y == 0.0f) return false;
-    const Vector3 r = Quaternion::Inverse(t.localRotation()) * (p - t.localPosition());
-    out = Vector3(r.x / s.x, r.y / s.y, s.z == 0.0f ? 0.0f : r.z / s.z);
-    return true;
-}
 
 // Walks one canvas tree in drawing order and collects the graphics a point hits. The
 // point is carried down in each object's local space, so every object costs one step.
@@ -83,7 +76,7 @@ struct HitCollector {
             GameObject& cg = child->gameObject();
             if (!cg.activeSelf() || cg.isDestroying()) continue;
             Vector3 q;
-            if (!FromParent(*child, p, q)) continue;  // flattened to nothing
+            if (!PointFromParent(*child, p, q)) continue;  // flattened to nothing
             auto* crt = RectTransform::From(child);
             Vector2 csize = Vector2::zero();
             if (crt) {

@@ -18,15 +18,15 @@ bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 Vector3 ToParent(const Transform& t, const Vector3& p) {
     return t.localRotation() * Mul(t.localScale(), p) + t.localPosition();
 }
+}  // namespace
 
-bool FromParent(const Transform& t, const Vector3& p, Vector3& out) {
+bool PointFromParent(const Transform& t, const Vector3& p, Vector3& out) {
     const Vector3 s = t.localScale();
     if (s.x == 0.0f || s.y == 0.0f) return false;
     const Vector3 r = Quaternion::Inverse(t.localRotation()) * (p - t.localPosition());
     out = Vector3(r.x / s.x, r.y / s.y, s.z == 0.0f ? 0.0f : r.z / s.z);
     return true;
 }
-}  // namespace
 
 RectTransform::RectTransform() = default;
 RectTransform::~RectTransform() = default;
@@ -234,7 +234,7 @@ bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         Vector3 q;
-        if (!FromParent(**it, p, q)) return false;
+        if (!PointFromParent(**it, p, q)) return false;
         p = q;
     }
     local = Vector2(p.x, p.y);

@@ -101,4 +101,8 @@ private:
     Canvas* canvasHere_ = nullptr;
 };
 
+// A point in the parent's space mapped into t's local space; false when t flattens x or
+// y to nothing (a zero z scale maps z to 0).
+bool PointFromParent(const Transform& t, const Vector3& p, Vector3& out);
+
 }  // namespace engine
