@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$(nproc 2>/dev/null || echo 4)"
+ctest --test-dir build --output-on-failure -j "$(bash scripts/jobs.sh)"
