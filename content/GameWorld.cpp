@@ -3,11 +3,13 @@
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
 #include "core/GameController.h"
+#include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
 #include "core/TotalSpendingCalculator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 
 namespace content {
@@ -47,6 +49,13 @@ void BuildItemsSavingManager() {
     items->itemsSpawnPoint.Reset(&point->transform());
 }
 
+void BuildGamePlaySound() {
+    engine::GameObject* go = engine::GameObject::Create("GamePlaySound");
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->SetPlayOnAwake(false);
+    go->AddComponent<game::GamePlaySound>()->gameSound.Reset(source);
+}
+
 }  // namespace
 
 void BuildGameWorld(engine::Scene& scene) {
@@ -57,6 +66,7 @@ void BuildGameWorld(engine::Scene& scene) {
     engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
     BuildLevelUpUi();
     BuildHud(scene);
+    BuildGamePlaySound();
 }
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #pragma once
 // The game world (build index 1): the player's camera, the game controller with its
 // hands, the bought-item owner with its delivery point, the refund calculator and the
-// level-up panel. The HUD and the warehouse join as they are built.
+// level-up panel, the HUD and the game sound. The warehouse joins as it is built.
 namespace engine {
 class Scene;
 }

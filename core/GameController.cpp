@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/GameManager.h"
+#include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/SerializationManager.h"
@@ -111,7 +112,10 @@ void GameController::OnApplicationPause(bool _paused) {
 
 engine::Routine GameController::InitilizeGame() {
     // 1. Status event, the saving list, the loading screen.
-    LogSkipped("GamePlaySound", "OnChangeMusicGamePlay");
+    if (GamePlaySound* sound = GamePlaySound::instance)
+        sound->OnChangeMusicGamePlay();
+    else
+        LogSkipped("GamePlaySound", "OnChangeMusicGamePlay");
     changeGameStatus.Add(this, &GameController::UpdateGameStatus);
     LogSkipped("PlayerInteraction", "StartGame");
     savingActions.clear();

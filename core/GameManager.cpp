@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/GameController.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
 #include "core/PlayerDataManager.h"
@@ -235,7 +236,8 @@ void GameManager::SetGameQuality(int _val) {
     }
     engine::QualitySettings::SetQualityLevel(_val);
     engine::Debug::Log("Low quality settings applied.");
-    // In the game scene the game controller also sets its camera for the level here.
+    // Only the game scene has a controller and its camera.
+    if (GameController* gc = GameController::instance) gc->UpdateGameQualitySettings(_val);
 }
 
 void GameManager::UpdateQualitySettings(int _val) {

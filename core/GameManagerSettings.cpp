@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "core/ArabicFix.h"
+#include "core/GameController.h"
 #include "core/GameManager.h"
+#include "core/GamePlaySound.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
 #include "core/PlayerDataManager.h"
@@ -52,7 +54,7 @@ void GameManager::OnPressSettings() {
     PlayClickSound();
     CallFireBase("OnSettingPrs", "OnSettingPrs", 1);
     if (CanShowInterstitial()) {
-        // In the game scene the game controller restarts its interstitial countdown first.
+        if (GameController* gc = GameController::instance) gc->ResetAdsTimer();
         ShowInterstitial();
     }
     Invoke("OnChangeLocalizationLanguage", 0.1);
@@ -61,6 +63,8 @@ void GameManager::OnPressSettings() {
 void GameManager::OnCloseSetting() {
     if (engine::GameObject* panel = SettingPanel.Get()) panel->SetActive(false);
     PlayClickSound();
+    if (CanShowInterstitial())
+        if (GameController* gc = GameController::instance) gc->ResetAdsTimer();
     // The facade refuses by itself while its cooldown runs.
     ShowInterstitial();
 }
@@ -74,6 +78,7 @@ void GameManager::OnChangeSound() {
         LogSkipped("SoundController", "OnSoundChanged");
     // After the change: switching sound on is heard, switching it off is not.
     PlayClickSound();
+    if (GamePlaySound* game = GamePlaySound::instance) game->OnChangeMusicGamePlay();
 }
 
 void GameManager::OnChangeMusic() {
@@ -84,13 +89,14 @@ void GameManager::OnChangeMusic() {
     else
         LogSkipped("SoundController", "OnMusicChanged");
     PlayClickSound();
+    if (GamePlaySound* game = GamePlaySound::instance) game->OnChangeMusicGamePlay();
 }
 
 void GameManager::OnUpdateSlider() {
     engine::Slider* slider = sensitivitySlider.Get();
     if (!slider) return;
     engine::PlayerPrefs::SetFloat(kSensitivityKey, slider->value());
-    // In the game scene the game controller hands the value to the controls here.
+    if (GameController* gc = GameController::instance) gc->UpdatePlayerSensitivity(slider->value());
 }
 
 void GameManager::OpenPage(const std::string& url, const char* settingsKey, const char* what) {
