@@ -215,6 +215,11 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->toolOpenPanel = tools;
 
     ui->pcClickPanel = Panel("PcClickPanel", root);
+    // The store's cart and its total; the HUD writes the total on its first frame.
+    engine::GameObject* cart = Box("StoreCartPanel", &ui->pcClickPanel.Get()->transform(), Vector2(500, 700),
+                                   Vector2(600, 0));
+    ui->totalBillPriceText = UiFactory::CreateText("TotalBillPriceText", &cart->transform(), "", Vector2(300, 50));
+    ui->storeCartPanel = cart;
     ui->boxClickPanel = Panel("BoxClickPanel", root);
     ui->counterCheckOutContainer = Box("CounterCheckOutContainer", root, Vector2(400, 200), Vector2(0, -200));
     engine::GameObject* request = Panel("CustomerRequestPanel", root);

@@ -6,6 +6,7 @@
 #include "core/ServiceSeams.h"
 #include "engine/core/Debug.h"
 #include "engine/media/AudioSource.h"
+#include "hud/UIController.h"
 
 namespace game {
 namespace {
@@ -73,7 +74,7 @@ void LevelManager::CheckForLevelUp() {
         return;
     }
     if (p->playerXP >= GetRequiredXP()) LevelUp();
-    LogSkipped("UIController", "UpdateMotelLevelAndXPBar");
+    if (UIController* ui = UIController::InstanceFor("UpdateMotelLevelAndXPBar")) ui->UpdateMotelLevelAndXPBar();
 }
 
 void LevelManager::LevelUp() {
@@ -89,13 +90,13 @@ void LevelManager::LevelUp() {
         ui->ShowLevelUpPanel();
     else
         LogSkipped("LevelUpUiManager", "ShowLevelUpPanel");
-    LogSkipped("UIController", "OnUpdateLevel");
+    if (UIController* ui = UIController::InstanceFor("OnUpdateLevel")) ui->OnUpdateLevel();
     LogSkipped("WarehouseManager", "UpdateWarehouseLockStatus");
 }
 
 void LevelManager::AddXP() {
     if (PlayerDataManager* profile = PlayerDataManager::instance) profile->UpdateXP(50);
-    LogSkipped("UIController", "UpdateXP", "50");
+    if (UIController* ui = UIController::InstanceFor("UpdateXP", "50")) ui->UpdateXP(50);
 }
 
 void LevelManager::PlayLevelUpSound() {

@@ -11,6 +11,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "hud/UIController.h"
 
 namespace game {
 namespace {
@@ -102,8 +103,18 @@ void LevelUpUiManager::SetDataOnLevelUp() {
     profile->UpdateBlitz(reward.blitz);
     currancyEarned = reward.cash;
     blitzEarned = reward.blitz;
-    LogSkipped("UIController", "UpdateBlitz", std::to_string(reward.blitz));
-    LogSkipped("UIController", "UpdateCurrency", std::to_string(reward.cash));
+    ShowRewardOnHud(reward.cash, reward.blitz);
+}
+
+void LevelUpUiManager::ShowRewardOnHud(std::int32_t cash, std::int32_t blitz) {
+    if (UIController* ui = UIController::InstanceFor("UpdateBlitz", std::to_string(blitz))) {
+        ui->UpdateBlitz(blitz);
+        ui->UpdateCurrency(cash);
+    }
+}
+
+void LevelUpUiManager::Toast(const std::string& message) {
+    if (UIController* ui = UIController::InstanceFor("DisplayInstructions", message)) ui->DisplayInstructions(message);
 }
 
 void LevelUpUiManager::OnDoubleLevelUpReward() {
@@ -127,25 +138,24 @@ void LevelUpUiManager::OnDoubleSucceeded(std::uint64_t levelUp) {
     PlayerDataManager* profile = PlayerDataManager::instance;
     if (!profile) return;
     doublePaid_ = true;
-    LogSkipped("UIController", "DisplayInstructions", kDoubledMessage);
+    Toast(kDoubledMessage);
     profile->UpdateCash(currancyEarned);
     profile->UpdateBlitz(blitzEarned);
     SetText(CashRewardText, "$" + std::to_string(currancyEarned));
     SetText(BlitzRewardText, std::to_string(blitzEarned));
-    LogSkipped("UIController", "UpdateCurrency", std::to_string(currancyEarned));
-    LogSkipped("UIController", "UpdateBlitz", std::to_string(blitzEarned));
+    ShowRewardOnHud(currancyEarned, blitzEarned);
     HideLevelUpPanel();
 }
 
 void LevelUpUiManager::OnDoubleFailed(std::uint64_t levelUp, const std::string& message) {
     if (levelUp == levelUpSerial_ && !doublePaid_)
         if (engine::Button* b = doubleRewardButton.Get()) b->SetInteractable(true);
-    LogSkipped("UIController", "DisplayInstructions", message);
+    Toast(message);
 }
 
 void LevelUpUiManager::HideLevelUpPanel() {
     SetShown(levelUpPanel.Get(), false);
-    LogSkipped("UIController", "UpdateMotelLevelAndXPBar");
+    if (UIController* ui = UIController::InstanceFor("UpdateMotelLevelAndXPBar")) ui->UpdateMotelLevelAndXPBar();
     SetShown(noThankxButton.Get(), false);
 }
 

@@ -4,6 +4,7 @@
 // video. The doubled reward is paid at most once per level-up, whatever the ad
 // service reports.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -59,6 +60,9 @@ private:
     void PlayEffects();
     void OnDoubleSucceeded(std::uint64_t levelUp);
     void OnDoubleFailed(std::uint64_t levelUp, const std::string& message);
+    // The floating blitz and cash changes, blitz first.
+    void ShowRewardOnHud(std::int32_t cash, std::int32_t blitz);
+    void Toast(const std::string& message);
 
     std::uint64_t levelUpSerial_ = 0;  // one per shown level-up
     bool doublePaid_ = false;

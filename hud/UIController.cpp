@@ -66,6 +66,12 @@ void UIController::Awake() {
     RegisterMethod(kInstructionHideMethod, [this] { TurnOffInstruction(); });
 }
 
+UIController* UIController::InstanceFor(std::string_view call, std::string_view detail) {
+    if (instance) return instance;
+    LogSkipped("UIController", call, detail);
+    return nullptr;
+}
+
 void UIController::OnDestroy() {
     if (engine::Button* cancel = cancelButton.Get()) cancel->onClick.Remove(cancelHandle_);
     if (instance == this) instance = nullptr;
@@ -98,7 +104,8 @@ void UIController::ApplyHealthColour() {
 
 engine::Routine UIController::InitializeUIController() {
     UpdateStoreCartPanelVisibility();
-    LogSkipped("UIController", "SetGameStorePanel", "no store pages in this build");
+    // The store pages are made of store rows, which this build does not have yet.
+    LogSkipped("StoreItemsValuse", "SetGameStorePanel", "no store pages in this build");
     LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
     LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
     co_await engine::NextFrame();
@@ -385,6 +392,7 @@ void UIController::UpdateStoreCartPanelVisibility() {
     Show(storeCartPanel, mode == 0);
 }
 
-void UIController::OnUpdateLevel() { LogSkipped("UIController", "OnUpdateLevel", "no store pages in this build"); }
+// The lock marks belong to the store, management and upgrade pages; none is built yet.
+void UIController::OnUpdateLevel() { LogSkipped("StoreItemsValuse", "UpdateItemUI", "no store pages in this build"); }
 
 }  // namespace game

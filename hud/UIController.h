@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -52,6 +53,8 @@ public:
     static constexpr float kFloatingChangeSeconds = 1.0f;
 
     static inline UIController* instance = nullptr;
+    // The scene's HUD, or nothing with a logged skip of `call` (the menu scene has none).
+    static UIController* InstanceFor(std::string_view call, std::string_view detail = {});
 
     engine::Ref<engine::Text> hoverItemNameText;
     engine::Ref<engine::Text> instructionsText;

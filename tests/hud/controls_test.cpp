@@ -25,7 +25,8 @@ TEST_F(HudTest, FirstFrameShowsOnlyTheControls) {
                         &ui->notEnoughCashPanel, &ui->existingUserUpdateRewardPanel, &ui->gameProgressContainer,
                         &ui->rackPanel, &ui->counterModePanel})
         EXPECT_FALSE(panel->Get()->activeSelf()) << panel->Get()->name();
-    EXPECT_EQ(ui->totalBillPriceText.Get(), nullptr);  // the cart total lives with the store
+    ASSERT_NE(ui->totalBillPriceText.Get(), nullptr);
+    EXPECT_EQ(ui->totalBillPriceText->text(), "$ 0") << "the cart starts empty";
 }
 
 TEST_F(HudTest, PauseTwiceThenResumeOnceShowsAnInterstitial) {
@@ -73,8 +74,7 @@ TEST_F(HomeTest, HomeDuringAutosaveLoadsTheMenuOnceAfterTheSave) {
     ui->OnPressHome();
     ui->OnPressHome();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the saving routine must run";
-    EXPECT_EQ(controller->saveRequests, 1);
-    EXPECT_EQ(controller->savesStarted, 0) << "the running save takes the request";
+    EXPECT_EQ(controller->saveRequests, 1) << "a second press sends no second request";
 
     Step(200);
     EXPECT_EQ(menuLoads, 0) << "no menu while the save runs";

@@ -1,5 +1,5 @@
 // Levels, the level-up test and the level-up panel with its reward and the doubling by
-// a rewarded video, on the real menu scene.
+// a rewarded video, in the real game world with its HUD.
 #include <gtest/gtest.h>
 
 #include "core/LevelManager.h"
@@ -11,7 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiProbe.h"
-#include "support/MenuFixture.h"
+#include "hud/UIController.h"
+#include "tests/gamectl/GameWorldFixture.h"
 
 namespace {
 
@@ -60,15 +61,22 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelBar,
                                          FillCase{2, 100, -0.5f}, FillCase{3, 1000, 0.0f},
                                          FillCase{3, 2000, 1.25f}, FillCase{4, 2300, 0.5f}));
 
-class LevelsTest : public test::MenuTest {
+class LevelsTest : public test::GameWorldTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        GameWorldTest::SetUp();
         EnterMenuAndDismissNoInternet();
+        ASSERT_TRUE(EnterGameWorld());
         levels = LevelManager::Instance;
         ui = LevelUpUiManager::Instance;
+        hud = game::UIController::instance;
         ASSERT_NE(levels, nullptr);
         ASSERT_NE(ui, nullptr);
+        ASSERT_NE(hud, nullptr);
+    }
+    std::string Toast() const {
+        const engine::Text* line = hud->instructionsText.Get();
+        return line && line->gameObject().activeInHierarchy() ? line->text() : "";
     }
     static std::vector<game::LevelData> Table(int rows) {
         std::vector<game::LevelData> t;
@@ -79,6 +87,7 @@ protected:
 
     LevelManager* levels = nullptr;
     LevelUpUiManager* ui = nullptr;
+    game::UIController* hud = nullptr;
 };
 
 TEST_F(LevelsTest, LabelsAndBarsReadTheProfile) {
@@ -92,20 +101,44 @@ TEST_F(LevelsTest, LabelsAndBarsReadTheProfile) {
 }
 
 TEST_F(LevelsTest, ALevelUpNeedsTheFullThresholdAndIsReported) {
-    test::FakeAnalytics* analytics = InstallFakeAnalytics();
     profile().playerXP = 399;
     levels->CheckForLevelUp();
     EXPECT_EQ(profile().playerLevel, 1);
     EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(hud->XPText->text(), "399/400") << "every test refreshes the bar";
 
     levels->AddXP();
     EXPECT_EQ(profile().playerXP, 449);
+    EXPECT_EQ(hud->XPTextAnimation->text(), "+50");
     audio->Clear();
     levels->CheckForLevelUp();
     EXPECT_EQ(profile().playerLevel, 2);
     EXPECT_TRUE(analytics->Sent("Level_1_Up"));
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(audio->Played("LevelUp"));
+    EXPECT_EQ(hud->cargoLevelText->text(), "CARGO LEVEL 2");
+    EXPECT_EQ(hud->XPText->text(), "449/1000");
+}
+
+// XP gained the way the game books it reaches a level-up through the HUD's XP
+// animation, and the reward reaches the counters within the second after it.
+TEST_F(LevelsTest, GainedXpLevelsUpAndTheHudShowsLevelBarAndReward) {
+    hud->SetPlayerCurrency();
+    const int cash = profile().playerCash;
+    const int blitz = profile().playerBlitz;
+    profileManager().UpdateXP(450);
+    hud->UpdateXP(450);
+    ASSERT_TRUE(RunUntil(80, [&] { return profile().playerLevel == 2; })) << "no level-up after the XP animation";
+    EXPECT_EQ(hud->cargoLevelText->text(), "CARGO LEVEL 2");
+    EXPECT_FLOAT_EQ(hud->xpBar->fillAmount(), levels->GetLevelBarFillValue());
+    EXPECT_FLOAT_EQ(hud->xpBar->fillAmount(), 50.0f / 600.0f);
+    EXPECT_EQ(hud->XPText->text(), "450/1000");
+    EXPECT_EQ(hud->CashTextAnimation->text(), "+$" + std::to_string(ui->currancyEarned));
+    EXPECT_EQ(hud->BlitzTextAnimation->text(), "+" + std::to_string(ui->blitzEarned));
+
+    Step(65);  // the floating changes' second
+    EXPECT_EQ(hud->CashText->text(), "$" + std::to_string(cash + ui->currancyEarned));
+    EXPECT_EQ(hud->BlitzText->text(), std::to_string(blitz + ui->blitzEarned));
 }
 
 TEST_F(LevelsTest, OneTestRaisesAtMostOneLevel) {
@@ -188,13 +221,14 @@ TEST_F(LevelsTest, ThePanelPlaysItsEffectsAndOffersToDeclineAfterTwoSeconds) {
 }
 
 TEST_F(LevelsTest, WithoutAnAdServiceDoublingFailsAndPaysNothingMore) {
+    engine::Destroy(&ads->gameObject());  // and the menu's facade has no ad networks behind it
+    Step();
     profile().playerXP = 400;
     levels->CheckForLevelUp();
     const int cash = profile().playerCash;
     const int blitz = profile().playerBlitz;
-    engine::LogCapture log;
     ASSERT_TRUE(UiProbe::Click("DoubleRewardBtn"));
-    EXPECT_TRUE(log.Contains("UIController.DisplayInstructions skipped: no UIController (Ad Not Available!)"));
+    EXPECT_EQ(Toast(), "Ad Not Available!");
     EXPECT_EQ(profile().playerCash, cash);
     EXPECT_EQ(profile().playerBlitz, blitz);
     EXPECT_TRUE(ui->doubleRewardButton->interactable());
@@ -207,6 +241,7 @@ struct DoublingCase {
     int extraPayments;
     bool panelHidden;
     bool buttonClickable;
+    const char* toast;
 };
 
 class Doubling : public LevelsTest, public testing::WithParamInterface<DoublingCase> {};
@@ -222,23 +257,32 @@ TEST_P(Doubling, PaysTheRewardAgainAtMostOnce) {
     const int reward = ui->currancyEarned;
     const int blitzReward = ui->blitzEarned;
 
-    engine::LogCapture log;
+    Step(65);  // the level-up reward's own floating changes are over
+    hud->TurnOffInstruction();
     ui->OnDoubleLevelUpReward();
     EXPECT_EQ(profile().playerCash, cash + c.extraPayments * reward);
     EXPECT_EQ(profile().playerBlitz, blitz + c.extraPayments * blitzReward);
     EXPECT_EQ(PanelShown(), !c.panelHidden);
     EXPECT_EQ(ui->doubleRewardButton->interactable(), c.buttonClickable);
-    EXPECT_EQ(log.Contains("2x Reward Has been Aded"), c.extraPayments > 0);
-    EXPECT_EQ(log.Contains("Reward Failed!"), c.outcome == test::FakeAds::Outcome::Failure);
+    EXPECT_EQ(Toast(), c.toast);
     EXPECT_EQ(ads->rewardedRequests, 1);
+    if (c.extraPayments > 0) {
+        EXPECT_EQ(hud->CashTextAnimation->text(), "+$" + std::to_string(reward));
+        EXPECT_EQ(hud->BlitzTextAnimation->text(), "+" + std::to_string(blitzReward));
+    }
+    Step(65);
+    EXPECT_EQ(hud->CashText->text(), "$" + std::to_string(profile().playerCash));
+    EXPECT_EQ(hud->BlitzText->text(), std::to_string(profile().playerBlitz));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Doubling,
-    testing::Values(DoublingCase{"success", test::FakeAds::Outcome::Success, 1, true, false},
-                    DoublingCase{"successReportedTwice", test::FakeAds::Outcome::SuccessTwice, 1, true, false},
-                    DoublingCase{"failure", test::FakeAds::Outcome::Failure, 0, false, true},
-                    DoublingCase{"stillPlaying", test::FakeAds::Outcome::Hold, 0, false, false}),
+    testing::Values(DoublingCase{"success", test::FakeAds::Outcome::Success, 1, true, false,
+                                 "2x Reward Has been Aded"},
+                    DoublingCase{"successReportedTwice", test::FakeAds::Outcome::SuccessTwice, 1, true, false,
+                                 "2x Reward Has been Aded"},
+                    DoublingCase{"failure", test::FakeAds::Outcome::Failure, 0, false, true, "Reward Failed!"},
+                    DoublingCase{"stillPlaying", test::FakeAds::Outcome::Hold, 0, false, false, ""}),
     [](const testing::TestParamInfo<DoublingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelsTest, ALateRewardPaysOnceAndNeverForALaterLevelUp) {
