@@ -99,8 +99,8 @@ TEST_F(MenuTest, ServicesNotReadyAreStartedOnce) {
     EXPECT_EQ(ads->initCalls, 1);
     EXPECT_EQ(ads->lastMediation, 0);  // the second network
     EXPECT_EQ(analytics->initCalls, 1);
-    // The quality decision of the first start reaches analytics by name.
-    EXPECT_TRUE(analytics->Sent("AutoQlty_3"));
+    // The quality decision of the first start is asked for by name.
+    EXPECT_TRUE(analytics->Requested("AutoQlty_3"));
 }
 
 TEST_F(MenuTest, ProfileIsLoadedBeforeTheQualityIsApplied) {
@@ -116,7 +116,7 @@ TEST_F(MenuTest, ProfileIsLoadedBeforeTheQualityIsApplied) {
 
 TEST_F(MenuTest, ASecondVisitSkipsTheOncePerRunLoading) {
     test::FakeAds* ads = InstallFakeAds();
-    InstallFakeAnalytics();
+    InstallFakeAnalytics()->startsWhenAsked = false;
     EnterMenu();
     game::GameManager* first = game::GameManager::instance;
     game::PlayerDataManager* firstProfile = game::PlayerDataManager::instance;

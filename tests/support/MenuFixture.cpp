@@ -1,5 +1,7 @@
 #include "support/MenuFixture.h"
 
+#include <algorithm>
+
 #include "content/MenuScene.h"
 #include "hud/MainMenu.h"
 #include "core/GameManager.h"
@@ -42,10 +44,17 @@ void FakeAds::ShowRewardedVideo(game::RewardedVieoResponse _success, game::Rewar
     }
 }
 
+void FakeAnalytics::CallFirebasEvent(const std::string& _eventName) {
+    requested.push_back(_eventName);
+    if (initialized) events.push_back(_eventName);
+}
+
 bool FakeAnalytics::Sent(const std::string& name) const {
-    for (const auto& e : events)
-        if (e == name) return true;
-    return false;
+    return std::find(events.begin(), events.end(), name) != events.end();
+}
+
+bool FakeAnalytics::Requested(const std::string& name) const {
+    return std::find(requested.begin(), requested.end(), name) != requested.end();
 }
 
 void MenuTest::SetUp() {

@@ -50,19 +50,28 @@ public:
     void ShowRewardedVideo(game::RewardedVieoResponse _success, game::RewardedVieoResponse _failure) override;
 };
 
+// Analytics stand-in. Like the real client it drops events until it has started
+// (`initialized`, by default as soon as it is asked to start); `requested` keeps
+// every name the game asked to send.
 class FakeAnalytics : public engine::Behaviour, public game::IAnalytics {
 public:
     bool initialized = false;
+    bool startsWhenAsked = true;
     int initCalls = 0;
     std::vector<std::string> events;
+    std::vector<std::string> requested;
 
     void Awake() override { game::AnalyticsSlot::Pin(this); }
     void OnDestroy() override { game::AnalyticsSlot::Unplug(this); }
 
     bool isInitialized() const override { return initialized; }
-    void InitializeFirebase() override { ++initCalls; }
-    void CallFirebasEvent(const std::string& _eventName) override { events.push_back(_eventName); }
+    void InitializeFirebase() override {
+        ++initCalls;
+        if (startsWhenAsked) initialized = true;
+    }
+    void CallFirebasEvent(const std::string& _eventName) override;
     bool Sent(const std::string& name) const;
+    bool Requested(const std::string& name) const;
 };
 
 // One change of the loading screen: what it showed from `time` on.
