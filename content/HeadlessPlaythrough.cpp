@@ -17,6 +17,25 @@ bool MenuReady() {
     return start && start->menuShown() && game::GameManager::instance && game::GameManager::instance->isDataLoaded;
 }
 
+bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel.Get() && panel.Get()->activeInHierarchy(); }
+
+// Closes one open first-run panel of the menu, as its button would; false when none is open.
+bool DismissFirstRunPanel(std::vector<std::string>& out) {
+    game::GameManager* gm = game::GameManager::instance;
+    if (gm && Shown(gm->noInternetPanel)) {
+        out.push_back("no internet: continue in English");
+        gm->OnContinueFailedFetching();
+        return true;
+    }
+    auto* start = engine::FindObjectOfType<game::MainMenu>();
+    if (start && Shown(start->qualityPanel)) {
+        out.push_back("quality panel: keep the recommended quality");
+        start->OnCloseQltyPnael();
+        return true;
+    }
+    return false;
+}
+
 bool GameStarted() {
     const game::GameController* gc = game::GameController::instance;
     return gc && gc->gameStarted && game::UIController::instance;
@@ -28,6 +47,8 @@ std::vector<std::string> HeadlessPlaythrough::Poll() {
     const int scene = engine::SceneManager::GetActiveScene().buildIndex();
     switch (phase_) {
         case Phase::Menu:
+            // The first-run panels cover the play button; a player closes them first.
+            if (scene == kMenuSceneIndex && MenuReady() && DismissFirstRunPanel(out)) break;
             if (scene == kMenuSceneIndex && MenuReady() && !engine::SceneManager::isLoadPending()) {
                 // The player's play button: a waiting message, then the game world.
                 out.push_back("play: loading the game world");

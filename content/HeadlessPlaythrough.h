@@ -1,7 +1,7 @@
 #pragma once
 // The headless main job: plays a first session the way a player would without a
-// window: waits for the menu, presses play, waits for the game world to start,
-// plays for a while, then goes home, which saves.
+// window: waits for the menu, closes its first-run panels, presses play, waits for
+// the game world to start, plays for a while, then goes home, which saves.
 #include <map>
 #include <string>
 #include <vector>

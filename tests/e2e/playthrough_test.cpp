@@ -4,18 +4,22 @@
 
 #include <algorithm>
 
+#include "SkipLines.h"
 #include "content/HeadlessPlaythrough.h"
 #include "content/MenuScene.h"
 #include "core/GameController.h"
+#include "core/LevelUpUiManager.h"
+#include "core/PlayerDataManager.h"
 #include "core/SerializationManager.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/Engine.h"
 #include "engine/sdk/LocalSdk.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiProbe.h"
 #include "hud/UIController.h"
 #include "services/AdMobController.h"
 #include "services/AdsMediationManager.h"
-#include "services/ServiceLinks.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -26,8 +30,28 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         engine::SceneManager::ClearRegisteredScenes();
+        // Whatever the test played, no call went unmade to an owner the build has.
+        for (const std::string& line : e2e::SkipsOfBuiltOwners(e2e::MessagesOf(log))) ADD_FAILURE() << line;
+    }
+    // Enters the game world through the menu, as a player would, and stays there.
+    bool PlayUntilInGame(content::HeadlessPlaythrough& play) {
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene(content::kMenuSceneIndex);
+        return RunUntil(64 * 30, [&] {
+            play.Poll();
+            return play.phase() == content::HeadlessPlaythrough::Phase::Playing;
+        });
+    }
+    // The local ad services with unit ids for both networks, as a configured install has.
+    engine::sdk::SdkConfig ConfiguredAds() const {
+        engine::sdk::SdkConfig config;
+        config.dataFolder = data.path().string();
+        config.adUnits = {"banner-unit", "interstitial-unit", "rewarded-unit"};
+        config.mediationUnits = {"", "max-interstitial-unit", "max-rewarded-unit"};
+        return config;
     }
     testsupport::TempDataDir data;
+    engine::LogCapture log;
 };
 
 TEST_F(PlaythroughTest, FirstSessionReachesTheGameAndComesHomeWithItsSave) {
@@ -88,27 +112,50 @@ TEST_F(PlaythroughTest, HomeDuringAnAutosaveLoadsTheMenuOnceAfterTheSave) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), content::kMenuSceneIndex);
 }
 
-TEST_F(PlaythroughTest, AConfirmedRewardRestartsTheGameSceneCountdown) {
-    content::RegisterScenes();
-    engine::SceneManager::LoadScene(content::kMenuSceneIndex);
+// With ad services that fill every request: XP to the next level shows on the HUD, the
+// doubled reward is watched, paid and toasted, and the confirmed reward restarts the
+// interstitial countdown.
+TEST_F(PlaythroughTest, ALevelUpReachesTheHudAndADoubledRewardRestartsTheCountdown) {
+    engine::sdk::LocalSdk sdk(ConfiguredAds());
     content::HeadlessPlaythrough play(1000.0);
-    ASSERT_TRUE(RunUntil(64 * 30, [&] {
-        play.Poll();
-        return play.phase() == content::HeadlessPlaythrough::Phase::Playing;
-    }));
+    ASSERT_TRUE(PlayUntilInGame(play));
     game::GameController* gc = game::GameController::instance;
-    ASSERT_NE(gc, nullptr);
+    game::UIController* hud = game::UIController::instance;
+    game::PlayerDataManager* profile = game::PlayerDataManager::instance;
+    game::LevelUpUiManager* panel = game::LevelUpUiManager::Instance;
+    ASSERT_TRUE(gc && hud && profile && panel);
+    const int cash = profile->playerData.playerCash;
+    const int blitz = profile->playerData.playerBlitz;
+
+    profile->UpdateXP(400);
+    hud->UpdateXP(400);
+    ASSERT_TRUE(RunUntil(80, [&] { return profile->playerData.playerLevel == 2; }));
+    EXPECT_EQ(hud->cargoLevelText->text(), "CARGO LEVEL 2");
+    EXPECT_FLOAT_EQ(hud->xpBar->fillAmount(), 0.0f) << "the bar starts over for level 2";
+    EXPECT_EQ(hud->XPText->text(), "400/1000");
+    const int reward = panel->currancyEarned;
+    const int blitzReward = panel->blitzEarned;
+    ASSERT_GT(reward, 0);
+    ASSERT_TRUE(RunUntil(64, [&] {
+        return hud->CashText->text() == "$" + std::to_string(cash + reward) &&
+               hud->BlitzText->text() == std::to_string(blitz + blitzReward);
+    })) << "cash " << hud->CashText->text() << ", blitz " << hud->BlitzText->text();
+
     gc->adsTimer = 90.0f;
-    EXPECT_TRUE(game::ResetGameControllerAdsTimer());
-    EXPECT_EQ(gc->adsTimer, 0.0f);
+    const engine::ProbeClick click = engine::UiProbe::Click("DoubleRewardBtn");
+    ASSERT_TRUE(click) << click.message;
+    ASSERT_TRUE(RunUntil(64 * 60, [&] { return hud->instructionsText->text() == "2x Reward Has been Aded"; }))
+        << "toast: " << hud->instructionsText->text();
+    EXPECT_LT(gc->adsTimer, 1.0f) << "the confirmed reward restarts the countdown";
+    EXPECT_FALSE(panel->levelUpPanel->gameObject().activeSelf());
+    EXPECT_EQ(profile->playerData.playerCash, cash + 2 * reward);
+    ASSERT_TRUE(RunUntil(64, [&] { return hud->CashText->text() == "$" + std::to_string(cash + 2 * reward); }));
+    EXPECT_EQ(hud->BlitzText->text(), std::to_string(blitz + 2 * blitzReward));
+    engine.reset();  // the objects go before the services they talk to
 }
 
 TEST_F(PlaythroughTest, TheMenuStartsTheAdsAndAnalyticsAndTheGameHidesTheBanner) {
-    engine::sdk::SdkConfig config;
-    config.dataFolder = data.path().string();
-    config.adUnits = {"banner-unit", "interstitial-unit", "rewarded-unit"};
-    config.mediationUnits = {"", "max-interstitial-unit", "max-rewarded-unit"};
-    engine::sdk::LocalSdk sdk(config);
+    engine::sdk::LocalSdk sdk(ConfiguredAds());
     content::RegisterScenes();
     engine::SceneManager::LoadScene(content::kMenuSceneIndex);
     content::HeadlessPlaythrough play(1000.0);
