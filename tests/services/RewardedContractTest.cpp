@@ -319,6 +319,10 @@ TEST_F(ServicesTest, RewardWithoutGameControllerOnlyCallsBack) {
     facade->ShowRewardedVideo([&](const std::string& msg) { got = msg; }, nullptr);
     ASSERT_TRUE(RunUntil(200, [&] { return !got.empty(); }));
     EXPECT_EQ(got, "Reward Received!");
+    // Nothing went looking for a countdown to restart.
+    EXPECT_FALSE(log.Contains("ResetAdsTimer"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ protected:
         return c;
     }
 
-    // The game scene's own controller, as the game builds it (it does not use the link).
+    // The game scene's own controller, as the game builds it; it plugs itself into the link.
     game::GameController* CreateSceneGameController() {
         return engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
     }

@@ -168,10 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartScreenTest, LaterMessageDoesNotMoveTheEarlierClose) {
     EnterWithServices();
+    ASSERT_FALSE(UiProbe::IsActive("RVResponse"));
     menu().DisplayResponseText("First");
+    EXPECT_TRUE(UiProbe::IsActive("RVResponse"));
+    EXPECT_EQ(ResponseText(), "First");
     Step(64);
     menu().DisplayResponseText("Second");
-    Step(70);  // 2 s after the first
+    EXPECT_TRUE(UiProbe::IsActive("RVResponse"));
+    EXPECT_EQ(ResponseText(), "Second");
+    Step(62);  // just under 2 s after the first
+    EXPECT_TRUE(UiProbe::IsActive("RVResponse"));
+    Step(8);  // 2 s after the first
     EXPECT_FALSE(UiProbe::IsActive("RVResponse"));
 }
 
