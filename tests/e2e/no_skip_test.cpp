@@ -2,10 +2,10 @@
 // list of owners that may still be skipped, held against the source tree.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,22 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// "class Name" or "struct Name" with a body: a definition, not a forward declaration.
+bool Defines(const std::string& source, const std::string& name) {
+    for (const char* keyword : {"class ", "struct "}) {
+        const std::string head = std::string(keyword) + name;
+        for (size_t at = source.find(head); at != std::string::npos; at = source.find(head, at + 1)) {
+            const size_t end = at + head.size();
+            if ((at > 0 && IsNameChar(source[at - 1])) || (end < source.size() && IsNameChar(source[end]))) continue;
+            const size_t stop = source.find_first_of(";{}()", end);
+            if (stop != std::string::npos && source[stop] == '{') return true;
+        }
+    }
+    return false;
+}
 
 TEST(SkipLines, NameTheOwnerTheLineSkips) {
     EXPECT_EQ(e2e::SkippedOwner("GamePlaySound.OnChangeMusicGamePlay skipped: no GamePlaySound"), "GamePlaySound");
@@ -38,12 +54,11 @@ TEST(SkipLines, OwnersListedAsNotBuiltAreNotInTheSource) {
             source += std::string(std::istreambuf_iterator<char>(in), {});
         }
     }
-    for (const std::string& owner : e2e::kOwnersNotBuiltYet) {
-        // A definition, not a forward declaration.
-        const std::regex definition("(class|struct)\\s+" + owner + "\\b[^;{}()]*\\{");
-        EXPECT_FALSE(std::regex_search(source, definition))
+    ASSERT_TRUE(Defines(source, "GameController")) << "the scan finds the classes that are built";
+    ASSERT_FALSE(Defines("class WarehouseManager;", "WarehouseManager")) << "a declaration is not a class";
+    for (const std::string& owner : e2e::kOwnersNotBuiltYet)
+        EXPECT_FALSE(Defines(source, owner))
             << owner << " is built now: call it where its skip is logged and take it off the list";
-    }
 }
 
 #ifdef SORTLINE_MAIN_JOB
