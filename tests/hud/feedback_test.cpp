@@ -5,6 +5,7 @@
 #include "HudFixture.h"
 #include "core/LevelManager.h"
 #include "engine/media/Animator.h"
+#include "support/CaseName.h"
 
 namespace test {
 namespace {
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatingCase{"health loss", Health, -1, &UIController::HPTextAnimation, "-1"},
                       FloatingCase{"health gain has no sign", Health, 25,
                                    &UIController::HPTextAnimation, "25"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 TEST_F(HudTest, CounterIsReReadFromTheProfileAfterOneSecond) {
     ui->SetPlayerCurrency();

@@ -10,6 +10,7 @@
 #include "engine/device/SystemInfo.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/UiProbe.h"
+#include "support/CaseName.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -43,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceCase{4000, GraphicsDeviceType::OpenGLES3, 512, 1},
                     DeviceCase{2500, GraphicsDeviceType::OpenGLES3, 512, 1},
                     DeviceCase{8000, GraphicsDeviceType::OpenGLES2, 4096, 1},
-                    DeviceCase{3000, GraphicsDeviceType::OpenGLES2, 1024, 1}));
+                    DeviceCase{3000, GraphicsDeviceType::OpenGLES2, 1024, 1}),
+    [](const auto& info) {
+        const DeviceCase& c = info.param;
+        return testsupport::CaseName(c.memory, "MB", engine::ToString(c.api), c.graphicsMemory, "MB");
+    });
 
 TEST_F(MenuTest, FirstStartDetectsTheQualityAppliesItAndReportsIt) {
     engine::SystemInfo::SetSystemMemorySize(3000);

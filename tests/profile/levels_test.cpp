@@ -13,6 +13,7 @@
 #include "engine/ui/UiProbe.h"
 #include "hud/UIController.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST_P(RequiredXp, LevelEndsAtItsThreshold) {
 INSTANTIATE_TEST_SUITE_P(Table, RequiredXp,
                          testing::Values(XpCase{-3, 400}, XpCase{0, 400}, XpCase{1, 400}, XpCase{2, 1000},
                                          XpCase{3, 1800}, XpCase{4, 2800}, XpCase{10, 13000},
-                                         XpCase{INT32_MAX, 1'000'000LL * 1'000'003LL * 100}));
+                                         XpCase{INT32_MAX, 1'000'000LL * 1'000'003LL * 100}),
+                         [](const auto& info) { return testsupport::CaseName("level", info.param.level); });
 
 TEST(LevelThresholds, ByLevelNumber) {
     EXPECT_EQ(LevelManager::GetLeveRequiredXPs(-1), 0);
@@ -59,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelBar,
                          testing::Values(FillCase{1, 0, 0.0f}, FillCase{1, 200, 0.5f}, FillCase{1, 400, 1.0f},
                                          FillCase{0, 100, 0.25f}, FillCase{2, 400, 0.0f}, FillCase{2, 700, 0.5f},
                                          FillCase{2, 100, -0.5f}, FillCase{3, 1000, 0.0f},
-                                         FillCase{3, 2000, 1.25f}, FillCase{4, 2300, 0.5f}));
+                                         FillCase{3, 2000, 1.25f}, FillCase{4, 2300, 0.5f}),
+                         [](const auto& info) {
+                             return testsupport::CaseName("level", info.param.level, "xp", info.param.xp);
+                         });
 
 class LevelsTest : public test::GameWorldTest {
 protected:
@@ -182,7 +187,10 @@ TEST_P(LevelRewards, ComeFromTheTableOrTheFormula) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelRewards,
                          testing::Values(RewardCase{10, 2, 1010, 101}, RewardCase{10, 9, 1080, 108},
                                          RewardCase{10, 10, 90, 10}, RewardCase{10, 11, 100, 11},
-                                         RewardCase{0, 2, 10, 2}, RewardCase{1, 2, 10, 2}));
+                                         RewardCase{0, 2, 10, 2}, RewardCase{1, 2, 10, 2}),
+                         [](const auto& info) {
+                             return testsupport::CaseName(info.param.tableRows, "rows_level", info.param.newLevel);
+                         });
 
 TEST_F(LevelsTest, TheShippedTablePaysItsRows) {
     ASSERT_GE(levels->levels.size(), 3u);

@@ -7,6 +7,7 @@
 
 #include "core/PlayerDataManager.h"
 #include "store/ItemData.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -76,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthUpdates,
                                          HealthCase{0, -1, 0}, HealthCase{98, 5, 100}, HealthCase{100, 1, 100},
                                          HealthCase{100, -100, 0}, HealthCase{120, -30, 100},
                                          HealthCase{120, 5, 100}, HealthCase{101, -1, 100},
-                                         HealthCase{0, INT_MAX, 100}, HealthCase{50, INT_MIN, 0}));
+                                         HealthCase{0, INT_MAX, 100}, HealthCase{50, INT_MIN, 0}),
+                         [](const auto& info) {
+                             return testsupport::CaseName("health", info.param.health, "change", info.param.change);
+                         });
 
 TEST_F(ProfileUpdateTest, CountersAddWithoutLimitsInsideTheirRange) {
     manager->UpdateXP(400);

@@ -12,6 +12,7 @@
 #include "ServicesFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/json/Json.h"
+#include "support/CaseName.h"
 
 namespace {
 using namespace servicestest;
@@ -148,7 +149,8 @@ TEST_P(BrokenRevenueTest, IsNeitherAnEventNorARecord) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, BrokenRevenueTest,
                          ::testing::Values(-0.0025, std::numeric_limits<double>::quiet_NaN(),
-                                           std::numeric_limits<double>::infinity()));
+                                           std::numeric_limits<double>::infinity()),
+                         [](const auto& info) { return testsupport::CaseName("revenue", info.param); });
 
 // Before the analytics client has started the event is dropped; attribution still gets
 // the record.

@@ -12,6 +12,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "services/Checkforupdate.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Update, CompareVersionsTest,
                                            CompareCase{"1..2", "1", std::nullopt},
                                            CompareCase{"1.2.", "1", std::nullopt},
                                            CompareCase{"-1", "1", std::nullopt},
-                                           CompareCase{"1.2 ", "1.2", std::nullopt}));
+                                           CompareCase{"1.2 ", "1.2", std::nullopt}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.a, "vs", info.param.b); });
 
 enum class Panel { None, Forced, Optional };
 

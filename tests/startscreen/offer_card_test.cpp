@@ -7,6 +7,7 @@
 #include "engine/ui/UiFactory.h"
 #include "services/FreeCurrencyBtn.h"
 #include "services/StoreManager.h"
+#include "support/CaseName.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{{Cash(40)}, "Get 40 Cash", "40Cash received Successfully"},
                     LineCase{{Cash(40), Blitz(10)}, "Get 40 Cash and 10 Blitz", "40Cash and 10Blitz received Successfully"},
                     LineCase{{Cash(1), Blitz(2), Cash(3)}, "Get 1 Cash, 2 Blitz and 3 Cash",
-                             "1Cash, 2Blitz and 3Cash received Successfully"}));
+                             "1Cash, 2Blitz and 3Cash received Successfully"}),
+    [](const auto& info) { return testsupport::CaseName(info.param.line); });
 
 class OfferCardTest : public test::MenuTest {
 protected:

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "UiFixture.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -62,7 +63,8 @@ TEST_P(GridColumns, PlaceTenChildrenInRowsOfTheColumnsThatFit) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, GridColumns,
                          ::testing::Values(GridCase{500, 4}, GridCase{600, 5}, GridCase{599, 4}, GridCase{99, 1},
-                                           GridCase{2000, 10}));
+                                           GridCase{2000, 10}),
+                         [](const auto& info) { return testsupport::CaseName("width", info.param.width); });
 
 struct CornerCase {
     const char* name;
