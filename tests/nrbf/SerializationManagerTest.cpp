@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/SerializationManager.h"
 #include "engine/core/Debug.h"
@@ -118,42 +120,74 @@ TEST_F(SerializationManagerTest, DeleteFileOfAMissingFileDoesNothing) {
     EXPECT_TRUE(SerializationManager::LoadFile<Profile>("Player"));
 }
 
-TEST_F(SerializationManagerTest, UnreadableRecordsLogAndGiveNothing) {
+// A damaged current file is moved aside before anything can write over it; the older
+// location is only read, so its file stays. Either way the log names file and reason.
+TEST_F(SerializationManagerTest, UnreadableRecordsAreLoggedAndTheCurrentOneKeptAside) {
     ASSERT_TRUE(engine::Files::CreateDirectories(data_ / "Quillane"));
     struct Case {
         const char* name;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"not a stream", "garbage"},
-        {"empty file", ""},
+        {"not a stream", "garbage", "missing stream header"},
+        {"empty file", "", "truncated"},
         {"cut short",
          [] {
              auto b = engine::nrbf::Serialize(Profile{});
              return std::string(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2));
-         }()},
+         }(),
+         "truncated"},
         {"another record class",
          [] {
              auto b = engine::nrbf::Serialize(std::string("just text"));
              return std::string(b.begin(), b.end());
-         }()},
+         }(),
+         "the root is a string, not a PlayerData"},
     };
+    const std::string current = SerializationManager::CurrentPath("Player");
+    const std::string older = SerializationManager::OlderPath("Player");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteRaw(SerializationManager::CurrentPath("Player"), c.bytes);
-        WriteRaw(SerializationManager::OlderPath("Player"), c.bytes);
+        WriteRaw(current, c.bytes);
+        WriteRaw(older, c.bytes);
         engine::LogCapture log;
         EXPECT_FALSE(SerializationManager::LoadFile<Profile>("Player"));
         EXPECT_FALSE(SerializationManager::Load<Profile>("Player"));
         ASSERT_EQ(log.Count(engine::LogType::Error), 2u);
-        EXPECT_EQ(log.entries()[0].message, "Failed to load Data");
-        EXPECT_EQ(log.entries()[1].message, "Failed to load Data");
+        const std::string& first = log.entries()[0].message;
+        EXPECT_EQ(first.rfind("Failed to load Data: " + current + " is damaged (", 0), 0u) << first;
+        EXPECT_NE(first.find(c.reason), std::string::npos) << first;
+        EXPECT_NE(first.find("kept it as " + current + ".corrupt-1"), std::string::npos) << first;
+        EXPECT_EQ(log.entries()[1].message.rfind("Failed to load Data: " + older, 0), 0u);
+        EXPECT_FALSE(fs::exists(current));
+        std::ifstream kept(current + ".corrupt-1", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes);
+        EXPECT_TRUE(fs::exists(older));
+        fs::remove(current + ".corrupt-1");
     }
-    // A folder where the file should be cannot be read either.
-    fs::remove(SerializationManager::CurrentPath("Player"));
-    fs::create_directory(SerializationManager::CurrentPath("Player"));
+    // A folder where the file should be cannot be read either; it goes aside too.
+    fs::create_directory(current);
     engine::LogCapture log;
     EXPECT_FALSE(SerializationManager::LoadFile<Profile>("Player"));
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Failed to load Data"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Failed to load Data: " + current + " is damaged (it cannot be read)"));
+    EXPECT_TRUE(fs::is_directory(current + ".corrupt-1"));
+    EXPECT_TRUE(SerializationManager::Save(Profile{}, "Player"));
+}
+
+// With no free name to keep it under, the damaged file is never written over.
+TEST_F(SerializationManagerTest, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
+    ASSERT_TRUE(engine::Files::CreateDirectories(data_ / "Quillane"));
+    const std::string current = SerializationManager::CurrentPath("Player");
+    for (int i = 1; i < 1000; ++i) std::ofstream(current + ".corrupt-" + std::to_string(i)).put('x');
+    WriteRaw(current, "garbage");
+    engine::LogCapture log;
+    EXPECT_FALSE(SerializationManager::LoadFile<Profile>("Player"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "it could not be kept aside"));
+    EXPECT_FALSE(SerializationManager::Save(Profile{}, "Player"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Not writing " + current));
+    std::ifstream kept(current, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "garbage");
+    EXPECT_TRUE(SerializationManager::Save(Profile{}, "Other"));  // other records still save
 }
 
 TEST_F(SerializationManagerTest, TextRecord) {
