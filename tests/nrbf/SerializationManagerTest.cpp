@@ -1,6 +1,8 @@
 // Save-file locations and failure handling, in a scratch data folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,8 @@
 #include "engine/core/Debug.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
+#include "support/SaveDamage.h"
+#include "support/TempDir.h"
 
 namespace sortline_test {
 
@@ -25,6 +29,26 @@ struct Profile {
     }
 };
 
+// The same class as written by another layout: without the name, and with a text level.
+struct OlderProfile {
+    int level = 1;
+    engine::Vector3 lastPosition;
+    static constexpr std::string_view kNrbfClassName = "PlayerData";
+    static constexpr auto NrbfFields() {
+        using engine::nrbf::Field;
+        return std::tuple{Field("level", &OlderProfile::level), Field("lastPosition", &OlderProfile::lastPosition)};
+    }
+};
+struct TextLevelProfile {
+    std::string level = "nine";
+    std::string playerName = "Kept";
+    static constexpr std::string_view kNrbfClassName = "PlayerData";
+    static constexpr auto NrbfFields() {
+        using engine::nrbf::Field;
+        return std::tuple{Field("level", &TextLevelProfile::level), Field("playerName", &TextLevelProfile::playerName)};
+    }
+};
+
 }  // namespace sortline_test
 
 namespace {
@@ -32,6 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 using game::SerializationManager;
 using sortline_test::Profile;
+using testsupport::ReadFile;
 
 class SerializationManagerTest : public testing::Test {
 protected:
@@ -188,6 +213,105 @@ TEST_F(SerializationManagerTest, DamagedFileThatCannotBeKeptAsideIsNotOverwritte
     std::ifstream kept(current, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "garbage");
     EXPECT_TRUE(SerializationManager::Save(Profile{}, "Other"));  // other records still save
+}
+
+// Fields that do not match keep their defaults and are named in the log. When the file
+// holds something the record could not take in, a copy of it stays beside the next save.
+TEST_F(SerializationManagerTest, MismatchedMembersAreLoggedByName) {
+    Profile saved;
+    saved.level = 9;
+    saved.playerName = "Kept";
+    const auto good = engine::nrbf::Serialize(saved);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> logged;
+        bool copyKept;
+        int level;
+        const char* playerName;
+    } cases[] = {
+        {"flipped member name",
+         testsupport::Damaged(std::string(good.begin(), good.end()), testsupport::SaveDamage::MemberName, "level"),
+         {"not in the file, left at defaults: PlayerData.level", "not known, ignored: PlayerData.Level"},
+         true, 1, "Kept"},
+        {"member of another type",
+         [] {
+             auto b = engine::nrbf::Serialize(sortline_test::TextLevelProfile{});
+             return std::string(b.begin(), b.end());
+         }(),
+         {"of another type, left at defaults: PlayerData.level", "not in the file, left at defaults: PlayerData.lastPosition"},
+         true, 1, "Kept"},
+        {"older layout without a member",
+         [] {
+             auto b = engine::nrbf::Serialize(sortline_test::OlderProfile{9, {}});
+             return std::string(b.begin(), b.end());
+         }(),
+         {"not in the file, left at defaults: PlayerData.playerName"},
+         false, 9, "Player"},
+    };
+    const std::string current = SerializationManager::CurrentPath("Player");
+    ASSERT_TRUE(engine::Files::CreateDirectories(data_ / "Quillane"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(current, c.bytes);
+        engine::LogCapture log;
+        auto back = SerializationManager::LoadFile<Profile>("Player");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->level, c.level);
+        EXPECT_EQ(back->playerName, c.playerName);
+        ASSERT_EQ(log.Count(engine::LogType::Warning), 1u);
+        const std::string& line = log.entries()[0].message;
+        EXPECT_EQ(line.rfind("Save file " + current + " does not match its record", 0), 0u) << line;
+        for (const auto& part : c.logged) EXPECT_NE(line.find(part), std::string::npos) << line;
+        // The file itself stays in use until the next save replaces it.
+        EXPECT_EQ(ReadFile(current), c.bytes);
+        EXPECT_EQ(fs::exists(current + ".corrupt-1"), c.copyKept);
+        ASSERT_TRUE(SerializationManager::Save(*back, "Player"));
+        if (c.copyKept) {
+            EXPECT_EQ(ReadFile(current + ".corrupt-1"), c.bytes);
+        }
+        // The next save writes a file that matches whole.
+        engine::LogCapture after;
+        EXPECT_TRUE(SerializationManager::LoadFile<Profile>("Player"));
+        EXPECT_TRUE(after.entries().empty());
+        fs::remove(current + ".corrupt-1");
+    }
+}
+
+// Start-up clears what interrupted writes left and keeps aside record files that are
+// no stream at all, whoever reads them; everything else in the folder stays.
+TEST_F(SerializationManagerTest, TidyingRemovesStrayTempsAndKeepsUnreadableFilesAside) {
+    const fs::path folder = data_ / "Quillane";
+    ASSERT_TRUE(SerializationManager::Save(Profile{}, "Player"));
+    const std::string player = ReadFile(folder / "Player.meta");
+    WriteRaw(folder / "Localization.meta", "cut off");
+    using testsupport::StrayTempName;
+    const std::string dead = StrayTempName("Player.meta", testsupport::DeadPid());
+    const std::string ours = StrayTempName("Localization.meta", ::getpid(), 3);  // a leftover of an earlier run
+    const std::string running = StrayTempName("Player.meta", ::getppid(), 1);   // another copy still writing
+    const std::string notOurs = StrayTempName("notes.txt", testsupport::DeadPid());
+    for (const auto& name : {dead, ours, running, notOurs}) WriteRaw(folder / name, "half");
+    WriteRaw(folder / "notes.txt", "mine");
+
+    engine::LogCapture log;
+    SerializationManager::TidySaveFolder();
+    EXPECT_FALSE(fs::exists(folder / dead));
+    EXPECT_FALSE(fs::exists(folder / ours));
+    EXPECT_TRUE(fs::exists(folder / running));
+    EXPECT_TRUE(fs::exists(folder / notOurs));
+    EXPECT_EQ(ReadFile(folder / "notes.txt"), "mine");
+    EXPECT_EQ(ReadFile(folder / "Player.meta"), player);
+    EXPECT_EQ(ReadFile(folder / "Localization.meta.corrupt-1"), "cut off");
+    EXPECT_FALSE(fs::exists(folder / "Localization.meta"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "Failed to load Data: " + (folder / "Localization.meta").string() + " is damaged ("));
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Removed " + (folder / dead).string()));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+
+    // Without a save folder there is nothing to tidy.
+    fs::remove_all(folder);
+    SerializationManager::TidySaveFolder();
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(SerializationManagerTest, TextRecord) {
