@@ -167,7 +167,7 @@ TEST_F(SerializationManagerTest, UnreadableRecordsAreLoggedAndTheCurrentOneKeptA
              auto b = engine::nrbf::Serialize(std::string("just text"));
              return std::string(b.begin(), b.end());
          }(),
-         "the root is a string, not a PlayerData"},
+         "the root is a string, expected class PlayerData"},
     };
     const std::string current = SerializationManager::CurrentPath("Player");
     const std::string older = SerializationManager::OlderPath("Player");

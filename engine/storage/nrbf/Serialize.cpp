@@ -19,7 +19,7 @@ std::string PrintableName(std::string_view name) {
 }
 
 std::string DescribeRoot(const Value& root) {
-    if (const ClassObject* obj = root.Object()) return "a " + PrintableName(obj->className());
+    if (const ClassObject* obj = root.Object()) return "class " + PrintableName(obj->className());
     if (root.IsString()) return "a string";
     if (root.Array()) return "an array";
     return "a single value";

@@ -52,7 +52,7 @@ std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, const ReadLimi
 }
 
 namespace detail {
-// "a string", "a PlayerData", ... for a reason in the log.
+// "a string", "class PlayerData", ... for a reason in the log.
 std::string DescribeRoot(const Value& root);
 
 class SalvageScope {
@@ -84,7 +84,7 @@ std::optional<T> FromValue(const Value& root, DecodeReport& report) {
         ok = Codec<T>::FromValue(root, out);
     }
     if (ok) return out;
-    report.error = "the root is " + detail::DescribeRoot(root) + ", not a " + Codec<T>::FullName();
+    report.error = "the root is " + detail::DescribeRoot(root) + ", expected class " + Codec<T>::FullName();
     return std::nullopt;
 }
 
