@@ -498,23 +498,12 @@ std::vector<MistypedCase> MistypedCases() {
     };
 }
 
-// The sample with one member of the cases above back at its default.
+// The sample with one member back at its default.
 Everything SampleWithDefault(std::string_view member) {
     Everything e = Sample();
     const Everything d;
-    if (member == "i32") e.i32 = d.i32;
-    if (member == "u8") e.u8 = d.u8;
-    if (member == "b") e.b = d.b;
-    if (member == "f") e.f = d.f;
-    if (member == "d") e.d = d.d;
-    if (member == "name") e.name = d.name;
-    if (member == "kind") e.kind = d.kind;
-    if (member == "position") e.position = d.position;
-    if (member == "main") e.main = d.main;
-    if (member == "counts") e.counts = d.counts;
-    if (member == "triple") e.triple = d.triple;
-    if (member == "blob") e.blob = d.blob;
-    if (member == "prices") e.prices = d.prices;
+    std::apply([&](const auto&... f) { ((f.name == member ? void(e.*(f.member) = d.*(f.member)) : void()), ...); },
+               Everything::NrbfFields());
     return e;
 }
 
