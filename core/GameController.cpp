@@ -98,6 +98,7 @@ void GameController::OnDisable() {
         isSavingData = false;
         savingActionsDone_ = false;
         saveAgain_ = false;
+        resultShown_ = false;
     }
 }
 
@@ -121,7 +122,8 @@ engine::Routine GameController::InitilizeGame() {
     savingActions.clear();
     AddSavingAction([this] { return SaveGameData(); });
     AddSavingAction([] {
-        if (PlayerDataManager* pdm = PlayerDataManager::instance) pdm->SavePlayerData();
+        PlayerDataManager* pdm = PlayerDataManager::instance;
+        return !pdm || pdm->SavePlayerData();
     });
     Loading(true, "Loading Game Data");
     co_await engine::NextFrame();
@@ -303,9 +305,15 @@ bool GameController::RunAllSavingActions() {
 
 void GameController::SaveData(bool _SavingOnLeaving) {
     if (_SavingOnLeaving) {
-        if (!RunAllSavingActions()) engine::Debug::LogError("Progress not saved on leaving");
+        const bool saved = RunAllSavingActions();
+        if (!saved) engine::Debug::LogError("Progress not saved on leaving");
         autoSaveTimer = 0.0f;
         saveAgain_ = false;  // everything was just written
+        if (isSavingData) {
+            // A running routine reports the latest writes, these ones.
+            saveFailed_ = !saved;
+            if (!saved && resultShown_) ShowSavingNotice(true, kNotSavedText, SavingMsgType::NotSaved);
+        }
         return;
     }
     if (isSavingData) {
@@ -318,10 +326,11 @@ void GameController::SaveData(bool _SavingOnLeaving) {
 }
 
 engine::Routine GameController::SavingRoutine() {
-    saveFailed_ = false;
     do {
+        saveFailed_ = false;  // the notice tells of this pass's writes
         saveAgain_ = false;
         savingActionsDone_ = false;
+        resultShown_ = false;
         ShowSavingNotice(true, kSavingProgressText, SavingMsgType::InProgress);
         // The count is read again each time: an owner may register while this runs.
         for (std::size_t i = 0; i < savingActions.size(); ++i) {
@@ -335,11 +344,13 @@ engine::Routine GameController::SavingRoutine() {
             ShowSavingNotice(true, kNotSavedText, SavingMsgType::NotSaved);
         else
             ShowSavingNotice(true, kProgressSavedText, SavingMsgType::Completed);
+        resultShown_ = true;
         co_await engine::RealSeconds(2.0);
     } while (saveAgain_);
     ShowSavingNotice(false, {}, SavingMsgType::Completed);
     autoSaveTimer = 0.0f;
     savingActionsDone_ = false;
+    resultShown_ = false;
     isSavingData = false;
 }
 

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <type_traits>
-#include <concepts>
 #include <string>
 #include <vector>
 
@@ -80,20 +78,8 @@ public:
     engine::Routine InitilizeGame();
     void UpdateGameStatus(bool _started);
 
-    // Saving.
+    // Saving. Every action reports its write: the notice never claims a save that failed.
     void AddSavingAction(SavingAction _action);
-    // An action that reports nothing counts as succeeded.
-    template <class F>
-        requires std::invocable<F&> && (!std::is_same_v<std::remove_cvref_t<F>, SavingAction>)
-    void AddSavingAction(F _action) {
-        if constexpr (std::is_void_v<std::invoke_result_t<F&>>)
-            AddSavingAction(SavingAction([a = std::move(_action)]() mutable {
-                a();
-                return true;
-            }));
-        else
-            AddSavingAction(SavingAction(std::move(_action)));
-    }
     // false: the saving routine over frames with its notice; true: every action now.
     void SaveData(bool _SavingOnLeaving);
     bool IsSavingInProgress() const { return isSavingData; }
@@ -128,6 +114,7 @@ private:
     bool savingActionsDone_ = false;  // the running routine is past its actions
     bool saveAgain_ = false;          // a request arrived after that point
     bool saveFailed_ = false;
+    bool resultShown_ = false;        // the running routine shows its outcome
 };
 
 }  // namespace game

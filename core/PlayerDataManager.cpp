@@ -72,6 +72,8 @@ void PlayerDataManager::RepairLoadedProfile(PlayerData& data) {
 }
 
 void PlayerDataManager::LoadPlayerData() {
+    // The profile is the run's first record read.
+    SerializationManager::TidySaveFolder();
     auto loaded = SerializationManager::LoadFile<PlayerData>(kRecordName);
     if (!loaded) loaded = SerializationManager::Load<PlayerData>(kRecordName);
     playerData = loaded ? std::move(*loaded) : PlayerData{};
@@ -79,10 +81,12 @@ void PlayerDataManager::LoadPlayerData() {
     isDataInitialized = true;
 }
 
-void PlayerDataManager::SavePlayerData() {
-    if (!isDataInitialized) return;
-    SerializationManager::Save(playerData, kRecordName);
-    if (ICanteenCart* cart = CanteenCartSlot::Get()) cart->SaveCart();
+bool PlayerDataManager::SavePlayerData() {
+    if (!isDataInitialized) return true;
+    const bool saved = SerializationManager::Save(playerData, kRecordName);
+    ICanteenCart* cart = CanteenCartSlot::Get();
+    const bool cartSaved = !cart || cart->SaveCart();
+    return saved && cartSaved;
 }
 
 void PlayerDataManager::UpdateCash(std::int32_t _val) {

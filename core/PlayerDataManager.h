@@ -34,8 +34,9 @@ public:
     // The current file, else the older one, else a new profile; then the load-time
     // repairs.
     void LoadPlayerData();
-    // Writes the profile (and the canteen's cart) once it was loaded.
-    void SavePlayerData();
+    // Writes the profile (and the canteen's cart) once it was loaded; false when a
+    // write failed. Before the load there is nothing to write, which is no failure.
+    bool SavePlayerData();
 
     // Signed changes of the record only; the HUD shows them separately. Sums that
     // would leave the 32-bit range stop at its ends.

@@ -1,27 +1,52 @@
 #include "core/SerializationManager.h"
 
+#include <filesystem>
+#include <set>
+
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 
 namespace game {
+namespace {
+
+constexpr std::string_view kRecordEnding = ".meta";
+
+// Damaged current files that could not be moved aside: never written over in this run.
+std::set<std::string>& UnmovableFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
 
 std::string SerializationManager::CurrentFolder() {
     return engine::Application::persistentDataPath() + "/" + folderName;
 }
 
 std::string SerializationManager::CurrentPath(const std::string& name) {
-    return CurrentFolder() + "/" + name + ".meta";
+    return CurrentFolder() + "/" + name + std::string(kRecordEnding);
 }
 
 std::string SerializationManager::OlderPath(const std::string& name) {
     // No separator: older installs joined the path and the name directly.
-    return engine::Application::persistentDataPath() + name + ".meta";
+    return engine::Application::persistentDataPath() + name + std::string(kRecordEnding);
 }
 
 bool SerializationManager::CurrentFolderExists() { return engine::Files::IsDirectory(CurrentFolder()); }
 
 bool SerializationManager::SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     const std::string folder = CurrentFolder();
+    const std::string path = CurrentPath(name);
+    if (UnmovableFiles().count(path)) {
+        engine::Debug::LogError("Not writing " + path + ": it holds a damaged save that could not be kept aside");
+        return false;
+    }
     if (!engine::Files::IsDirectory(folder) && !engine::Files::CreateDirectories(folder)) {
         engine::Debug::LogError("Cannot create save folder " + folder);
         return false;
@@ -30,17 +55,67 @@ bool SerializationManager::SaveBytes(const std::vector<std::uint8_t>& bytes, con
         engine::Debug::LogError("Cannot encode record " + name);
         return false;
     }
-    return engine::Files::WriteAtomic(CurrentPath(name), std::span<const std::uint8_t>(bytes));
+    return engine::Files::WriteAtomic(path, std::span<const std::uint8_t>(bytes));
 }
 
-std::optional<std::string> SerializationManager::ReadFile(const std::string& path) {
+std::optional<std::string> SerializationManager::ReadFile(const std::string& path, Place place) {
     if (!engine::Files::Exists(path)) return std::nullopt;
     auto bytes = engine::Files::ReadAll(path);
-    if (!bytes) LogLoadFailure();
+    if (!bytes) OnDamaged(path, "it cannot be read", place);
     return bytes;
 }
 
-void SerializationManager::LogLoadFailure() { engine::Debug::LogError("Failed to load Data"); }
+void SerializationManager::OnDamaged(const std::string& path, const std::string& reason, Place place) {
+    const std::string head = "Failed to load Data: " + path + " is damaged (" + reason + ")";
+    if (place == Place::Older) {
+        engine::Debug::LogError(head + "; it stays where it is and defaults are used");
+        return;
+    }
+    if (auto aside = engine::Files::KeepAside(path)) {
+        engine::Debug::LogError(head + "; kept it as " + aside->string() + " and defaults are used");
+    } else {
+        UnmovableFiles().insert(path);
+        engine::Debug::LogError(head + "; it could not be kept aside, so it is not written over in this run;"
+                                       " defaults are used");
+    }
+}
+
+void SerializationManager::OnMismatch(const std::string& path, const engine::nrbf::DecodeReport& report, Place place) {
+    std::string text = "Save file " + path + " does not match its record:";
+    if (!report.missing.empty()) text += " not in the file, left at defaults: " + Joined(report.missing) + ";";
+    if (!report.mistyped.empty()) text += " of another type, left at defaults: " + Joined(report.mistyped) + ";";
+    if (!report.unknown.empty()) text += " not known, ignored: " + Joined(report.unknown) + ";";
+    // The next save would drop what could not be used; the file as found stays beside it.
+    if (place == Place::Current && report.LostSomething()) {
+        if (auto copy = engine::Files::KeepCopyAside(path))
+            text += " the file as found is kept as " + copy->string();
+        else
+            text += " the file as found could not be kept";
+    }
+    if (text.back() == ';') text.pop_back();
+    engine::Debug::LogWarning(text);
+}
+
+void SerializationManager::TidySaveFolder() {
+    namespace fs = std::filesystem;
+    const fs::path folder = CurrentFolder();
+    const auto isRecord = [](std::string_view name) {
+        return name.size() > kRecordEnding.size() && name.ends_with(kRecordEnding);
+    };
+    engine::Files::RemoveStrayTemps(folder, isRecord);
+
+    std::error_code ec;
+    std::vector<std::string> records;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isRecord(it->path().filename().string())) records.push_back(it->path().string());
+    for (const std::string& path : records) {
+        auto bytes = ReadFile(path, Place::Current);
+        if (!bytes) continue;
+        std::string why;
+        const auto span = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        if (!engine::nrbf::Read(span, {}, &why)) OnDamaged(path, why.empty() ? "malformed stream" : why, Place::Current);
+    }
+}
 
 void SerializationManager::DeleteFile(const std::string& name) {
     const std::string path = OlderPath(name);

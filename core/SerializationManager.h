@@ -27,17 +27,21 @@ public:
     }
 
     // Record `name` from the current location. Nothing when the folder or file is
-    // missing; nothing and "Failed to load Data" logged when the file is unreadable.
+    // missing. A file that cannot be decoded gives nothing and "Failed to load Data"
+    // with its path and the reason, and is kept aside as "<name>.meta.corrupt-N" so
+    // the next save cannot overwrite it. Fields the file lacks or holds with another
+    // type keep their defaults and are logged by name.
     template <class T>
     static std::optional<T> LoadFile(const std::string& name) {
         if (!CurrentFolderExists()) return std::nullopt;
-        return Decode<T>(CurrentPath(name));
+        return Decode<T>(CurrentPath(name), Place::Current);
     }
 
-    // Record `name` from the older location; same failure handling.
+    // Record `name` from the older location; same failure handling, except that a bad
+    // file stays where it is (nothing writes there).
     template <class T>
     static std::optional<T> Load(const std::string& name) {
-        return Decode<T>(OlderPath(name));
+        return Decode<T>(OlderPath(name), Place::Older);
     }
 
     // Deletes the older-location file of `name` when it exists.
@@ -45,24 +49,37 @@ public:
     // Whether the older-location file of `name` exists.
     static bool IsFileSaved(const std::string& name);
 
+    // Once per run, before the first read: removes the temporary files of interrupted
+    // writes and keeps aside every record file that is not a readable stream at all
+    // (also those nobody reads back, which a later write would replace unseen).
+    static void TidySaveFolder();
+
     static std::string CurrentFolder();
     static std::string CurrentPath(const std::string& name);
     static std::string OlderPath(const std::string& name);
 
 private:
+    enum class Place { Current, Older };
+
     static bool SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& name);
     static bool CurrentFolderExists();
-    // The file's bytes; nothing when missing (silently) or unreadable (logged).
-    static std::optional<std::string> ReadFile(const std::string& path);
-    static void LogLoadFailure();
+    // The file's bytes; nothing when missing (silently) or unreadable (handled as damaged).
+    static std::optional<std::string> ReadFile(const std::string& path, Place place);
+    static void OnDamaged(const std::string& path, const std::string& reason, Place place);
+    static void OnMismatch(const std::string& path, const engine::nrbf::DecodeReport& report, Place place);
 
     template <class T>
-    static std::optional<T> Decode(const std::string& path) {
-        auto bytes = ReadFile(path);
+    static std::optional<T> Decode(const std::string& path, Place place) {
+        auto bytes = ReadFile(path, place);
         if (!bytes) return std::nullopt;
+        engine::nrbf::DecodeReport report;
         auto record = engine::nrbf::Deserialize<T>(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-        if (!record) LogLoadFailure();
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+            report);
+        if (!record)
+            OnDamaged(path, report.error, place);
+        else if (!report.Clean())
+            OnMismatch(path, report, place);
         return record;
     }
 };

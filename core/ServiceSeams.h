@@ -54,7 +54,8 @@ public:
 class ICanteenCart {
 public:
     virtual ~ICanteenCart() = default;
-    virtual void SaveCart() = 0;
+    // false when the write failed.
+    virtual bool SaveCart() = 0;
 };
 
 // The game scene's controller as the ads see it: its interstitial countdown.

@@ -1,11 +1,14 @@
 #include "engine/storage/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -177,37 +180,96 @@ bool Delete(const fs::path& path) {
     return !ec;
 }
 
-std::optional<fs::path> KeepAside(const fs::path& path) {
+namespace {
+// Puts `path` under the first free "<name>.corrupt-N": moved there, or with
+// `keepOriginal` linked (copied where links are not possible) so the file stays too.
+// Never replaces an earlier kept file, even one another process makes at the same time.
+std::optional<fs::path> PlaceAside(const fs::path& path, bool keepOriginal) {
+    const std::string what = keepOriginal ? "a copy of " + path.string() : path.string();
     if (!Exists(path)) {
-        Debug::LogError("Cannot keep " + path.string() + " aside: it does not exist");
+        Debug::LogError("Cannot keep " + what + " aside: it does not exist");
         return std::nullopt;
     }
+    const auto placed = [&](const fs::path& aside) {
+        SyncDirectory(path.parent_path());
+        return std::optional<fs::path>(aside);
+    };
     for (int i = 1; i < 1000; ++i) {
         fs::path aside = path.string() + ".corrupt-" + std::to_string(i);
-        // No-replace rename: an earlier kept file is never overwritten, even by a
-        // second process doing the same at the same time.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            SyncDirectory(path.parent_path());
-            return aside;
-        }
+        const int rc = keepOriginal ? ::link(path.c_str(), aside.c_str())
+                                    : ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (rc == 0) return placed(aside);
         if (errno == EEXIST) continue;
-        if (errno == EINVAL || errno == ENOSYS) {
+        const bool noLinks = errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOTSUP;
+        if (keepOriginal && noLinks) {
+            // File system without hard links: a copy that refuses an existing target.
+            std::error_code ec;
+            if (fs::copy_file(path, aside, fs::copy_options::none, ec)) return placed(aside);
+            if (ec == std::errc::file_exists) continue;
+            Debug::LogError("Cannot keep " + what + " aside: " + ec.message());
+            return std::nullopt;
+        }
+        if (!keepOriginal && (errno == EINVAL || errno == ENOSYS)) {
             // File system without no-replace renames: check, then rename.
             if (Exists(aside)) continue;
             std::error_code ec;
             fs::rename(path, aside, ec);
-            if (!ec) {
-                SyncDirectory(path.parent_path());
-                return aside;
-            }
-            Debug::LogError("Cannot keep " + path.string() + " aside: " + ec.message());
+            if (!ec) return placed(aside);
+            Debug::LogError("Cannot keep " + what + " aside: " + ec.message());
             return std::nullopt;
         }
-        Debug::LogError("Cannot keep " + path.string() + " aside: " + ErrnoText(errno));
+        Debug::LogError("Cannot keep " + what + " aside: " + ErrnoText(errno));
         return std::nullopt;
     }
-    Debug::LogError("Cannot keep " + path.string() + " aside: too many kept copies");
+    Debug::LogError("Cannot keep " + what + " aside: too many kept copies");
     return std::nullopt;
+}
+
+// The writer's pid of "<target>.tmp-<pid>-<n>", when `name` has that form.
+std::optional<long> TempWriterPid(std::string_view name, std::string_view& target) {
+    const auto dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(name.substr(dash + 1))) return std::nullopt;
+    const std::string_view head = name.substr(0, dash);
+    const auto tmp = head.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp == 0 || !digits(head.substr(tmp + 5))) return std::nullopt;
+    target = name.substr(0, tmp);
+    const std::string_view pid = head.substr(tmp + 5);
+    long value = 0;
+    std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    return value;
+}
+}  // namespace
+
+std::optional<fs::path> KeepAside(const fs::path& path) { return PlaceAside(path, false); }
+
+std::optional<fs::path> KeepCopyAside(const fs::path& path) { return PlaceAside(path, true); }
+
+std::size_t RemoveStrayTemps(const fs::path& folder, const std::function<bool(std::string_view)>& isOurTarget) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;  // no folder yet: nothing was ever written there
+    std::size_t removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        std::string_view target;
+        const auto pid = TempWriterPid(name, target);
+        if (!pid || !isOurTarget(target)) continue;
+        std::error_code typeEc;
+        if (!entry.is_regular_file(typeEc) || entry.is_symlink(typeEc)) continue;
+        // A writer still running elsewhere (another copy of the game) keeps its file.
+        // Our own pid is a leftover of an earlier process: callers sweep before they write.
+        const bool mayRun = *pid > 0 && *pid <= std::numeric_limits<pid_t>::max() && *pid != ::getpid();
+        if (mayRun && (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno == EPERM)) continue;
+        if (Delete(entry.path())) {
+            ++removed;
+            Debug::Log("Removed " + entry.path().string() + ", left by an interrupted write");
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine::Files

@@ -4,6 +4,7 @@
 // Failures are logged (engine::Debug::LogError) and reported as false / nothing.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,5 +31,13 @@ bool Delete(const std::filesystem::path& path);
 // Moves a damaged file out of the way as "<name>.corrupt-N" (first free N from 1,
 // never replacing an earlier one); returns the new path.
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+// The same name for a file that stays in use: a second link to it (a copy where the
+// file system has no links), so the next atomic write replaces only the original.
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path);
+// Deletes, in `folder`, the temporary files WriteAtomic leaves when interrupted
+// ("<target>.tmp-<pid>-<n>") whose target name `isOurTarget` accepts and whose writer
+// is no longer running. Call before the first write to those targets. Returns how many.
+std::size_t RemoveStrayTemps(const std::filesystem::path& folder,
+                             const std::function<bool(std::string_view target)>& isOurTarget);
 
 }  // namespace engine::Files

@@ -214,6 +214,7 @@ void Load(Store& s) {
     s.dirty = false;
     s.writeBlocked = false;
     s.file = fs::path(Application::persistentDataPath()) / PlayerPrefs::kFileName;
+    Files::RemoveStrayTemps(s.file.parent_path(), [](std::string_view target) { return target == PlayerPrefs::kFileName; });
 
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(s.file, ec))) return;  // first run

@@ -169,6 +169,8 @@ bool Settings::Load() {
     *values_ = Json::object();
     reported_.clear();
     const std::string shown = path_.string();
+    const std::string ownName = path_.filename().string();
+    Files::RemoveStrayTemps(path_.parent_path(), [&](std::string_view target) { return target == ownName; });
     if (!Files::Exists(path_)) {
         if (path_.has_parent_path()) Files::CreateDirectories(path_.parent_path());
         if (Files::WriteAtomic(path_, DefaultsText())) Debug::Log("Settings: created " + shown + " with defaults");

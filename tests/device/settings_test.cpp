@@ -8,6 +8,7 @@
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
+#include "support/SaveDamage.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -30,6 +31,15 @@ protected:
     fs::path dir = temp.path();
     fs::path file = dir / "sortline.json";
 };
+
+TEST_F(SettingsTest, LoadRemovesTheTemporaryFileOfAnInterruptedWrite) {
+    const fs::path stray = dir / testsupport::StrayTempName("sortline.json", testsupport::DeadPid(), 4);
+    Write("{}");
+    testsupport::WriteFile(stray, "{\"ads\":");
+    Settings s(file);
+    EXPECT_TRUE(s.Load());
+    EXPECT_FALSE(fs::exists(stray));
+}
 
 TEST_F(SettingsTest, MissingFileIsCreatedWithDefaults) {
     LogCapture log;

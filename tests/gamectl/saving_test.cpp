@@ -181,6 +181,40 @@ TEST_F(SavingTest, FailedActionEndsTheRoutineWithTheNotSavedNotice) {
     }
 }
 
+// Going to the background while the routine runs writes everything again; the notice
+// then tells of those latest writes, never of a success they did not have.
+TEST_F(SavingTest, BackgroundSaveDuringTheRoutineDecidesItsNotice) {
+    struct Case {
+        const char* name;
+        int stepsIn;  // 10: in the 0.5 s wait; 50: in the 2 s notice
+        bool routineFails;
+        bool backgroundFails;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"fails in the wait", 10, false, true, {"Saving Progress!", "Progress Not Saved!", "hidden"}},
+        {"fails during the notice", 50, false, true,
+         {"Saving Progress!", "Progress Saved!", "Progress Not Saved!", "hidden"}},
+        {"mends a failed pass in the wait", 10, true, false, {"Saving Progress!", "Progress Saved!", "hidden"}},
+        {"succeeds during the notice", 50, false, false, {"Saving Progress!", "Progress Saved!", "hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc->savingActions.clear();
+        notices.clear();
+        bool failing = c.routineFails;
+        gc->AddSavingAction([&failing] { return !failing; });
+        engine::LogCapture log;
+        gc->SaveData(false);
+        Step(c.stepsIn);
+        failing = c.backgroundFails;
+        gc->OnApplicationPause(true);
+        ASSERT_TRUE(RunRoutine());
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(log.Contains(engine::LogType::Error, "Progress not saved on leaving"), c.backgroundFails);
+    }
+}
+
 TEST_F(SavingTest, AutosaveCountsGameTimeOnly) {
     AddRecordingActions(1);
     gc->gameStarted = true;

@@ -438,8 +438,13 @@ TEST(NrbfTyped, MissingMembersKeepDefaultsAndExtraMembersAreIgnored) {
     EXPECT_EQ(plain->counts, (std::vector<int>{4, 5}));
 }
 
-TEST(NrbfTyped, MistypedMembersRejectTheRecord) {
-    Value e = ToValue(Sample());
+struct MistypedCase {
+    const char* member;
+    Value bad;
+    const char* salvagedAs = nullptr;  // the report's entry when not "Everything.<member>"
+};
+
+std::vector<MistypedCase> MistypedCases() {
     auto list = [](Value items, int size) {
         return Value(Object("System.Collections.Generic.List`1[[System.Int32]]", {"_items", "_size", "_version"},
                             {std::move(items), Value(size), Value(0)}));
@@ -461,10 +466,7 @@ TEST(NrbfTyped, MistypedMembersRejectTheRecord) {
         v->valueType = true;
         return Value(v);
     };
-    struct Case {
-        const char* member;
-        Value bad;
-    } cases[] = {
+    return {
         {"i32", Value(std::int64_t{1})},
         {"i32", Value("1")},
         {"u8", Value(std::int8_t{1})},
@@ -481,7 +483,7 @@ TEST(NrbfTyped, MistypedMembersRejectTheRecord) {
         {"position", vec({"x", "y", "z"}, {Value(1.0f), Value(2.0f), Value(3.0)})},
         {"position", Value(Object("Vector2", {"x", "y", "z"}, {Value(1.0f), Value(2.0f), Value(3.0f)}))},
         {"main", Value(Object("Other", {"id"}, {Value(1)}))},
-        {"main", Value(Object("Slot", {"id"}, {Value("one")}))},
+        {"main", Value(Object("Slot", {"id"}, {Value("one")})), "Slot.id"},
         {"counts", Value("1,2,3")},
         {"counts", list(ints({Value(1)}), 2)},
         {"counts", list(ints({Value(1)}), -1)},
@@ -494,13 +496,76 @@ TEST(NrbfTyped, MistypedMembersRejectTheRecord) {
         {"prices", dictionary({Value()})},
         {"prices", Value(Object("System.Collections.Hashtable", {}, {}))},
     };
+}
+
+// The sample with one member back at its default.
+Everything SampleWithDefault(std::string_view member) {
+    Everything e = Sample();
+    const Everything d;
+    std::apply([&](const auto&... f) { ((f.name == member ? void(e.*(f.member) = d.*(f.member)) : void()), ...); },
+               Everything::NrbfFields());
+    return e;
+}
+
+TEST(NrbfTyped, MistypedMembersRejectTheRecord) {
+    Value e = ToValue(Sample());
     ASSERT_TRUE(Deserialize<Everything>(*Write(e)));
-    for (const auto& c : cases) {
+    for (const auto& c : MistypedCases()) {
         SCOPED_TRACE(c.member);
         auto bytes = WithMember(e, c.member, c.bad);
         ASSERT_FALSE(bytes.empty());
         EXPECT_FALSE(Deserialize<Everything>(bytes));
     }
+}
+
+// A salvaging read takes everything else of the record and names what it could not.
+TEST(NrbfTyped, SalvagingReadKeepsMistypedMembersAtDefaultsAndNamesThem) {
+    Value e = ToValue(Sample());
+    for (const auto& c : MistypedCases()) {
+        SCOPED_TRACE(c.member);
+        DecodeReport report;
+        auto read = Deserialize<Everything>(WithMember(e, c.member, c.bad), report);
+        ASSERT_TRUE(read) << report.error;
+        const std::string entry = c.salvagedAs ? c.salvagedAs : "Everything." + std::string(c.member);
+        EXPECT_EQ(report.mistyped, std::vector<std::string>{entry});
+        EXPECT_TRUE(report.error.empty());
+        EXPECT_TRUE(report.LostSomething());
+        EXPECT_EQ(Serialize(*read), Serialize(SampleWithDefault(c.member)));
+    }
+}
+
+TEST(NrbfTyped, SalvagingReadNamesMissingAndUnknownMembersOnceAndWhyNothingCameBack) {
+    // Every slot of the list shares the class with the renamed member: one entry each.
+    Value e = ToValue(Sample());
+    ObjectPtr renamed = Object("Slot", {"ID", "label", "kind"}, {Value(1), Value("x"), ToValue(Kind::Rack)});
+    auto slots = std::make_shared<ClassObject>(*M(e, "slots").SharedObject());
+    auto items = std::make_shared<ArrayObject>(*slots->members[0].SharedArray());
+    for (Value& item : items->elements) item = Value(renamed);
+    slots->members[0] = Value(items);
+    DecodeReport report;
+    auto read = Deserialize<Everything>(WithMember(e, "slots", Value(slots)), report);
+    ASSERT_TRUE(read) << report.error;
+    EXPECT_EQ(report.missing, std::vector<std::string>{"Slot.id"});
+    EXPECT_EQ(report.unknown, std::vector<std::string>{"Slot.ID"});
+    EXPECT_TRUE(report.mistyped.empty());
+    ASSERT_EQ(read->slots.size(), 3u);
+    EXPECT_EQ(read->slots[2], (Slot{42, "x", Kind::Rack}));
+
+    // Names from a damaged file reach the report escaped.
+    ObjectPtr odd = Object("Slot", {"id", std::string("l\xc3\n\x01", 4)}, {Value(1), Value(2)});
+    auto oddRead = Deserialize<Slot>(*Write(Value(odd)), report);
+    ASSERT_TRUE(oddRead);
+    EXPECT_EQ(report.unknown, std::vector<std::string>{"Slot.l\\xc3\\x0a\\x01"});
+
+    // Only a file that is no record of the class gives nothing, with the reason.
+    EXPECT_FALSE(Deserialize<Slot>(Serialize(std::string("text")), report));
+    EXPECT_EQ(report.error, "the root is a string, expected class Slot");
+    EXPECT_FALSE(Deserialize<Slot>(Serialize(Everything{}), report));
+    EXPECT_EQ(report.error, "the root is class Everything, expected class Slot");
+    const auto cut = Serialize(Slot{});
+    EXPECT_FALSE(Deserialize<Slot>(std::span(cut.data(), cut.size() / 2), report));
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_TRUE(report.missing.empty());
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ TEST_F(ProfileFileTest, AFileCutShortAnywhereGivesANewProfile) {
         ASSERT_TRUE(log.Contains(engine::LogType::Error, "Failed to load Data")) << "cut at " << cut;
         ASSERT_EQ(manager->playerData.playerCash, 7200) << "cut at " << cut;
         ASSERT_EQ(manager->playerData.playerName, "Enter Name") << "cut at " << cut;
+        // Kept aside, never lost; cleared so the next cut gets the same name.
+        ASSERT_TRUE(fs::remove(current().string() + ".corrupt-1")) << "cut at " << cut;
     }
 }
 

@@ -123,6 +123,20 @@ TEST_F(FilesTest, KeepAsideNumbersCopiesAndNeverOverwrites) {
     EXPECT_EQ(ReadFile(file.string() + ".corrupt-2"), "second");
 }
 
+// A file still in use gets a second name; the next atomic write replaces only the original.
+TEST_F(FilesTest, KeepCopyAsideLeavesTheFileInUseAndSurvivesItsReplacement) {
+    const fs::path file = dir_ / "Player.meta";
+    WriteFile(file.string() + ".corrupt-1", "earlier");
+    WriteFile(file, "as found");
+    EXPECT_EQ(Files::KeepCopyAside(file), fs::path(file.string() + ".corrupt-2"));
+    EXPECT_EQ(ReadFile(file), "as found");
+    ASSERT_TRUE(Files::WriteAtomic(file, std::string_view("fresh")));
+    EXPECT_EQ(ReadFile(file), "fresh");
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt-2"), "as found");
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "earlier");
+    EXPECT_EQ(Files::KeepCopyAside(dir_ / "missing"), std::nullopt);
+}
+
 TEST_F(FilesTest, KeepAsideOfMissingFileIsNothingWithLog) {
     EXPECT_EQ(Files::KeepAside(dir_ / "missing"), std::nullopt);
     EXPECT_TRUE(log_.Contains(LogType::Error, "missing"));

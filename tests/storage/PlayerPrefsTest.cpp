@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "support/SaveDamage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -332,6 +333,19 @@ TEST(PlayerPrefsParseTest, ReasonsNameTheProblem) {
     auto empty = engine::prefs_detail::Parse("{}");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
+}
+
+// A write cut off by a crash leaves its temporary file; the next load clears it away,
+// and only that: other files in the data folder stay.
+TEST_F(PlayerPrefsTest, LoadRemovesTheTemporaryFileOfAnInterruptedWrite) {
+    const fs::path stray = data_ / testsupport::StrayTempName(PlayerPrefs::kFileName, testsupport::DeadPid());
+    const fs::path other = data_ / testsupport::StrayTempName("notes.txt", testsupport::DeadPid());
+    WriteFile(stray, "{\"half");
+    WriteFile(other, "kept");
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 3), 3);
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 }  // namespace

@@ -13,13 +13,16 @@
 // Reading is strict about types (an int field takes only an Int32, a float only a
 // Single) and lenient about shape: a member the record declares but the file lacks keeps
 // the field's default, a member the file has but the record does not declare is ignored.
-// A null string reads as "", a null record as the record's defaults.
+// A null string reads as "", a null record as the record's defaults. A salvaging read
+// (DecodeReport below) keeps a mistyped record member at its default instead of failing,
+// and notes every member that was missing, mistyped or unknown.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -28,7 +31,35 @@
 #include "engine/storage/nrbf/Value.h"
 
 namespace engine::nrbf {
+
+// What a salvaging typed read (Deserialize with a report) could not use. Entries read
+// "Class.member" and are listed once however many objects of the class share them.
+struct DecodeReport {
+    std::string error;                  // why nothing came back; empty when a record did
+    std::vector<std::string> missing;   // declared, not in the file: left at the default
+    std::vector<std::string> mistyped;  // in the file with another type: left at the default
+    std::vector<std::string> unknown;   // in the file, not declared: ignored
+
+    bool Clean() const { return error.empty() && missing.empty() && mistyped.empty() && unknown.empty(); }
+    // The file holds something the record could not take in (rewriting it loses that).
+    bool LostSomething() const { return !mistyped.empty() || !unknown.empty(); }
+};
+
 namespace detail {
+
+// Set while a salvaging read runs: a record member that cannot be read keeps its
+// default and is noted here instead of failing the whole record.
+inline thread_local DecodeReport* salvage = nullptr;
+
+// Names from a damaged file may hold any bytes; they reach the log escaped ("\xNN").
+std::string PrintableName(std::string_view name);
+
+inline void NoteOnce(std::vector<std::string>& list, const std::string& className, std::string_view member) {
+    std::string entry = PrintableName(className) + "." + PrintableName(member);
+    for (const std::string& e : list)
+        if (e == entry) return;
+    list.push_back(std::move(entry));
+}
 
 inline std::shared_ptr<const ClassInfo> MakeInfo(std::string name, std::string_view library,
                                                  std::vector<std::string> names, std::vector<TypeInfo> types) {
@@ -445,6 +476,7 @@ struct Codec<T> {
         std::size_t hint = 0;
         bool ok = true;
         std::apply([&](const auto&... f) { ((ok = ok && ReadField(*obj, hint++, f, out)), ...); }, T::NrbfFields());
+        if (detail::salvage) NoteUnknownMembers(*obj);
         return ok;
     }
 
@@ -458,8 +490,24 @@ private:
         } else if (int at = obj.info->IndexOf(f.name); at >= 0) {
             m = &obj.members[static_cast<std::size_t>(at)];
         }
-        if (!m) return true;
-        return F::Coder::FromValue(*m, out.*(f.member));
+        if (!m) {
+            if (detail::salvage) detail::NoteOnce(detail::salvage->missing, FullName(), f.name);
+            return true;
+        }
+        if (F::Coder::FromValue(*m, out.*(f.member))) return true;
+        if (!detail::salvage) return false;
+        // A failed read may have half-filled the member; it goes back to its default.
+        out.*(f.member) = T{}.*(f.member);
+        detail::NoteOnce(detail::salvage->mistyped, FullName(), f.name);
+        return true;
+    }
+
+    static void NoteUnknownMembers(const ClassObject& obj) {
+        for (const std::string& name : obj.info->memberNames) {
+            const bool declared =
+                std::apply([&](const auto&... f) { return ((f.name == name) || ...); }, T::NrbfFields());
+            if (!declared) detail::NoteOnce(detail::salvage->unknown, FullName(), name);
+        }
     }
 };
 

@@ -2,10 +2,12 @@
 // Typed save records to and from NRBF bytes. A record declares its fields once (see
 // Record.h); Serialize writes it with its fields in declaration order under their names,
 // Deserialize gives it back, or nothing when the bytes are malformed, the root is not
-// the expected class, or a member has the wrong type.
+// the expected class, or a member has the wrong type. The overloads taking a
+// DecodeReport salvage instead: see there.
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/storage/nrbf/Codec.h"
@@ -47,6 +49,56 @@ std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, const ReadLimi
     auto root = Read(bytes, limits);
     if (!root) return std::nullopt;
     return FromValue<T>(*root);
+}
+
+namespace detail {
+// "a string", "class PlayerData", ... for a reason in the log.
+std::string DescribeRoot(const Value& root);
+
+class SalvageScope {
+public:
+    explicit SalvageScope(DecodeReport& report) : previous_(salvage) { salvage = &report; }
+    ~SalvageScope() { salvage = previous_; }
+    SalvageScope(const SalvageScope&) = delete;
+    SalvageScope& operator=(const SalvageScope&) = delete;
+
+private:
+    DecodeReport* previous_;
+};
+}  // namespace detail
+
+// Salvaging read: a record member of the wrong type keeps its default instead of
+// failing the record; `report` lists what was missing, mistyped or unknown, or why
+// nothing came back (malformed stream, root of another class).
+template <Serializable T>
+std::optional<T> FromValue(const Value& root, DecodeReport& report) {
+    report = {};
+    if (root.IsNull()) {
+        report.error = "the root is null";
+        return std::nullopt;
+    }
+    T out{};
+    bool ok = false;
+    {
+        detail::SalvageScope scope(report);
+        ok = Codec<T>::FromValue(root, out);
+    }
+    if (ok) return out;
+    report.error = "the root is " + detail::DescribeRoot(root) + ", expected class " + Codec<T>::FullName();
+    return std::nullopt;
+}
+
+template <Serializable T>
+std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, DecodeReport& report,
+                             const ReadLimits& limits = {}) {
+    report = {};
+    std::string why;
+    auto root = Read(bytes, limits, &why);
+    if (!root) {
+        report.error = why.empty() ? "malformed stream" : why;
+        return std::nullopt;
+    }
+    return FromValue<T>(*root, report);
 }
 
 }  // namespace engine::nrbf
