@@ -2,6 +2,7 @@
 
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
+#include "content/Tutorial.h"
 #include "core/GameController.h"
 #include "core/ItemsSavingManager.h"
 #include "core/TotalSpendingCalculator.h"
@@ -56,7 +57,7 @@ void BuildGameWorld(engine::Scene& scene) {
     // records refund nothing.
     engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
     BuildLevelUpUi();
-    BuildHud(scene);
+    BuildTutorial(BuildHud(scene));
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
+#include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "tests/gamectl/GameWorldFixture.h"
@@ -45,7 +46,7 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     // Owners not in the world are skipped with a line each, and the start-up goes on.
     for (const char* owner : {"WarehouseManager.InitializeWarehouseData", "ParcelCollectionManager.InitializeBusinessData",
                               "CanteenCounterUI.Initialization", "Playervehiclemanager.InitializeVehicleData",
-                              "MonetizationManager.InitilizeMonetizationManager", "GameTutorialManager.InitializeTutorial"})
+                              "MonetizationManager.InitilizeMonetizationManager"})
         EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(owner) + " skipped")) << owner;
     // A current profile is not migrated.
     EXPECT_FALSE(gc().refundPaid);
@@ -55,15 +56,14 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items.
-    ASSERT_EQ(gc().savingActions.size(), 3u);
+    // Game data, profile, bought items, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 4u);
     gc().gameData.bankName = "FIRST";
-    ASSERT_TRUE(gc().savingActions[0]());
-    ASSERT_TRUE(gc().savingActions[1]());
-    ASSERT_TRUE(gc().savingActions[2]());
+    for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
     EXPECT_EQ(game::SerializationManager::LoadFile<game::PlayerData>("Player")->playerCash, 4321);
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 
 TEST_F(StartupTest, GameRecordIsReadAndMissingOneIsNew) {
