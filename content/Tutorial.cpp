@@ -109,6 +109,10 @@ game::GameTutorialManager* BuildTutorial(game::UIController* hud) {
     t->animHandObj = &hand->gameObject();
 
     BuildPointer(t);
+    // Hidden until a step asks for them.
+    for (engine::GameObject* go : {&overlay->gameObject(), &hole->gameObject(), &box->gameObject(), &tap->gameObject(),
+                                   &hand->gameObject()})
+        go->SetActive(false);
 
     // Names in the catalogue: a path below the HUD canvas first, else a world object.
     t->tutorialAreas = game::LoadTutorialCatalogue([root](const std::string& name) -> engine::GameObject* {

@@ -155,7 +155,8 @@ TEST_F(DisplayTest, OverlayDimsOnlyWhenAskedAndItsHoleLetsOnlyTheButtonThrough) 
 
 TEST_F(DisplayTest, OneCutOutResetRunsWhileOneIsPending) {
     engine::RectTransform* save = RectOf("SaveButton");
-    engine::RectTransform* inPanel = RectOf("ToolOpenPanel/BrushButton");
+    engine::RectTransform* inPanel = RectOf("HUD/ToolOpenPanel/BrushButton");
+    ASSERT_TRUE(save && inPanel);
     engine::RectTransform* hole = tutorial->cutOutObject->rectTransform();
     tutorial->SetCutOutImageToTarget(save);
     Step(1);
