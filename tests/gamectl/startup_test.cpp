@@ -30,11 +30,12 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
                                    "loading: Loading WareHouse Data", "loading: Loading Collection Area Data",
                                    "loading: Setting Up Game", "loading: Finalizing Data", "loading screen off"}));
     const double gameData = TimeOf(loading, "loading: Loading Game Data");
-    // One frame and 0.5 s; the monetization step's 3 s; then 0.5 s and 0.1 s.
+    // One frame and 0.5 s; the monetization step's 3 s; then 0.5 s, the tutorial's start-up
+    // (two frames for a new player) and 0.1 s.
     EXPECT_NEAR(TimeOf(loading, "loading: Loading Purchased Items Data") - gameData, 0.5 + kFrame, 1.5 * kFrame);
     EXPECT_NEAR(TimeOf(loading, "loading: Finalizing Data") - TimeOf(loading, "loading: Setting Up Game"),
                 3.0 + kFrame, 1.5 * kFrame);
-    EXPECT_NEAR(TimeOf(loading, "loading screen off") - TimeOf(loading, "loading: Finalizing Data"), 0.6,
+    EXPECT_NEAR(TimeOf(loading, "loading screen off") - TimeOf(loading, "loading: Finalizing Data"), 0.6 + 2 * kFrame,
                 1.5 * kFrame);
 
     EXPECT_TRUE(gc().isDataInitialized);

@@ -193,3 +193,34 @@ TEST_F(WorldStartupTest, APlayedProfileWithoutARecordSkipsTheTutorial) {
 
 }  // namespace
 }  // namespace tutorialtest
+
+namespace tutorialtest {
+namespace {
+
+TEST_F(WorldStartupTest, TheCleaningLessonLeadsThroughTheHudButtons) {
+    EnterMenuAndDismissNoInternet();
+    ASSERT_TRUE(EnterGameWorld());
+    game::GameTutorialManager* t = game::GameTutorialManager::instance;
+    ASSERT_NE(t, nullptr);
+    // The welcome is tapped away; the other steps are reported by their owners.
+    EXPECT_TRUE(engine::UiProbe::Click("OverlayTapPanel"));
+    t->OnSubTaskComplete("Control_T0", "Controls_T0_Move");
+    t->OnSubTaskComplete("Control_T0", "Controls_T0_Swipe");
+    t->OnSubTaskComplete("Bank_Panel", "Welcome_Bank");
+    t->OnSubTaskComplete("Bank_Purchase", "BS_Purchase", "Bank");
+    EXPECT_EQ(engine::UiProbe::TextOf("QuestInstructionTxt"), "Open your tools");
+
+    // Dimmed, with only the tutorial's tool button let through.
+    EXPECT_TRUE(engine::UiProbe::IsActive("TutorialOverlayPanel"));
+    EXPECT_FALSE(engine::UiProbe::Click("PauseButton"));
+    EXPECT_TRUE(engine::UiProbe::Click("ToolButtonTutorial"));
+    EXPECT_TRUE(game::UIController::instance->toolOpenPanel->activeSelf());
+    EXPECT_FALSE(engine::UiProbe::IsActive("ToolButtonTutorial"));  // the step's own object goes with it
+    EXPECT_EQ(engine::UiProbe::TextOf("QuestInstructionTxt"), "Take the dust bin");
+    EXPECT_TRUE(t->IsAreaTutorialComplete("Bank", "B1_TrashPick", "B1_ToolBtn"));
+    Step(3);
+    EXPECT_TRUE(engine::UiProbe::Click("Dust BinButton"));
+}
+
+}  // namespace
+}  // namespace tutorialtest
