@@ -79,6 +79,12 @@ private:
     std::vector<std::string> used_;
 };
 
+// An entry's id for messages; "?" when it has none.
+std::string IdOf(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : "?";
+}
+
 TutorialSubTask ReadSubTask(const Json& j, const std::string& where, const TutorialObjectResolver& resolve) {
     TutorialSubTask s;
     Members m(j, where);
@@ -120,14 +126,14 @@ TutorialTask ReadTask(const Json& j, const std::string& where, const TutorialObj
     m.Flag("taskComplete", t.taskComplete);
     if (const Json* subs = m.List("subTasks"))
         for (const Json& s : *subs)
-            if (s.is_object()) t.subTasks.push_back(ReadSubTask(s, where + "/" + s.value("subTaskId", "?"), resolve));
+            if (s.is_object()) t.subTasks.push_back(ReadSubTask(s, where + "/" + IdOf(s, "subTaskId"), resolve));
     m.ReportUnknown();
     return t;
 }
 
 AreaTutorials ReadArea(const Json& j, const TutorialObjectResolver& resolve) {
     AreaTutorials a;
-    const std::string where = j.value("areadId", "?");
+    const std::string where = IdOf(j, "areadId");
     Members m(j, where);
     m.Text("areadId", a.areadId);
     m.Text("tutorialHeading", a.tutorialHeading);
@@ -136,7 +142,7 @@ AreaTutorials ReadArea(const Json& j, const TutorialObjectResolver& resolve) {
     m.Flag("isActionDependentTutorial", a.isActionDependentTutorial);
     if (const Json* tasks = m.List("tutorialTasks"))
         for (const Json& t : *tasks)
-            if (t.is_object()) a.tutorialTasks.push_back(ReadTask(t, where + "/" + t.value("taskId", "?"), resolve));
+            if (t.is_object()) a.tutorialTasks.push_back(ReadTask(t, where + "/" + IdOf(t, "taskId"), resolve));
     m.ReportUnknown();
     return a;
 }

@@ -305,6 +305,11 @@ TEST(TutorialCatalogue, DamagedTextGivesNoCatalogueAndUnknownMembersAreReported)
     engine::LogCapture log;
     EXPECT_FALSE(game::ParseTutorialCatalogue("{ not json"));
     EXPECT_FALSE(game::ParseTutorialCatalogue("[1, 2]"));
+    // Ids of the wrong kind are reported, not thrown.
+    auto odd = game::ParseTutorialCatalogue(R"({"areas": [{"areadId": 7, "tutorialTasks": [{"taskId": [], "subTasks": [{"subTaskId": null}]}]}]})");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ((*odd)[0].areadId, "");
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Tutorial catalogue: ?: areadId is not a text"));
     auto c = game::ParseTutorialCatalogue(
         R"({"areas": [{"areadId": "A", "tutorialTasks": [{"taskId": "T", "subTasks": [{"subTaskId": "S", "displayHandAnimm": true, "enableScreenTap": 1}]}]}]})");
     ASSERT_TRUE(c);
