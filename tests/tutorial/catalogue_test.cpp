@@ -336,16 +336,13 @@ TEST_F(ShippedHudNamesTest, EveryHudWidgetTheCatalogueNamesExists) {
         // Only world targets may be missing (the warehouse is not in this world yet).
         EXPECT_NE(e.message.find("taskTarget names no scene object"), std::string::npos) << e.message;
     }
+    // A dimmed step without a button to cut out would leave nothing to press.
     for (const auto& a : t->tutorialAreas)
         for (const auto& task : a.tutorialTasks)
             for (const auto& s : task.subTasks)
-                if (s.displayUIOverlayScreen && s.dynamicBtnId.empty() && !s.actionBtnId.empty())
-                    if (!s.btnToBeCutOut.Get()) {
-                        // Buttons of pages not built yet are the only ones allowed to be missing.
-                        EXPECT_TRUE(s.actionBtnId == "PC_Press" || s.actionBtnId.rfind("Tab_Press_", 0) == 0 ||
-                                    s.actionBtnId == "Atm_Btn" || s.actionBtnId == "Atm_Panel_Ok")
-                            << s.subTaskId;
-                    }
+                if (s.displayUIOverlayScreen && !s.enableScreenTap && s.dynamicBtnId.empty()) {
+                    EXPECT_NE(s.btnToBeCutOut.Get(), nullptr) << s.subTaskId;
+                }
     // Names that do resolve point at HUD widgets.
     EXPECT_NE(t->tutorialAreas[0].tutorialTasks[4].subTasks[0].btnToBeCutOut.Get(), nullptr);
 }
