@@ -44,6 +44,7 @@ int RunHeadless(const Options& options) {
         engine::SceneManager::LoadScene(content::kMenuSceneIndex);
         content::LoadingScreenWatch watch;
         content::HeadlessPlaythrough play;
+        content::TutorialTextWatch tutorial;
         int lastScene = -1;
         for (long i = 0; i < frames && !engine.quitRequested() && !play.finished(); ++i) {
             engine.Step(dt);
@@ -54,6 +55,7 @@ int RunHeadless(const Options& options) {
             }
             if (auto line = watch.Poll()) std::printf("frame %ld: %s\n", i + 1, line->c_str());
             for (const auto& line : play.Poll()) std::printf("frame %ld: %s\n", i + 1, line.c_str());
+            for (const auto& line : tutorial.Poll()) std::printf("frame %ld: %s\n", i + 1, line.c_str());
         }
         std::printf("ran %lld frames, %.2f s of game time at %.0f fps\n",
                     static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), options.frameRate);

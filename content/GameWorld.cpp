@@ -2,6 +2,7 @@
 
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
+#include "content/Tutorial.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -65,7 +66,7 @@ void BuildGameWorld(engine::Scene& scene) {
     // records refund nothing.
     engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
     BuildLevelUpUi();
-    BuildHud(scene);
+    BuildTutorial(BuildHud(scene));
     BuildGamePlaySound();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/InputField.h"
 #include "hud/UIController.h"
 #include "services/AdsMediationManager.h"
+#include "tutorial/GameTutorialManager.h"
 
 namespace game {
 namespace {
@@ -194,7 +195,10 @@ engine::Routine GameController::InitilizeGame() {
 
     // 12.-13. Camera quality, tutorial, initialized.
     if (PlayerDataManager* p = PlayerDataManager::instance) UpdateGameQualitySettings(p->playerData.selectedQualitySettings);
-    LogSkipped("GameTutorialManager", "InitializeTutorial");
+    if (GameTutorialManager* tutorial = GameTutorialManager::instance)
+        co_await tutorial->InitializeTutorial();
+    else
+        LogSkipped("GameTutorialManager", "InitializeTutorial");
     isDataInitialized = true;
     co_await engine::Seconds(0.1);
 
@@ -209,7 +213,10 @@ engine::Routine GameController::InitilizeGame() {
     else
         HudSetPlayerCurrency();
     changeGameStatus.Invoke(true);
-    LogSkipped("GameTutorialManager", "CheckToDisplayTutorial");
+    if (GameTutorialManager* tutorial = GameTutorialManager::instance)
+        tutorial->CheckToDisplayTutorial();
+    else
+        LogSkipped("GameTutorialManager", "CheckToDisplayTutorial");
     LogSkipped("ParcelManager", "SetDoorsStatus");
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
+#include "tutorial/GameTutorialManager.h"
 
 namespace game {
 
@@ -34,17 +35,24 @@ void Event(const std::string& name) {
         LogSkipped("GameManager", "CallFireBase", name);
 }
 
-// Tutorial gates: with no tutorial in the scene every gate reads as passed.
+// Tutorial gates and reports. Without a tutorial in the scene every gate reads as passed.
 bool IsAreaTutorialComplete(const std::string& area) {
+    if (GameTutorialManager* t = GameTutorialManager::instance) return t->IsAreaTutorialComplete(area);
     LogSkipped("GameTutorialManager", "IsAreaTutorialComplete", area);
     return true;
 }
 bool IsGatePassed(const std::string& area, const std::string& task, const std::string& subTask) {
-    LogSkipped("GameTutorialManager", "IsTutorialComplete", area + "/" + task + "/" + subTask);
+    if (GameTutorialManager* t = GameTutorialManager::instance) return t->IsAreaTutorialComplete(area, task, subTask);
+    LogSkipped("GameTutorialManager", "IsAreaTutorialComplete", area + "/" + task + "/" + subTask);
     return true;
 }
-void TutorialAction(const std::string& action) { LogSkipped("GameTutorialManager", "OnActionBtnPressed", action); }
-void TutorialSubTask(const std::string& task, const std::string& subTask, const std::string& area) {
+void TutorialAction(const std::string& action) {
+    if (GameTutorialManager* t = GameTutorialManager::instance) return t->OnActionBtnPressed(action);
+    LogSkipped("GameTutorialManager", "OnActionBtnPressed", action);
+}
+void ReportSubTask(const std::string& task, const std::string& subTask, const std::string& area,
+                     const GameTutorialManager::Action& action = {}) {
+    if (GameTutorialManager* t = GameTutorialManager::instance) return t->OnSubTaskComplete(task, subTask, area, action);
     LogSkipped("GameTutorialManager", "OnSubTaskComplete", task + "/" + subTask + "/" + area);
 }
 
@@ -217,7 +225,9 @@ void UIController::OnClickToolsButton(const std::string& toolName) {
     if (tool && !held) {
         LogSkipped("ToolsManager", "SelectTool", toolName);
         if (toolName == "Dust Bin") {
-            if (!IsGatePassed("Bank", "B1_TrashPick", "")) TutorialSubTask("B1_TrashPick", "B1_Trash_S1", "Bank");
+            if (!IsGatePassed("Bank", "B1_TrashPick", ""))
+                ReportSubTask("B1_TrashPick", "B1_Trash_S1", "Bank",
+                                [] { LogSkipped("WarehouseManager", "EnableTrashOutline"); });
         } else if (toolName == "Brush") {
             TutorialAction("Brush_Tool");
         } else if (toolName == "Paint Brush") {
@@ -305,7 +315,7 @@ void UIController::OnSetInitialName() {
         const std::string stored = hudctl::BankName();
         hudField->SetTextWithoutNotify(stored.empty() ? name : stored);
     }
-    TutorialSubTask("Bank_Panel", "Welcome_Bank", "");
+    ReportSubTask("Bank_Panel", "Welcome_Bank", "");
 }
 
 void UppercaseInputForBankNameCustomization::Awake() {
@@ -360,12 +370,12 @@ void UIController::OnPressCargoTabButton(int index) {
         Show(tab.panel, selected);
         if (selected) currentActiveButton = tab.button;
     }
-    if (index == 1) TutorialSubTask("Open_Gate", "BS_CountryBtn", "BS_Open");
-    if (index == 2) TutorialSubTask("Open_Gate", "BS_WeightBtn", "BS_Open");
+    if (index == 1) ReportSubTask("Open_Gate", "BS_CountryBtn", "BS_Open");
+    if (index == 2) ReportSubTask("Open_Gate", "BS_WeightBtn", "BS_Open");
 }
 
 void UIController::OnPressRackPanelBtn() {
-    TutorialSubTask("POS_Area", "Rack_Panel", "Parcel_Collection");
+    ReportSubTask("POS_Area", "Rack_Panel", "Parcel_Collection");
     Show(rackPanel, false);
 }
 

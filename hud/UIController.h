@@ -240,6 +240,9 @@ public:
                                  bool _displayOnTop);
     void RemoveQuestInstruction();
 
+    // The linear tutorial's line; its panel hides while the line is empty.
+    void UpdateTutorialPanel(const std::string& text);
+
 private:
     enum class Counter { Cash, Blitz, XP, Health };
     engine::Routine FloatingChange(Counter which);

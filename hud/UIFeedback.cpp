@@ -332,6 +332,12 @@ void UIController::RemoveQuestInstruction() {
     }
 }
 
+void UIController::UpdateTutorialPanel(const std::string& text) {
+    engine::Text* line = tutorialPanelText.Get();
+    SetLocalized(line, text);
+    Show(ParentOf(line), !text.empty());
+}
+
 engine::Routine UIController::QuestRoutine() {
     co_await engine::Frames(2);
     if (engine::GameObject* card = questInstructionCntnr.Get())

@@ -18,7 +18,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CanteenCounterUI",
     "Controlsmanager",
     "EnvInteract",
-    "GameTutorialManager",
     "ItemPickandPlace",
     "ManagementTabUIManager",
     "MonetizationManager",

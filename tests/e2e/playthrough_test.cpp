@@ -6,6 +6,7 @@
 
 #include "SkipLines.h"
 #include "content/HeadlessPlaythrough.h"
+#include "content/HeadlessReport.h"
 #include "content/MenuScene.h"
 #include "core/GameController.h"
 #include "core/LevelUpUiManager.h"
@@ -58,9 +59,11 @@ TEST_F(PlaythroughTest, FirstSessionReachesTheGameAndComesHomeWithItsSave) {
     content::RegisterScenes();
     engine::SceneManager::LoadScene(content::kMenuSceneIndex);
     content::HeadlessPlaythrough play(2.0);
+    content::TutorialTextWatch tutorial;
     std::vector<std::string> lines;
     const bool done = RunUntil(64 * 60, [&] {
         for (auto& l : play.Poll()) lines.push_back(l);
+        for (auto& l : tutorial.Poll()) lines.push_back(l);
         return play.finished();
     });
     ASSERT_TRUE(done) << "stuck in phase " << static_cast<int>(play.phase());
@@ -71,12 +74,15 @@ TEST_F(PlaythroughTest, FirstSessionReachesTheGameAndComesHomeWithItsSave) {
     EXPECT_TRUE(has("game started: HUD live"));
     EXPECT_TRUE(has("hud cash: $7200"));
     EXPECT_TRUE(has("hud saving: Progress Saved!"));
+    // A new player is greeted by the tutorial's first step.
+    EXPECT_TRUE(has("tutorial quest: Tutorial: Welcome to your warehouse"));
+    EXPECT_TRUE(has("tutorial instruction: Welcome! This parcel warehouse can be yours. Let's learn the ropes step by step."));
     // Home waits for the save, so the save comes before the menu.
     const auto saved = std::find(lines.begin(), lines.end(), "hud saving: Progress Saved!");
     const auto menu = std::find(lines.begin(), lines.end(), "back in the menu");
     EXPECT_LT(saved, menu);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), content::kMenuSceneIndex);
-    for (const char* record : {"Player", "_gameData", "PurchasedItems"})
+    for (const char* record : {"Player", "_gameData", "PurchasedItems", "TutorialData"})
         EXPECT_TRUE(engine::Files::Exists(game::SerializationManager::CurrentPath(record))) << record;
 }
 

@@ -91,8 +91,8 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
             EXPECT_LE(std::hypot(p.x - spawn.x, p.z - spawn.z), ItemsSavingManager::kSpawnRadius + 1e-3f);
         }
     }
-    // The bought-item action joined the list after the profile.
-    EXPECT_EQ(gc().savingActions.size(), 3u);
+    // The bought-item action joined the list after the profile, the tutorial's after it.
+    EXPECT_EQ(gc().savingActions.size(), 4u);
 }
 
 TEST_F(ItemsTest, OneItemPerTenthOfASecond) {

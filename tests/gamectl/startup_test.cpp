@@ -2,6 +2,7 @@
 
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
+#include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "tests/gamectl/GameWorldFixture.h"
@@ -29,11 +30,12 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
                                    "loading: Loading WareHouse Data", "loading: Loading Collection Area Data",
                                    "loading: Setting Up Game", "loading: Finalizing Data", "loading screen off"}));
     const double gameData = TimeOf(loading, "loading: Loading Game Data");
-    // One frame and 0.5 s; the monetization step's 3 s; then 0.5 s and 0.1 s.
+    // One frame and 0.5 s; the monetization step's 3 s; then 0.5 s, the tutorial's start-up
+    // (two frames for a new player) and 0.1 s.
     EXPECT_NEAR(TimeOf(loading, "loading: Loading Purchased Items Data") - gameData, 0.5 + kFrame, 1.5 * kFrame);
     EXPECT_NEAR(TimeOf(loading, "loading: Finalizing Data") - TimeOf(loading, "loading: Setting Up Game"),
                 3.0 + kFrame, 1.5 * kFrame);
-    EXPECT_NEAR(TimeOf(loading, "loading screen off") - TimeOf(loading, "loading: Finalizing Data"), 0.6,
+    EXPECT_NEAR(TimeOf(loading, "loading screen off") - TimeOf(loading, "loading: Finalizing Data"), 0.6 + 2 * kFrame,
                 1.5 * kFrame);
 
     EXPECT_TRUE(gc().isDataInitialized);
@@ -45,7 +47,7 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     // Owners not in the world are skipped with a line each, and the start-up goes on.
     for (const char* owner : {"WarehouseManager.InitializeWarehouseData", "ParcelCollectionManager.InitializeBusinessData",
                               "CanteenCounterUI.Initialization", "Playervehiclemanager.InitializeVehicleData",
-                              "MonetizationManager.InitilizeMonetizationManager", "GameTutorialManager.InitializeTutorial"})
+                              "MonetizationManager.InitilizeMonetizationManager"})
         EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(owner) + " skipped")) << owner;
     // A current profile is not migrated.
     EXPECT_FALSE(gc().refundPaid);
@@ -55,15 +57,14 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items.
-    ASSERT_EQ(gc().savingActions.size(), 3u);
+    // Game data, profile, bought items, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 4u);
     gc().gameData.bankName = "FIRST";
-    ASSERT_TRUE(gc().savingActions[0]());
-    ASSERT_TRUE(gc().savingActions[1]());
-    ASSERT_TRUE(gc().savingActions[2]());
+    for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
     EXPECT_EQ(game::SerializationManager::LoadFile<game::PlayerData>("Player")->playerCash, 4321);
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 
 TEST_F(StartupTest, GameRecordIsReadAndMissingOneIsNew) {
