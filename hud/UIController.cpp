@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
+#include "interaction/PlayerInteraction.h"
 
 namespace game {
 
@@ -386,5 +387,14 @@ void UIController::UpdateStoreCartPanelVisibility() {
 }
 
 void UIController::OnUpdateLevel() { LogSkipped("UIController", "OnUpdateLevel", "no store pages in this build"); }
+
+void UIController::OnInteractBtnPressed() {
+    engine::Debug::Log("prees");
+    if (PlayerInteraction* hand = PlayerInteraction::instance)
+        hand->OnInteract();
+    else
+        LogSkipped("PlayerInteraction", "OnInteract");
+    LogSkipped("ToolsManager", "OnPressActionButton");
+}
 
 }  // namespace game
