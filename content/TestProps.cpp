@@ -66,8 +66,8 @@ void BuildTestRoom() {
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "WallWest", .position = Vector3(-kRoomHalf, y, 0), .size = Vector3(0.2f, kWallHeight, 2 * kRoomHalf),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    Prop("Test Crate", Vector3(0, 0.5f, 5), Vector3(1, 1, 1), engine::Color(0.7f, 0.5f, 0.3f));
-    Prop("Test Barrel", Vector3(5, 0.6f, 5), Vector3(0.8f, 1.2f, 0.8f), engine::Color(0.2f, 0.4f, 0.8f));
+    Prop("Test Crate", Vector3(3, 0.5f, 6), Vector3(1, 1, 1), engine::Color(0.7f, 0.5f, 0.3f));
+    Prop("Test Barrel", Vector3(-5, 0.6f, 3), Vector3(0.8f, 1.2f, 0.8f), engine::Color(0.2f, 0.4f, 0.8f));
     Prop("Test Cabinet", Vector3(-6, 1.0f, 8), Vector3(1.2f, 2.0f, 0.6f), engine::Color(0.4f, 0.6f, 0.4f));
 }
 
