@@ -34,18 +34,19 @@ void HoverProp::TurnOffOutline() {
     if (game::UIController* ui = game::UIController::instance) ui->OnChangeInteraction(0, false);
 }
 
-namespace {
-
-constexpr float kRoomHalf = 15.0f;
-constexpr float kWallHeight = 3.0f;
-
-void Prop(const std::string& name, const Vector3& at, const Vector3& size, const engine::Color& color) {
+HoverProp* BuildHoverProp(const std::string& name, const Vector3& at, const Vector3& size, const engine::Color& color) {
     engine::GameObject* go = BuildSolid(
         {.name = name, .position = at, .size = size, .layer = Layer::Interactable, .tag = "TestProp", .color = color});
     auto* prop = go->AddComponent<HoverProp>();
     prop->caption = name;
     prop->outline = go->AddComponent<engine::Outline>();
+    return prop;
 }
+
+namespace {
+
+constexpr float kRoomHalf = 15.0f;
+constexpr float kWallHeight = 3.0f;
 
 }  // namespace
 
@@ -66,9 +67,9 @@ void BuildTestRoom() {
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "WallWest", .position = Vector3(-kRoomHalf, y, 0), .size = Vector3(0.2f, kWallHeight, 2 * kRoomHalf),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    Prop("Test Crate", Vector3(3, 0.5f, 6), Vector3(1, 1, 1), engine::Color(0.7f, 0.5f, 0.3f));
-    Prop("Test Barrel", Vector3(-5, 0.6f, 3), Vector3(0.8f, 1.2f, 0.8f), engine::Color(0.2f, 0.4f, 0.8f));
-    Prop("Test Cabinet", Vector3(-6, 1.0f, 8), Vector3(1.2f, 2.0f, 0.6f), engine::Color(0.4f, 0.6f, 0.4f));
+    BuildHoverProp("Test Crate", Vector3(3, 0.5f, 6), Vector3(1, 1, 1), engine::Color(0.7f, 0.5f, 0.3f));
+    BuildHoverProp("Test Barrel", Vector3(-5, 0.6f, 3), Vector3(0.8f, 1.2f, 0.8f), engine::Color(0.2f, 0.4f, 0.8f));
+    BuildHoverProp("Test Cabinet", Vector3(-6, 1.0f, 8), Vector3(1.2f, 2.0f, 0.6f), engine::Color(0.4f, 0.6f, 0.4f));
 }
 
 }  // namespace content

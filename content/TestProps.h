@@ -5,6 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "interaction/InteractableObjects.h"
 
 namespace engine {
@@ -27,6 +29,10 @@ public:
 protected:
     void Start() override;
 };
+
+// A prop whose caption is its name, on the layer the aim ray looks for.
+HoverProp* BuildHoverProp(const std::string& name, const engine::Vector3& at, const engine::Vector3& size,
+                          const engine::Color& color = engine::Color::white());
 
 // Floor, walls and the props, around the player's spawn at the origin.
 void BuildTestRoom();

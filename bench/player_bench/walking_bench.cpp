@@ -4,12 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "PlayerWorld.h"
-#include "content/LevelGeometry.h"
 #include "content/TestProps.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/media/Outline.h"
 #include "interaction/PlayerInteraction.h"
 
 namespace {
@@ -27,13 +24,7 @@ void BM_GameWorldFrameWalkingAndAiming(benchmark::State& state) {
         return;
     }
     const Vector3 eye = game::PlayerInteraction::instance->transform().position();
-    engine::GameObject* prop = content::BuildSolid({.name = "BenchProp",
-                                                    .position = eye + Vector3(0, 0, 2.5f),
-                                                    .size = Vector3(1, 1, 1),
-                                                    .layer = content::Layer::Interactable});
-    auto* hover = prop->AddComponent<content::HoverProp>();
-    hover->caption = "BenchProp";
-    hover->outline = prop->AddComponent<engine::Outline>();
+    content::BuildHoverProp("BenchProp", eye + Vector3(0, 0, 2.5f), Vector3(1, 1, 1));
     engine::Input::InjectPointerDown(1, kStick);
     engine::Input::InjectPointerDown(2, kLook);
     world.Step();

@@ -80,14 +80,8 @@ TEST_F(AimTest, AnObjectDestroyedWhileAimedAtIsNotCalledAgain) {
 }
 
 TEST_F(AimTest, APropShowsItsCaptionAndTheInteractButtonActsOnIt) {
-    const Vector3 eye = hand().transform().position();
-    engine::GameObject* go = content::BuildSolid({.name = "Probe",
-                                                  .position = eye + Vector3(0, 0, 2),
-                                                  .size = Vector3(0.5f, 0.5f, 0.5f),
-                                                  .layer = content::Layer::Interactable});
-    auto* prop = go->AddComponent<content::HoverProp>();
-    prop->caption = "Probe";
-    prop->outline = go->AddComponent<engine::Outline>();
+    content::HoverProp* prop =
+        content::BuildHoverProp("Probe", hand().transform().position() + Vector3(0, 0, 2), Vector3(0.5f, 0.5f, 0.5f));
     Step(2);
     EXPECT_EQ(Caption(), "Probe");
     EXPECT_TRUE(CaptionShown());
@@ -103,7 +97,7 @@ TEST_F(AimTest, APropShowsItsCaptionAndTheInteractButtonActsOnIt) {
     EXPECT_EQ(prop->interactCount, 1);
     EXPECT_TRUE(log.Contains("prees"));
 
-    go->SetActive(false);
+    prop->gameObject().SetActive(false);
     Step();
     EXPECT_FALSE(prop->outline->isShown());
     EXPECT_FALSE(hud().pickButton->activeInHierarchy());
