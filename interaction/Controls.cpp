@@ -195,7 +195,8 @@ void Controlsmanager::ActivateControls(bool state, float speed) {
         stick->gameObject().SetActive(state);
         stick->SimulatePointerUp();
     }
-    // A timed hoverboard ride would keep its own speed; rides join with the vehicles.
+    // A timed hoverboard ride keeps its own speed; rides join with the vehicles.
+    LogSkipped("PlayervehicleInteraction", "acquireTime", "no ride holds the speed");
     UpdateCharacterSpeed(speed);
 }
 

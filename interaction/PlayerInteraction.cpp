@@ -170,6 +170,10 @@ void EnvInteract::OnPointerDown(engine::PointerEventData& eventData) {
 
 void EnvInteract::OnPointerUp(engine::PointerEventData& eventData) {
     if (!IsTracking() || eventData.pointerId != tapPointerId) return;
+    if (eventData.canceled) {
+        OnInGameAd();  // a press the system took away is no tap
+        return;
+    }
     tapPointerId = kNoPointer;
     const Vector3 up(eventData.position.x, eventData.position.y, 0.0f);
     if (tapTimer < kTapSeconds && Vector3::Distance(m_StartPos, up) < kTapSlopPixels) {

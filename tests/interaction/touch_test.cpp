@@ -108,6 +108,17 @@ TEST_F(TouchTest, APointerLostWithoutItsReleaseDoesNotBlockLaterTaps) {
     EXPECT_TRUE(Press(1, 3));
 }
 
+TEST_F(TouchTest, ACancelledPressIsNoTapAndLeavesLaterTapsWorking) {
+    engine::LogCapture log;
+    Down(0, kLookPoint);
+    Step();
+    engine::Input::ReleaseAll();  // the window lost focus
+    Step();
+    EXPECT_FALSE(log.Contains("prees"));
+    EXPECT_FALSE(touch().IsTracking());
+    EXPECT_TRUE(Press(0, 3));
+}
+
 TEST_F(TouchTest, AnAdDropsTheTouchInProgress) {
     engine::LogCapture log;
     Down(0, kLookPoint);
