@@ -61,6 +61,49 @@ INSTANTIATE_TEST_SUITE_P(Stick, MovementTableTest,
                                            MoveCase{"DiagonalPastTheRim", {300, 300}, {kDiag, 0, kDiag}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MovementTest, OneStepOnTheGroundClosesAFifthOfTheGapToTheTargetVelocity) {
+    ASSERT_TRUE(motor().GroundingStatus().IsStableOnGround);
+    character()._moveInputVector = Vector3::forward();
+    Vector3 v = Vector3::zero();
+    character().UpdateVelocity(v, 1.0f / 60.0f);
+    // Sharpness 15 over 1/60 s: 1 - e^-0.25 of the way.
+    EXPECT_NEAR(v.z, character().MaxStableMoveSpeed * (1.0f - std::exp(-0.25f)), 1e-3f);
+    EXPECT_NEAR(v.z / character().MaxStableMoveSpeed, 0.22f, 0.005f);
+}
+
+TEST_F(MovementTest, WalkingUpToAPropAndLookingAtItShowsItsCaption) {
+    gc().UpdatePlayerSensitivity(1.0f);
+    const Vector3 target = engine::GameObject::Find("Test Crate")->transform().position();
+    const float degreesPerPixel = look().RotationSpeed;
+    auto turn = [&](Vector2 pixels) {
+        Down(3, kLookPoint);
+        Step();
+        MoveTo(3, kLookPoint + pixels);
+        Step();
+        Up(3, kLookPoint + pixels);
+        Step();
+    };
+    // Face the crate, walk until it is within reach, then look down at it.
+    const Vector3 toCrate = target - Feet();
+    turn(Vector2(std::atan2(toCrate.x, toCrate.z) * 57.29578f / degreesPerPixel, 0));
+    Down(1, kStickPress);
+    Step();
+    MoveTo(1, kStickPress + Vector2(0, kStickRadius));
+    ASSERT_TRUE(RunUntil(64 * 3, [&] {
+        const Vector3 d = target - Feet();
+        return std::sqrt(d.x * d.x + d.z * d.z) < 2.0f;
+    }));
+    Up(1, kStickPress + Vector2(0, kStickRadius));
+    Step(10);
+    const Vector3 eye = hand().transform().position();
+    const Vector3 d = target - eye;
+    const float down = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
+    turn(Vector2(0, -down / degreesPerPixel));
+    Step();
+    EXPECT_TRUE(CaptionShown());
+    EXPECT_EQ(Caption(), "Test Crate");
+}
+
 TEST_F(MovementTest, StickFloatsToTheThumbAndBackToItsRest) {
     const Vector2 rest = stick().fixedPosition;
     EXPECT_EQ(BasePosition(), rest);
