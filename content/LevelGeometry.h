@@ -1,5 +1,5 @@
 #pragma once
-// One call per piece of level geometry: a box collider, its renderer, tag and layer.
+// One call per block of level geometry: a box collider, its renderer, tag and layer.
 // Layers are named here so every builder of the game world uses the same numbers.
 #include <initializer_list>
 #include <string>
