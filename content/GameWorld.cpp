@@ -3,6 +3,8 @@
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
 #include "content/Tutorial.h"
+#include "content/Player.h"
+#include "content/TestProps.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -19,20 +21,11 @@ namespace {
 // Where deliveries and loose items come back, in front of the warehouse doors.
 constexpr engine::Vector3 kItemsSpawnPoint{0.0f, 1.0f, 6.0f};
 
-engine::Camera* BuildPlayerCamera() {
-    engine::GameObject* player = engine::GameObject::Create("Player");
-    player->transform().SetPosition(engine::Vector3(0.0f, 1.0f, 0.0f));
-    engine::GameObject* camObject = engine::GameObject::Create("PlayerCamera", &player->transform());
-    camObject->SetTag("MainCamera");
-    camObject->transform().SetLocalPosition(engine::Vector3(0.0f, 0.7f, 0.0f));
-    return camObject->AddComponent<engine::Camera>();
-}
-
 void BuildGameController(engine::Camera* camera) {
     engine::GameObject* go = engine::GameObject::Create("GameController");
     auto* gc = go->AddComponent<game::GameController>();
     gc->gameMainCamera.Reset(camera);
-    // Held items and tools hang in front of the camera; hidden until the first frame.
+    // Held items and tools hang in front of the view; hidden until the first frame.
     engine::GameObject* held = engine::GameObject::Create("PickedObjectParent", &camera->transform());
     held->transform().SetLocalPosition(engine::Vector3(0.0f, -0.3f, 0.8f));
     held->SetActive(false);
@@ -60,13 +53,17 @@ void BuildGamePlaySound() {
 }  // namespace
 
 void BuildGameWorld(engine::Scene& scene) {
-    BuildGameController(BuildPlayerCamera());
+    BuildTestRoom();
+    const PlayerRig player = BuildPlayer();
+    BuildGameController(player.camera);
     BuildItemsSavingManager();
     // Staff departments and their prices join with the staff; until then old staff
     // records refund nothing.
     engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
     BuildLevelUpUi();
-    BuildTutorial(BuildHud(scene));
+    game::UIController* hud = BuildHud(scene);
+    ConnectPlayerControls(player, *hud);
+    BuildTutorial(hud);
     BuildGamePlaySound();
 }
 

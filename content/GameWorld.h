@@ -1,7 +1,8 @@
 #pragma once
-// The game world (build index 1): the player's camera, the game controller with its
-// hands, the bought-item owner with its delivery point, the refund calculator and the
-// level-up panel, the HUD and the game sound. The warehouse joins as it is built.
+// The game world (build index 1): a test room (floor, walls, aimable props), the player
+// with its view and hands, the game controller, the bought-item owner with its delivery
+// point, the refund calculator, the level-up panel, the HUD with the guided tutorial and
+// the game sound. The warehouse joins as it is built.
 namespace engine {
 class Scene;
 }

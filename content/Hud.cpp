@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/HudPlayControls.h"
 #include "core/LocalizeText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -95,6 +96,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     // First-person controls, behind the rest.
     ui->fpsModePanel = &UiFactory::CreateRect("FpsModePanel", root, Vector2(1920, 1080))->gameObject();
+    BuildPlayControls(ui->fpsModePanel.Get()->transform());
     ui->counterModePanel = &UiFactory::CreateRect("CounterModePanel", root, Vector2(1920, 1080))->gameObject();
 
     // Hover caption: the icon is the box's first child, the caption its second.
@@ -143,7 +145,8 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->adsTimerDisplay = Localized("AdsTimerDisplay", &adsBox->transform(), "");
 
     // Interact button: its first child holds the icon.
-    engine::Button* pick = Btn("PickButton", root, "", Vector2(760, -300), [] {}, Vector2(160, 160));
+    engine::Button* pick =
+        Btn("PickButton", root, "", Vector2(760, -300), [ui] { ui->OnInteractBtnPressed(); }, Vector2(160, 160));
     engine::GameObject* pickIcon = &pick->transform().GetChild(0)->gameObject();
     pickIcon->SetName("PickIcon");
     pickIcon->AddComponent<engine::Image>()->SetRaycastTarget(false);

@@ -19,6 +19,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
 #include "hud/UIController.h"
+#include "interaction/Controls.h"
+#include "interaction/PlayerInteraction.h"
 #include "services/AdsMediationManager.h"
 #include "tutorial/GameTutorialManager.h"
 
@@ -119,7 +121,10 @@ engine::Routine GameController::InitilizeGame() {
     else
         LogSkipped("GamePlaySound", "OnChangeMusicGamePlay");
     changeGameStatus.Add(this, &GameController::UpdateGameStatus);
-    LogSkipped("PlayerInteraction", "StartGame");
+    if (PlayerInteraction* hand = PlayerInteraction::instance)
+        changeGameStatus.Add(hand, &PlayerInteraction::StartGame);
+    else
+        LogSkipped("PlayerInteraction", "StartGame");
     savingActions.clear();
     AddSavingAction([this] { return SaveGameData(); });
     AddSavingAction([] {
@@ -246,7 +251,10 @@ void GameController::CountAdsTimer(float dt) {
     if (remaining <= 0) {
         ShowInterstitial();
         adsTimer = 0.0f;
-        LogSkipped("EnvInteract", "tapTimer", "touch in progress not dropped");
+        if (EnvInteract* touch = EnvInteract::instance)
+            touch->OnInGameAd();
+        else
+            LogSkipped("EnvInteract", "tapTimer", "touch in progress not dropped");
     }
 }
 
@@ -379,7 +387,10 @@ void GameController::UpdateBankName(const std::string& _name) {
 }
 
 void GameController::UpdatePlayerSensitivity(float _val) {
-    LogSkipped("Controlsmanager", "UpdateSensitivity", std::to_string(_val));
+    if (Controlsmanager* controls = Controlsmanager::instance)
+        controls->UpdateSensitivity(_val);
+    else
+        LogSkipped("Controlsmanager", "UpdateSensitivity", std::to_string(_val));
 }
 
 void GameController::UpdateGameQualitySettings(int _val) {

@@ -19,6 +19,7 @@
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
 #include "tutorial/GameTutorialManager.h"
+#include "interaction/PlayerInteraction.h"
 
 namespace game {
 
@@ -404,5 +405,14 @@ void UIController::UpdateStoreCartPanelVisibility() {
 
 // The lock marks belong to the store, management and upgrade pages; none is built yet.
 void UIController::OnUpdateLevel() { LogSkipped("StoreItemsValuse", "UpdateItemUI", "no store pages in this build"); }
+
+void UIController::OnInteractBtnPressed() {
+    engine::Debug::Log("prees");
+    if (PlayerInteraction* hand = PlayerInteraction::instance)
+        hand->OnInteract();
+    else
+        LogSkipped("PlayerInteraction", "OnInteract");
+    LogSkipped("ToolsManager", "OnPressActionButton");
+}
 
 }  // namespace game

@@ -185,6 +185,8 @@ public:
     void DisplayHoverObjectName(const std::string& _name, bool _enableParent, HoverInstructionType _type);
     void DisplayHoverObjectName(const std::string& _name, bool _enableParent, int _type);
     void OnChangeInteraction(int _index, bool _enable);
+    // The interact button and a tap on the screen: the aimed object, then the held tool.
+    void OnInteractBtnPressed();
     void SetPickBtnColor(const engine::Color& _color);
 
     // Pop-up and cash panel.

@@ -23,6 +23,8 @@ struct PointerEventData {
     bool useDragThreshold = true;
     // True for events built by hand (a forced release); false for the EventSystem's own.
     bool synthetic = true;
+    // The press ended without a release of its own (cancelled, focus lost).
+    bool canceled = false;
     bool used = false;
 
     Ref<GameObject> pointerCurrentRaycast;  // the widget under the pointer

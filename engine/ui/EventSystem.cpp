@@ -291,6 +291,7 @@ void EventSystem::ProcessPointerDown(int pointerId, Vector2 position, PointerBut
     e.dragging = false;
     e.useDragThreshold = true;
     e.used = false;
+    e.canceled = false;
     e.pointerPress.Reset();
     e.rawPointerPress.Reset();
     e.pointerDrag.Reset();
@@ -390,6 +391,7 @@ void EventSystem::EndPress(PointerState& p, Vector2 position, bool allowClick) {
     PointerEventData& e = p.data;
     e.delta = position - e.position;
     e.position = position;
+    e.canceled = !allowClick;
     if (p.toWorld) {
         const auto targets = UsableWorldTargets(p);
         for (Component* c : targets)

@@ -1,8 +1,8 @@
 #include "engine/ui/UiFactory.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Joystick.h"
-#include "engine/input/TouchPad.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/TouchPad.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -164,18 +164,22 @@ ScrollRect* UiFactory::CreateScrollView(const std::string& name, Transform* pare
     return s;
 }
 
-Joystick* UiFactory::CreateJoystick(const std::string& name, Transform* parent, Vector2 areaSize, float baseSize,
-                                    float handleSize) {
+RectTransform* UiFactory::CreateStickArea(const std::string& name, Transform* parent, Vector2 areaSize, float baseSize,
+                                          float handleSize, RectTransform*& background, RectTransform*& handle) {
     RectTransform* area = CreateRect(name, parent, areaSize);
     area->gameObject().AddComponent<Image>()->SetColor(Color::clear());
     Image* base = CreateImage("Background", area, Vector2(baseSize, baseSize));
     base->SetRaycastTarget(false);
     Image* knob = CreateImage("Handle", base->rectTransform(), Vector2(handleSize, handleSize));
     knob->SetRaycastTarget(false);
-    auto* j = area->gameObject().AddComponent<Joystick>();
-    j->background.Reset(base->rectTransform());
-    j->handle.Reset(knob->rectTransform());
-    return j;
+    background = base->rectTransform();
+    handle = knob->rectTransform();
+    return area;
+}
+
+Joystick* UiFactory::CreateJoystick(const std::string& name, Transform* parent, Vector2 areaSize, float baseSize,
+                                    float handleSize) {
+    return CreateJoystickAs<Joystick>(name, parent, areaSize, baseSize, handleSize);
 }
 
 TouchPad* UiFactory::CreateTouchPad(const std::string& name, Transform* parent) {

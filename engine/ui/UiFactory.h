@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -58,8 +61,24 @@ public:
     // "Background/Handle" (knob).
     static Joystick* CreateJoystick(const std::string& name, Transform* parent, Vector2 areaSize, float baseSize = 200,
                                     float handleSize = 80);
+    // The same for a stick type of its own (a Joystick subclass).
+    template <class T>
+    static T* CreateJoystickAs(const std::string& name, Transform* parent, Vector2 areaSize, float baseSize = 200,
+                               float handleSize = 80) {
+        RectTransform* background = nullptr;
+        RectTransform* handle = nullptr;
+        RectTransform* area = CreateStickArea(name, parent, areaSize, baseSize, handleSize, background, handle);
+        T* j = area->gameObject().template AddComponent<T>();
+        j->background.Reset(background);
+        j->handle.Reset(handle);
+        return j;
+    }
     // A transparent drag area filling its parent.
     static TouchPad* CreateTouchPad(const std::string& name, Transform* parent);
+
+private:
+    static RectTransform* CreateStickArea(const std::string& name, Transform* parent, Vector2 areaSize, float baseSize,
+                                          float handleSize, RectTransform*& background, RectTransform*& handle);
 };
 
 }  // namespace engine

@@ -16,8 +16,6 @@ namespace e2e {
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "Box",
     "CanteenCounterUI",
-    "Controlsmanager",
-    "EnvInteract",
     "ItemPickandPlace",
     "ManagementTabUIManager",
     "MonetizationManager",
@@ -25,7 +23,7 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "PaintBrushTool",
     "ParcelCollectionManager",
     "ParcelManager",
-    "PlayerInteraction",
+    "PlayervehicleInteraction",
     "Playervehiclemanager",
     "StoreItemsValuse",
     "ToolsManager",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/GameWorld.h"
+#include "core/PlayerData.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/SerializationManager.h"

@@ -68,7 +68,8 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
     EXPECT_TRUE(items().isDataInitialized);
     EXPECT_EQ(items().saveData.savedItems.size(), 5u);  // the unsold one is kept
     std::vector<engine::GameObject*> objects;
-    for (auto* go : engine::FindObjectsOfType<engine::Rigidbody>()) objects.push_back(&go->gameObject());
+    for (auto* go : engine::FindObjectsOfType<engine::Rigidbody>())
+        if (!go->gameObject().CompareTag("Player")) objects.push_back(&go->gameObject());  // the capsule's own body
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(items().spawnedItems.size(), 2u);  // boxes are not listed
     for (int i = 0; i < 4; ++i) {

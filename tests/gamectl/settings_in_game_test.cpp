@@ -12,7 +12,9 @@
 #include "engine/media/AudioOutput.h"
 #include "engine/media/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/TouchPad.h"
 #include "engine/ui/UiProbe.h"
+#include "interaction/Controls.h"
 #include "tests/gamectl/GameWorldFixture.h"
 
 namespace test {
@@ -95,8 +97,11 @@ TEST_F(SettingsInGameTest, TheSensitivitySliderReachesTheGameController) {
     engine::LogCapture log;
     ASSERT_TRUE(engine::UiProbe::SetSlider("SensitivitySlider", 12.0f));
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("Sensitivity", 0.0f), 12.0f);
-    // The controller hands it on to the controls, which are not in this build yet.
-    EXPECT_TRUE(log.Contains("Controlsmanager.UpdateSensitivity skipped: no Controlsmanager (12.000000)"));
+    // The controller hands it on to the controls, which turn the look pad's speed.
+    ASSERT_NE(game::Controlsmanager::instance, nullptr);
+    ASSERT_NE(game::Controlsmanager::instance->touchpad.Get(), nullptr);
+    EXPECT_FLOAT_EQ(game::Controlsmanager::instance->touchpad->sensitivity(), 12.0f);
+    EXPECT_FALSE(log.Contains("skipped"));
 }
 
 TEST_F(SettingsInGameTest, TheGameSoundPlaysOnlyWhileSoundIsOn) {

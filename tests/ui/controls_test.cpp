@@ -7,8 +7,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
-#include "engine/input/TouchPad.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/TouchPad.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

@@ -1,4 +1,4 @@
-#include "engine/input/TouchPad.h"
+#include "engine/ui/TouchPad.h"
 
 #include <cmath>
 
