@@ -98,8 +98,13 @@ std::string ScenarioDriver::PressWidget(const std::string& name, double maxSecon
     return {};
 }
 
-void ScenarioDriver::LiftAll() {
-    for (Finger* f : {&stick_, &look_, &tap_, &interact_}) f->Up();
+bool ScenarioDriver::LiftAll() {
+    bool any = false;
+    for (Finger* f : {&stick_, &look_, &tap_, &interact_}) {
+        any = any || f->down();
+        f->Up();
+    }
+    return any;
 }
 
 RunResult ScenarioDriver::Run(const Scenario& scenario, double readySeconds) {
@@ -125,7 +130,7 @@ RunResult ScenarioDriver::Run(const Scenario& scenario, double readySeconds) {
                   (end.message.empty() ? "" : ": " + end.message));
         }
     }
-    LiftAll();
+    if (LiftAll()) Frame();
     result.frames = frames_;
     result.seconds = now_;
     result.checksum = StateChecksum();
@@ -190,7 +195,10 @@ ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char*
     else look.emplace(rig_, look_, *target);
     while (true) {
         const Progress p = walk ? walk->Tick(now_) : look->Tick(now_);
-        if (p.state == Progress::State::Done) return {true, p.message};
+        if (p.state == Progress::State::Done) {
+            Frame();  // the finger comes off before the next step
+            return {true, p.message};
+        }
         if (p.state == Progress::State::Failed) {
             LiftAll();
             return {false, "could not " + std::string(verb) + " " + Quoted(step.target) + ": " + p.message};

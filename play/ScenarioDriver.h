@@ -60,7 +60,7 @@ private:
     StepEnd RunGesture(const Step& step, const char* verb);
     StepEnd Tap(const Step& step);
     StepEnd Expect(const Step& step);
-    void LiftAll();
+    bool LiftAll();  // whether a finger was down
 
     engine::Engine& engine_;
     const PlayerRig& rig_;
