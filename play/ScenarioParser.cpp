@@ -262,6 +262,7 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
     scenario.name = std::move(name);
     int number = 0;
     int profileLine = 0;
+    int lastLine = 1;
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t nl = text.find('\n', pos);
@@ -274,6 +275,7 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             continue;
         }
         if (line.tokens.empty()) continue;
+        lastLine = number;
 
         Reader r(line);
         Step step;
@@ -326,7 +328,7 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
     if (profileLine)
         if (std::string problem = ProfileProblem(scenario.profile); !problem.empty())
             result.errors.push_back({profileLine, problem});
-    if (result.errors.empty() && scenario.steps.empty()) result.errors.push_back({number, "the scenario has no steps"});
+    if (result.errors.empty() && scenario.steps.empty()) result.errors.push_back({lastLine, "the scenario has no steps"});
     if (result.errors.empty()) result.scenario = std::move(scenario);
     return result;
 }
