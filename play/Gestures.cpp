@@ -10,6 +10,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/TouchPad.h"
 #include "engine/math/Geometry.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/EventSystem.h"
@@ -23,7 +24,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kRadToDeg = 57.29577951308232f;
 // How close to the end of its path a walk counts as arrived (metres, on the ground plane).
 constexpr float kArriveDistance = 0.3f;
 constexpr float kCornerDistance = 0.25f;
@@ -61,12 +61,6 @@ Vector3 AimPoint(const engine::GameObject& go) {
     engine::Bounds b = colliders.front()->bounds();
     for (const engine::Collider* c : colliders) b.Encapsulate(c->bounds());
     return b.center;
-}
-
-float WrapDegrees(float d) {
-    while (d > 180.0f) d -= 360.0f;
-    while (d < -180.0f) d += 360.0f;
-    return d;
 }
 
 }  // namespace
@@ -228,13 +222,13 @@ bool LookGesture::Measure(Angles& view, Angles& error) const {
     const engine::GameObject* target = target_.Get();
     if (!v || !target) return false;
     const Vector3 f = v->forward().normalized();
-    view.yaw = std::atan2(f.x, f.z) * kRadToDeg;
-    view.pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f)) * kRadToDeg;
+    view.yaw = std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg;
+    view.pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
     const Vector3 d = AimPoint(*target) - v->position();
     Angles want;
-    want.yaw = std::atan2(d.x, d.z) * kRadToDeg;
-    want.pitch = std::atan2(-d.y, std::hypot(d.x, d.z)) * kRadToDeg;
-    error.yaw = WrapDegrees(want.yaw - view.yaw);
+    want.yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+    want.pitch = std::atan2(-d.y, std::hypot(d.x, d.z)) * engine::Mathf::Rad2Deg;
+    error.yaw = engine::Mathf::DeltaAngle(view.yaw, want.yaw);
     error.pitch = want.pitch - view.pitch;
     return true;
 }
@@ -248,7 +242,7 @@ Progress LookGesture::Tick(double now) {
 
     // Learn degrees per pixel from what the last move did.
     if (haveLast_) {
-        const Vector2 turned(WrapDegrees(view.yaw - last_.yaw), view.pitch - last_.pitch);
+        const Vector2 turned(engine::Mathf::DeltaAngle(last_.yaw, view.yaw), view.pitch - last_.pitch);
         totalPixels_ += pending_;
         totalDegrees_ += turned;
     }
