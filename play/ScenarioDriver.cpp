@@ -200,11 +200,9 @@ ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char*
             return {true, p.message};
         }
         if (p.state == Progress::State::Failed) {
-            LiftAll();
             return {false, "could not " + std::string(verb) + " " + Quoted(step.target) + ": " + p.message};
         }
         if (now_ - start >= limit) {
-            LiftAll();
             return {false, "could not " + std::string(verb) + " " + Quoted(step.target) + " within " + Seconds(limit) +
                                ": " + (walk ? walk->Status() : look->Status())};
         }
