@@ -102,7 +102,8 @@ int RunScenarioFile(const Options& options) {
     }
     engine::Application::SetPersistentDataPath(options.dataDir.empty() ? scratch.path() : options.dataDir);
     PrintLogLines(true);
-    std::printf("sortline %s (headless), seed %d\n", engine::Application::version().c_str(), options.seed.value_or(0));
+    std::printf("sortline %s (headless), %s\n", engine::Application::version().c_str(),
+                options.seed ? ("seed " + std::to_string(*options.seed)).c_str() : "default seed");
     std::printf("data folder: %s\n", options.dataDir.empty() ? "a fresh scratch folder" : options.dataDir.c_str());
     if (scenario.profile.any()) {
         if (std::string why = WriteStartingProfile(scenario.profile); !why.empty()) {
@@ -114,7 +115,7 @@ int RunScenarioFile(const Options& options) {
 
     RunResult result;
     {
-        HeadlessSession session(options.seed.value_or(0));
+        HeadlessSession session(options.seed);
         GameRig rig;
         ScenarioDriver driver(session.engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
                               1.0 / options.frameRate);
