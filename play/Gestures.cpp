@@ -54,13 +54,15 @@ bool IsWithin(const engine::GameObject* hit, const engine::GameObject& widget) {
     return false;
 }
 
-// Where to aim at an object: the middle of its colliders, else its position.
+// Where to aim at an object: the middle of its solid colliders, else its position.
 Vector3 AimPoint(const engine::GameObject& go) {
-    const auto colliders = go.GetComponentsInChildren<engine::Collider>();
-    if (colliders.empty()) return go.transform().position();
-    engine::Bounds b = colliders.front()->bounds();
-    for (const engine::Collider* c : colliders) b.Encapsulate(c->bounds());
-    return b.center;
+    std::optional<engine::Bounds> b;
+    for (const engine::Collider* c : go.GetComponentsInChildren<engine::Collider>()) {
+        if (c->isTrigger()) continue;
+        if (b) b->Encapsulate(c->bounds());
+        else b = c->bounds();
+    }
+    return b ? b->center : go.transform().position();
 }
 
 }  // namespace

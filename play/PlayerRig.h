@@ -40,7 +40,16 @@ public:
     virtual std::optional<std::string> Read(Display d) const = 0;
 };
 
-// The names a rig finds things by; the defaults are the game world's.
+// The names a rig finds things by; the defaults are the game world's:
+// - the HUD's movement stick is the object "FloatingJoystick" with a Joystick (or a class
+//   derived from it) whose `background` is the base; a press at the base's centre reaches
+//   it, and input (x, y) means walking right and forward relative to the view's heading;
+// - the look pad is the object "TouchPad" with a TouchPad on a raycast target; a press on
+//   a free spot of it reaches it, and dragging it turns the view (either way, any speed);
+// - the player's body is the active object tagged "Player" (where it stands, near the
+//   navigation mesh) and the view is the one tagged "MainCamera" (the aim ray's origin
+//   and direction);
+// - the displays are text widgets with the names below, hidden while not shown.
 struct RigNames {
     std::string stick = "FloatingJoystick";  // carries an engine::Joystick
     std::string lookPad = "TouchPad";        // carries an engine::TouchPad
