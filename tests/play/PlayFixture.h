@@ -20,6 +20,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/TouchPad.h"
 #include "engine/media/Camera.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
@@ -50,6 +51,9 @@ public:
     // Releases the stick once it has been held this long (as the game's stick does after
     // its first move); negative never.
     float releaseStickAfter = -1.0f;
+    // With a motor the body is moved by its capsule motor at this velocity instead.
+    bool useMotor = false;
+    engine::Vector3 wanted;
 
     std::string aimed;
 
@@ -60,12 +64,14 @@ public:
         const engine::Vector2 look = engine::Input::GetAxis2D("Touchpad");
         yaw += look.x * degreesPerAxisUnit;
         pitch = std::clamp(pitch + (invertY ? look.y : -look.y) * degreesPerAxisUnit, -80.0f, 80.0f);
-        transform().SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
-        v->SetLocalRotation(engine::Quaternion::Euler(pitch, 0.0f, 0.0f));
+        const engine::Quaternion heading = engine::Quaternion::Euler(0.0f, yaw, 0.0f);
+        if (!useMotor) transform().SetRotation(heading);
+        v->SetRotation(heading * engine::Quaternion::Euler(pitch, 0.0f, 0.0f));
 
         const engine::Vector2 in = s->Direction();
-        const engine::Vector3 move = transform().right() * in.x + transform().forward() * in.y;
-        transform().SetPosition(transform().position() + move * (speed * engine::Time::deltaTime()));
+        const engine::Vector3 move = heading * engine::Vector3(in.x, 0.0f, in.y);
+        wanted = move * speed;
+        if (!useMotor) transform().SetPosition(transform().position() + wanted * engine::Time::deltaTime());
         held_ = s->isPressed() ? held_ + engine::Time::deltaTime() : 0.0f;
         if (releaseStickAfter >= 0.0f && held_ >= releaseStickAfter && !released_) {
             released_ = true;
@@ -85,6 +91,34 @@ private:
     float held_ = 0.0f;
     bool released_ = false;
 };
+
+// Walks the capsule motor at the mover's wanted velocity, smoothed the way a character
+// controller does, with gravity off the ground.
+class FixtureMotorControl : public engine::Behaviour, public engine::ICharacterController {
+public:
+    engine::Ref<engine::CharacterMotor> motor;
+    engine::Ref<FixtureMover> mover;
+    void UpdateRotation(engine::Quaternion&, float) override {}
+    void UpdateVelocity(engine::Vector3& velocity, float dt) override {
+        engine::CharacterMotor* m = motor.Get();
+        const engine::Vector3 target = mover ? mover->wanted : engine::Vector3();
+        if (m && m->GroundingStatus().IsStableOnGround)
+            velocity = engine::Vector3::Lerp(velocity, target, 1.0f - std::exp(-15.0f * dt));
+        else
+            velocity += engine::Vector3(0, -30, 0) * dt;
+    }
+};
+
+// Puts the body on a capsule motor (radius 0.5, height 2).
+inline void UseMotor(FixtureMover& mover) {
+    auto* motor = mover.gameObject().AddComponent<engine::CharacterMotor>();
+    motor->SetCapsuleDimensions(0.5f, 2.0f, 1.0f);
+    auto* control = mover.gameObject().AddComponent<FixtureMotorControl>();
+    control->motor = motor;
+    control->mover = &mover;
+    motor->SetCharacterController(control);
+    mover.useMotor = true;
+}
 
 // A short press on the look pad that barely moves is a tap: the toast names what is aimed.
 class FixtureTap : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {

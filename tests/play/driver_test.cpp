@@ -122,6 +122,11 @@ const StepCase kStepCases[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, ScenarioSteps, ::testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ScenarioDriver, WalksAndLooksWithACapsuleMotorThatCollidesAndEasesIn) {
+    const FixtureRun run = RunFixtureScenario(kWalkAndLook, 1, [](FixtureWorld& w) { playtest::UseMotor(*w.mover); });
+    EXPECT_TRUE(run.result.passed) << run.printout();
+}
+
 TEST(ScenarioDriver, AStickThatLetsGoMidWalkIsPressedAgain) {
     const FixtureRun run = RunFixtureScenario("walk to Crate\n", 1, [](FixtureWorld& w) {
         w.mover->releaseStickAfter = 0.5f;
