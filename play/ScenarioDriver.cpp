@@ -153,21 +153,19 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
         case StepKind::Tap: return Tap(step);
         case StepKind::Press: {
             const std::string why = PressWidget(step.target, limit);
-            if (!why.empty()) return {false, "could not press " + Quoted(step.target) + " within " + Seconds(limit) + ": " + why};
+            if (!why.empty())
+                return {false, "could not press " + Quoted(step.target) + " within " + Seconds(limit) + ": " + why};
             return {};
         }
         case StepKind::Hold: {
-            engine::GameObject* button = rig_.InteractButton();
             if (interact_.down()) return {false, "the interact button is already held"};
+            const engine::GameObject* button = rig_.InteractButton();
+            if (!button) return {false, "the HUD has no interact button"};
+            const std::string name = button->name();
             std::string why;
-            if (button) {
-                const std::string name = button->name();
-                RunUntil(limit, [&] { return (why = WhyNotPressable(rig_, name)).empty(); });
-            } else {
-                why = "the HUD has no interact button";
-            }
+            RunUntil(limit, [&] { return (why = WhyNotPressable(rig_, name)).empty(); });
             if (!why.empty()) return {false, "could not hold the interact button: " + why};
-            interact_.Down(CentreOf(*button), now_);
+            interact_.Down(CentreOf(*rig_.FindWidget(name)), now_);
             Frame();
             return {};
         }
@@ -211,11 +209,13 @@ ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char*
 }
 
 ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
-    const engine::GameObject* pad = rig_.LookPad() ? &rig_.LookPad()->gameObject() : nullptr;
-    if (!pad) return {false, "there is no look area to tap: " + rig_.NotReadyReason()};
+    if (!rig_.LookPad()) return {false, "there is no look area to tap: " + rig_.NotReadyReason()};
     const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     std::optional<engine::Vector2> at;
-    RunUntil(LimitOf(step), [&] { return (at = ReachablePoint(*pad, centre)).has_value(); });
+    RunUntil(LimitOf(step), [&] {
+        const engine::TouchPad* pad = rig_.LookPad();
+        return pad && (at = ReachablePoint(pad->gameObject(), centre)).has_value();
+    });
     if (!at) return {false, "no free spot on the look area takes a tap"};
     tap_.Down(*at, now_);
     Frame();
@@ -225,7 +225,7 @@ ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
 }
 
 ScenarioDriver::StepEnd ScenarioDriver::Expect(const Step& step) {
-    const std::string& name = DisplayName(step.display);
+    const std::string name = DisplayName(step.display);
     std::optional<std::string> seen;
     auto matches = [&] {
         seen = rig_.Read(step.display);
