@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
-#include "app/Runner.h"
+#include "play/HeadlessRunner.h"
+#include "play/Options.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = app::ParseOptions(args, error);
+    auto options = play::ParseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "sortline: %s\n%s", error.c_str(), app::Usage());
+        std::fprintf(stderr, "sortline: %s\n%s", error.c_str(), play::Usage());
         return 2;
     }
     if (options->help) {
-        std::fputs(app::Usage(), stdout);
+        std::fputs(play::Usage(), stdout);
         return 0;
     }
-    return app::RunHeadless(*options);
+    return play::RunHeadless(*options);
 }

@@ -1,5 +1,6 @@
 // Layers only look down: the engine never reaches into game code, game code never
-// reaches past the engine into the libraries behind it, and nothing includes app/.
+// reaches past the engine into the libraries behind it, nothing below play/ (the runner
+// and the scenario driver) includes it, and nothing includes app/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +78,7 @@ bool IsBackend(const std::string& target) {
 TEST(Layering, EngineNeverIncludesGameContentOrApp) {
     auto banned = Prefixed(kGameDirs);
     banned.push_back("content/");
+    banned.push_back("play/");
     banned.push_back("app/");
     for (const auto& inc : IncludesUnder("engine"))
         EXPECT_FALSE(StartsWithAny(inc.target, banned)) << inc.file << ":" << inc.line << " includes " << inc.target;
@@ -86,13 +88,21 @@ TEST(Layering, GameCodeReachesTheEngineOnlyThroughItsHeaders) {
     for (const auto& dir : kGameDirs)
         for (const auto& inc : IncludesUnder(dir)) {
             EXPECT_FALSE(IsBackend(inc.target)) << inc.file << ":" << inc.line << " includes " << inc.target;
-            EXPECT_FALSE(StartsWithAny(inc.target, {"content/", "app/"}))
+            EXPECT_FALSE(StartsWithAny(inc.target, {"content/", "play/", "app/"}))
                 << inc.file << ":" << inc.line << " includes " << inc.target;
         }
 }
 
-TEST(Layering, ContentNeverIncludesAppOrBackends) {
+TEST(Layering, ContentNeverIncludesPlayAppOrBackends) {
     for (const auto& inc : IncludesUnder("content")) {
+        EXPECT_FALSE(IsBackend(inc.target)) << inc.file << ":" << inc.line << " includes " << inc.target;
+        EXPECT_FALSE(StartsWithAny(inc.target, {"play/", "app/"}))
+            << inc.file << ":" << inc.line << " includes " << inc.target;
+    }
+}
+
+TEST(Layering, PlayNeverIncludesAppOrBackends) {
+    for (const auto& inc : IncludesUnder("play")) {
         EXPECT_FALSE(IsBackend(inc.target)) << inc.file << ":" << inc.line << " includes " << inc.target;
         EXPECT_FALSE(StartsWithAny(inc.target, {"app/"})) << inc.file << ":" << inc.line << " includes " << inc.target;
     }

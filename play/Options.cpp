@@ -1,9 +1,9 @@
-#include "app/Options.h"
+#include "play/Options.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace app {
+namespace play {
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -14,12 +14,15 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: sortline [--headless] [--frames N | --seconds S] [--data-dir DIR] [--fps N]\n"
+    return "usage: sortline [--headless] [--frames N | --seconds S | --scenario FILE] [--seed N] [--data-dir DIR]\n"
+           "                [--fps N]\n"
            "  --headless     run without a window\n"
            "  --frames N     stop after N frames\n"
            "  --seconds S    stop after S seconds of play\n"
            "  --data-dir DIR keep saves and settings in DIR (else $SORTLINE_DATA_DIR or ~/.local/share/Sortline)\n"
-           "  --fps N        frames per second of the headless clock (default 60)\n";
+           "  --fps N        frames per second of the headless clock (default 60)\n"
+           "  --scenario FILE play the scenario in FILE (in a fresh data folder unless --data-dir)\n"
+           "  --seed N       seed every random draw with N\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -72,6 +75,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dataDir = *v;
+        } else if (a == "--scenario") {
+            const std::string* v = value("a scenario file");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--scenario needs a file";
+                return std::nullopt;
+            }
+            o.scenario = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value("a whole number");
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, n)) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = n;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
@@ -81,7 +101,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--frames and --seconds cannot be used together";
         return std::nullopt;
     }
+    if (!o.scenario.empty() && (o.frames || o.seconds)) {
+        error = "a scenario runs to its last step; --frames and --seconds do not apply to it";
+        return std::nullopt;
+    }
     return o;
 }
 
-}  // namespace app
+}  // namespace play

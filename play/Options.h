@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace play {
 
 struct Options {
     bool headless = false;
@@ -11,6 +11,8 @@ struct Options {
     std::optional<double> seconds;
     std::string dataDir;
     double frameRate = 60.0;
+    std::string scenario;     // a scenario file to play instead of the main job
+    std::optional<int> seed;  // seeds every random draw
     bool help = false;
 };
 
@@ -18,4 +20,4 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
 
-}  // namespace app
+}  // namespace play

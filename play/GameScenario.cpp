@@ -1,0 +1,133 @@
+#include "play/GameScenario.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/GameController.h"
+#include "core/GameManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/UiProbe.h"
+#include "hud/MainMenu.h"
+#include "play/HeadlessRunner.h"
+#include "play/ScenarioDriver.h"
+#include "play/StartingProfile.h"
+
+namespace play {
+namespace {
+
+constexpr const char* kPlayButton = "PlayBtn";
+// Menu pop-ups a player closes before pressing play: the panel and its button.
+constexpr const char* kMenuPopups[][2] = {{"NoInternetPanel", "ContinueBtn"}, {"QualityPanel", "QualityCloseBtn"}};
+constexpr int kGameWorldIndex = 1;
+
+bool MenuReady() {
+    const auto* menu = engine::FindObjectOfType<game::MainMenu>();
+    return menu && menu->menuShown() && game::GameManager::instance && game::GameManager::instance->isDataLoaded &&
+           !engine::SceneManager::isLoadPending();
+}
+
+// A fresh folder for one run's saves, removed afterwards; empty when none could be made.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::string pattern = (base / "sortline-scenario-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string GameRig::NotReadyReason() const {
+    const game::GameController* gc = game::GameController::instance;
+    if (engine::SceneManager::GetActiveScene().buildIndex() != kGameWorldIndex || !gc)
+        return "the game world is not loaded";
+    if (!gc->gameStarted) return "the game world has not started yet";
+    return NamedPlayerRig::NotReadyReason();
+}
+
+std::string EnterGameWorld(ScenarioDriver& driver) {
+    if (!driver.RunUntil(60.0, MenuReady)) return "the menu did not finish loading within 60.00 s";
+    for (const auto& [panelName, buttonName] : kMenuPopups) {
+        engine::GameObject* panel = engine::UiProbe::FindByName(panelName);
+        engine::Transform* button = panel && panel->activeInHierarchy() ? panel->transform().Find(buttonName) : nullptr;
+        if (!button) continue;
+        const std::string path = engine::UiProbe::PathOf(button->gameObject());
+        driver.Print("  " + std::string(panelName) + " is shown; pressing " + buttonName);
+        if (std::string why = driver.PressWidget(path, 5.0); !why.empty()) return "could not close " + std::string(panelName) + ": " + why;
+    }
+    driver.Print("  menu shown; pressing play");
+    if (std::string why = driver.PressWidget(kPlayButton, 5.0); !why.empty()) return "could not press play: " + why;
+    if (!driver.RunUntil(120.0, [] {
+            const game::GameController* gc = game::GameController::instance;
+            return gc && gc->gameStarted;
+        }))
+        return "the game world did not start within 120.00 s of pressing play";
+    return {};
+}
+
+int RunScenarioFile(const Options& options) {
+    const auto text = engine::Files::ReadAll(options.scenario, 1u << 20);
+    if (!text) {
+        std::fprintf(stderr, "sortline: cannot read the scenario file %s\n", options.scenario.c_str());
+        return 2;
+    }
+    const ParseResult parsed = ParseScenario(*text, options.scenario);
+    if (!parsed.scenario) {
+        std::fprintf(stderr, "%s", parsed.Describe(options.scenario).c_str());
+        return 2;
+    }
+    const Scenario& scenario = *parsed.scenario;
+
+    // A scenario never touches the player's own saves unless a folder is given.
+    ScratchFolder scratch;
+    if (options.dataDir.empty() && scratch.path().empty()) {
+        std::fprintf(stderr, "sortline: no scratch folder for the scenario's saves; give one with --data-dir\n");
+        return 2;
+    }
+    engine::Application::SetPersistentDataPath(options.dataDir.empty() ? scratch.path() : options.dataDir);
+    PrintLogLines(true);
+    std::printf("sortline %s (headless), %s\n", engine::Application::version().c_str(),
+                options.seed ? ("seed " + std::to_string(*options.seed)).c_str() : "default seed");
+    std::printf("data folder: %s\n", options.dataDir.empty() ? "a fresh scratch folder" : options.dataDir.c_str());
+    if (scenario.profile.any()) {
+        if (std::string why = WriteStartingProfile(scenario.profile); !why.empty()) {
+            std::fprintf(stderr, "sortline: %s\n", why.c_str());
+            return 2;
+        }
+        std::printf("starting profile: %s\n", DescribeProfile(scenario.profile).c_str());
+    }
+
+    RunResult result;
+    {
+        HeadlessSession session(options.seed);
+        GameRig rig;
+        ScenarioDriver driver(session.engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
+                              1.0 / options.frameRate);
+        if (std::string why = EnterGameWorld(driver); !why.empty()) {
+            std::printf("scenario FAILED before its first step: %s\n", why.c_str());
+            result.passed = false;
+        } else {
+            result = driver.Run(scenario);
+        }
+    }
+    engine::Debug::SetSink(engine::Debug::DefaultSink());
+    return result.passed ? 0 : 1;
+}
+
+}  // namespace play

@@ -1,0 +1,29 @@
+#pragma once
+// Scenarios against the real game: from the menu's play button into the game world,
+// then the scenario's steps.
+#include <string>
+
+#include "play/Options.h"
+#include "play/PlayerRig.h"
+
+namespace play {
+
+class ScenarioDriver;
+
+// The game world's player: the named rig, ready once the game has started and the
+// controls are shown.
+class GameRig : public NamedPlayerRig {
+public:
+    bool Ready() const override { return NotReadyReason().empty(); }
+    std::string NotReadyReason() const override;
+};
+
+// Waits for the menu, presses its play button and waits for the game world to start.
+// Empty on success, else why it did not get there.
+std::string EnterGameWorld(ScenarioDriver& driver);
+
+// `sortline --scenario FILE`: reads and checks the file, writes its starting profile,
+// plays it from the menu and prints the run. 0 passed, 1 failed, 2 the file is unusable.
+int RunScenarioFile(const Options& options);
+
+}  // namespace play

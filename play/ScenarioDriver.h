@@ -1,0 +1,78 @@
+#pragma once
+// Plays a scenario on a live engine, one step after another, through injected pointers
+// only. Prints each step as it starts, what the player's displays show as they change,
+// and how the step ended; the first failed step ends the run.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "play/Gestures.h"
+#include "play/Scenario.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace play {
+
+class PlayerRig;
+
+struct RunResult {
+    bool passed = false;
+    int failedLine = 0;   // 0 when the run did not fail at a step
+    std::string message;  // why it failed
+    long frames = 0;
+    double seconds = 0.0;
+    std::uint64_t checksum = 0;  // of the state at the end
+};
+
+class ScenarioDriver {
+public:
+    using Printer = std::function<void(const std::string&)>;
+
+    ScenarioDriver(engine::Engine& engine, const PlayerRig& rig, Printer print, double frameSeconds = 1.0 / 60.0);
+    ~ScenarioDriver();
+
+    // Steps frames until `done` holds; false when maxSeconds pass first.
+    bool RunUntil(double maxSeconds, const std::function<bool()>& done);
+    // A press and release on a widget through the UI event system, waiting up to
+    // maxSeconds for it to be shown, usable and uncovered. Empty on success, else why not.
+    std::string PressWidget(const std::string& pathOrName, double maxSeconds);
+
+    // Waits for the rig to be ready, then plays every step.
+    RunResult Run(const Scenario& scenario, double readySeconds = 30.0);
+
+    // A line of the run's printout.
+    void Print(const std::string& line) const;
+
+    double now() const { return now_; }
+    long frames() const { return frames_; }
+
+private:
+    struct StepEnd {
+        bool ok = true;
+        std::string message;
+    };
+    void Frame();
+    void Observe(bool all);
+    StepEnd RunStep(const Step& step);
+    StepEnd RunGesture(const Step& step, const char* verb);
+    StepEnd Tap(const Step& step);
+    StepEnd Expect(const Step& step);
+    bool LiftAll();  // whether a finger was down
+
+    engine::Engine& engine_;
+    const PlayerRig& rig_;
+    Printer print_;
+    double dt_;
+    double now_ = 0.0;
+    long frames_ = 0;
+    Finger stick_{0};
+    Finger look_{1};
+    Finger tap_{2};
+    Finger interact_{3};
+    std::optional<std::string> seen_[std::size(kAllDisplays)];
+};
+
+}  // namespace play

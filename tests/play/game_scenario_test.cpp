@@ -1,0 +1,70 @@
+// Scenarios against the real game: from the menu through its play button into the game
+// world, and the shipped scenarios.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/GameController.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Joystick.h"
+#include "engine/storage/Files.h"
+#include "play/GameScenario.h"
+#include "play/HeadlessRunner.h"
+#include "play/ScenarioDriver.h"
+#include "play/StartingProfile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class GameScenarioTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::SceneManager::ClearRegisteredScenes(); }
+
+    std::optional<play::Scenario> Shipped(const std::string& name) {
+        const auto text = engine::Files::ReadAll(std::string(SORTLINE_SOURCE_DIR) + "/scenarios/" + name);
+        if (!text) return std::nullopt;
+        auto parsed = play::ParseScenario(*text, name);
+        EXPECT_TRUE(parsed.scenario) << parsed.Describe(name);
+        return parsed.scenario;
+    }
+
+    testsupport::TempDataDir data;
+    std::string printout;
+    play::ScenarioDriver::Printer print = [this](const std::string& l) { printout += l + "\n"; };
+};
+
+TEST_F(GameScenarioTest, ThePlayButtonIsPressedThroughTheMenuIntoTheGameWorld) {
+    play::HeadlessSession session(5);
+    play::GameRig rig;
+    play::ScenarioDriver driver(session.engine(), rig, print, 1.0 / 60.0);
+    ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
+    ASSERT_NE(game::GameController::instance, nullptr);
+    EXPECT_TRUE(game::GameController::instance->gameStarted);
+    EXPECT_NE(printout.find("menu shown; pressing play"), std::string::npos) << printout;
+    EXPECT_NE(printout.find("cash: \"$7200\""), std::string::npos) << printout;
+}
+
+TEST_F(GameScenarioTest, WalkAndLookPlaysInTheGameWorld) {
+    const auto scenario = Shipped("walk-and-look");
+    ASSERT_TRUE(scenario);
+    ASSERT_EQ(play::WriteStartingProfile(scenario->profile), "");
+    play::HeadlessSession session(0);
+    play::GameRig rig;
+    play::ScenarioDriver driver(session.engine(), rig, print, 1.0 / 60.0);
+    ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
+    if (!engine::FindObjectOfType<engine::Joystick>()) GTEST_SKIP() << "the game world has no movement stick yet";
+    const play::RunResult result = driver.Run(*scenario);
+    EXPECT_TRUE(result.passed) << printout;
+}
+
+TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {
+    play::Options options;
+    options.dataDir = data.path().string();
+    options.scenario = (data / "missing").string();
+    EXPECT_EQ(play::RunScenarioFile(options), 2);
+    testsupport::WriteFile(data / "bad", "walk to\n");
+    options.scenario = (data / "bad").string();
+    EXPECT_EQ(play::RunScenarioFile(options), 2);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Scenario files: what each line becomes, and what a bad line is told.
+#include <gtest/gtest.h>
+
+#include "play/Scenario.h"
+
+namespace {
+
+using play::Display;
+using play::ParseScenario;
+using play::Step;
+using play::StepKind;
+
+Step OnlyStep(const std::string& line) {
+    const auto r = ParseScenario(line, "s");
+    EXPECT_TRUE(r.scenario) << r.Describe("s");
+    if (!r.scenario || r.scenario->steps.size() != 1) return {};
+    return r.scenario->steps.front();
+}
+
+TEST(ScenarioParser, ReadsEveryStepKind) {
+    const auto r = ParseScenario(
+        "# a comment line\n"
+        "\n"
+        "walk to \"Dust Bin\" within 20 s   # trailing comment\n"
+        "look at Crate\n"
+        "tap\n"
+        "press SaveButton within 2s\n"
+        "hold interact\n"
+        "release interact\n"
+        "wait 2.5\n"
+        "expect toast \"Saved # now\"\n"
+        "expect caption contains \"Crate\" within 3 s\n"
+        "expect progress nothing\n",
+        "s");
+    ASSERT_TRUE(r.scenario) << r.Describe("s");
+    const auto& s = r.scenario->steps;
+    ASSERT_EQ(s.size(), 10u);
+    EXPECT_EQ(s[0].kind, StepKind::Walk);
+    EXPECT_EQ(s[0].target, "Dust Bin");
+    EXPECT_EQ(s[0].within, 20.0);
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[0].source, "walk to \"Dust Bin\" within 20 s");
+    EXPECT_EQ(s[1].kind, StepKind::Look);
+    EXPECT_EQ(s[1].target, "Crate");
+    EXPECT_FALSE(s[1].within);
+    EXPECT_EQ(s[2].kind, StepKind::Tap);
+    EXPECT_EQ(s[3].kind, StepKind::Press);
+    EXPECT_EQ(s[3].within, 2.0);
+    EXPECT_EQ(s[4].kind, StepKind::Hold);
+    EXPECT_EQ(s[5].kind, StepKind::Release);
+    EXPECT_EQ(s[6].kind, StepKind::Wait);
+    EXPECT_EQ(s[6].seconds, 2.5);
+    EXPECT_EQ(s[7].display, Display::Toast);
+    EXPECT_EQ(s[7].text, "Saved # now") << "a # inside quotes is text";
+    EXPECT_EQ(s[7].match, Step::Match::Exactly);
+    EXPECT_EQ(s[8].match, Step::Match::Contains);
+    EXPECT_EQ(s[8].within, 3.0);
+    EXPECT_EQ(s[9].display, Display::Progress);
+    EXPECT_EQ(s[9].match, Step::Match::Nothing);
+}
+
+TEST(ScenarioParser, EveryDisplayCanBeExpected) {
+    for (Display d : play::kAllDisplays) {
+        const Step s = OnlyStep(std::string("expect ") + play::DisplayName(d) + " \"x\"");
+        EXPECT_EQ(s.display, d) << play::DisplayName(d);
+    }
+}
+
+TEST(ScenarioParser, TimeLimitsDefaultByStep) {
+    EXPECT_EQ(play::LimitOf(OnlyStep("walk to A")), 60.0);
+    EXPECT_EQ(play::LimitOf(OnlyStep("look at A")), 10.0);
+    EXPECT_EQ(play::LimitOf(OnlyStep("expect toast \"a\"")), 0.0);
+    EXPECT_EQ(play::LimitOf(OnlyStep("wait 4 s")), 4.0);
+    EXPECT_EQ(play::LimitOf(OnlyStep("look at A within 0.5 s")), 0.5);
+}
+
+TEST(ScenarioParser, AProfileOpensTheScenario) {
+    const auto r = ParseScenario("profile cash 5000 xp 20\nprofile level 3 tutorial complete\nwait 1\n", "s");
+    ASSERT_TRUE(r.scenario) << r.Describe("s");
+    const auto& p = r.scenario->profile;
+    EXPECT_EQ(p.cash, 5000);
+    EXPECT_EQ(p.xp, 20);
+    EXPECT_EQ(p.level, 3);
+    EXPECT_EQ(p.tutorialComplete, true);
+}
+
+struct BadLine {
+    const char* name;
+    const char* text;
+    int line;
+    const char* message;
+};
+
+class ScenarioParserErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScenarioParserErrors, NameTheLineAndWhatIsWrong) {
+    const BadLine& c = GetParam();
+    const auto r = ParseScenario(c.text, "scenarios/x");
+    EXPECT_FALSE(r.scenario);
+    ASSERT_EQ(r.errors.size(), 1u) << r.Describe("scenarios/x");
+    EXPECT_EQ(r.errors[0].line, c.line);
+    EXPECT_EQ(r.errors[0].message, c.message);
+}
+
+const BadLine kBadLines[] = {
+    {"UnknownStep", "wait 1\njump\n", 2,
+     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect or profile"},
+    {"WalkWithoutTo", "walk Crate\n", 1, "walk must be followed by 'to'"},
+    {"WalkWithoutTarget", "walk to\n", 1, "missing the object to walk to"},
+    {"LookWithoutAt", "look Crate\n", 1, "look must be followed by 'at'"},
+    {"OpenQuote", "\n\nlook at \"Crate\n", 3, "a quoted text is not closed"},
+    {"WaitWithoutTime", "wait\n", 1, "missing wait (a number of seconds)"},
+    {"WaitNotANumber", "wait soon\n", 1, "wait must be a number of seconds of 0 or more, not 'soon'"},
+    {"NegativeWait", "wait -1\n", 1, "wait must be a number of seconds of 0 or more, not '-1'"},
+    {"BadWithin", "walk to A within ever\n", 1, "'within' must be a number of seconds of 0 or more, not 'ever'"},
+    {"ExtraWords", "tap twice\n", 1, "unexpected 'twice' at the end of the step"},
+    {"HoldWhat", "hold button\n", 1, "hold must be followed by 'interact'"},
+    {"UnknownDisplay", "expect score \"1\"\n", 1,
+     "cannot expect 'score'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock or day"},
+    {"ExpectWithoutText", "expect toast\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
+    {"ExpectWithinNoText", "expect toast within 2 s\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
+    {"ProfileAfterSteps", "wait 1\nprofile cash 5\n", 2, "the profile must come before the first step"},
+    {"ProfileUnknownField", "profile gold 5\nwait 1\n", 1,
+     "unknown profile field 'gold'; a profile sets cash, xp, level or tutorial"},
+    {"ProfileNotANumber", "profile cash lots\nwait 1\n", 1, "cash must be a whole number, not 'lots'"},
+    {"ProfileLevelZero", "profile level 0\nwait 1\n", 1, "level must be 1 or more"},
+    {"ProfileTutorialWord", "profile tutorial done\nwait 1\n", 1, "tutorial must be followed by 'complete' or 'new'"},
+    {"CompleteTutorialOnAFreshProfile", "profile tutorial complete\nwait 1\n", 1,
+     "a profile with the tutorial complete needs xp above 0 or cash of 6999 or less (the game takes only such a "
+     "profile as played before)"},
+    {"NewTutorialOnAPlayedProfile", "profile xp 10 tutorial new\nwait 1\n", 1,
+     "a profile with a new tutorial needs xp 0 and cash of 7000 or more (the game takes any other profile as played "
+     "before and completes the tutorial)"},
+    {"NoSteps", "# nothing\nprofile cash 5\n", 2, "the scenario has no steps"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScenarioParserErrors, ::testing::ValuesIn(kBadLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenarioParser, ReportsEveryBadLineWithItsFileAndLine) {
+    const auto r = ParseScenario("walk to A\nfly\nwait 1\nexpect toast\n", "scenarios/x");
+    EXPECT_FALSE(r.scenario);
+    EXPECT_EQ(r.Describe("scenarios/x"),
+              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect or "
+              "profile\n"
+              "scenarios/x:4: missing the text to expect (in quotes), or 'nothing'\n");
+}
+
+}  // namespace
