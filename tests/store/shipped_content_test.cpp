@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "CatalogueFixture.h"
@@ -49,9 +50,12 @@ TEST_F(ShippedContentTest, CatalogueLoadsCleanAndEverySubCategoryHasItsStoreEntr
             EXPECT_GE(sub.reqLevel, 1);
             EXPECT_EQ(sub.reqLevel, subUi->reqLevel);
             EXPECT_FALSE(sub.items.empty());
+            std::set<int> ids;  // the loader takes repeats; only the first could be bought
             for (const auto& item : sub.items) {
                 const std::string key = game::CatalogueItemKey(item);
                 SCOPED_TRACE(key);
+                EXPECT_EQ(item.mainCatID, c);  // the loader files it by folder
+                EXPECT_TRUE(ids.insert(item.itemID).second) << "repeated item id";
                 EXPECT_FALSE(item.itemName.empty());
                 EXPECT_GT(item.itemPrice, 0);
                 EXPECT_EQ(item.itemquantity, 1);  // one box opens into one item
