@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
+#include "staff/Departments.h"
 
 namespace content {
 namespace {
@@ -47,14 +48,18 @@ void BuildItemsSavingManager() {
     items->itemsSpawnPoint.Reset(&point->transform());
 }
 
+// The older profile's staff are priced from the same departments the hiring uses.
+void BuildTotalSpendingCalculator() {
+    auto* refund = engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
+    refund->departments = game::LoadDepartments();
+}
+
 }  // namespace
 
 void BuildGameWorld(engine::Scene& scene) {
     BuildGameController(BuildPlayerCamera());
     BuildItemsSavingManager();
-    // Staff departments and their prices join with the staff; until then old staff
-    // records refund nothing.
-    engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
+    BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     BuildHud(scene);
 }

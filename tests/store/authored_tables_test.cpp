@@ -1,4 +1,4 @@
-// The level table and the store entries read from broken files.
+// The level table, the store entries and the staff departments read from broken files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "core/LevelTable.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Resources.h"
+#include "staff/Departments.h"
 #include "store/ItemCategories.h"
 #include "support/TempDir.h"
 
@@ -102,6 +103,38 @@ TEST_F(AuthoredTablesTest, BadStoreEntriesKeepTheirPlace) {
     EXPECT_EQ(log.Count(LogType::Error), 2u);
     EXPECT_TRUE(log.Contains(LogType::Error, "categories.json[0] is string"));
     EXPECT_TRUE(log.Contains(LogType::Error, "categories.json[1].subCategoriesUIData[1] is null"));
+}
+
+TEST_F(AuthoredTablesTest, BrokenDepartmentsAreEmptyAndLogged) {
+    for (const auto& c : kBrokenFiles) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root.path() / game::kDepartmentsPath);
+        if (c.text) Write(game::kDepartmentsPath, c.text);
+        LogCapture log;
+        EXPECT_TRUE(game::LoadDepartments().empty());
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Staff departments: staff/departments.json: ") + c.error));
+    }
+}
+
+TEST_F(AuthoredTablesTest, BadDepartmentsKeepTheirPlace) {
+    Write(game::kDepartmentsPath,
+          "[{\"deptName\": \"Service\", \"reqLevel\": 1, \"deptEmployeeType\": 0, \"defaultState\": 1,"
+          "  \"avlEmployees\": []},"
+          " \"guards\","
+          " {\"deptName\": \"Cashiers\", \"reqLevel\": 3, \"deptEmployeeType\": 3, \"defaultState\": 1,"
+          "  \"avlEmployees\": [{\"employeeId\": 0, \"employeeType\": 3, \"hiringCosts\": [{\"type\": 0, \"price\": 99.5}],"
+          "   \"unlockLevel\": 3, \"employeeTag\": \"\", \"tagSprite\": \"\", \"displayImg\": \"\", \"servingTime\": 2,"
+          "   \"managerCommunicationDelay\": 1, \"empDescription\": \"\", \"emplyeePrefab\": \"\"}]}]");
+    LogCapture log;
+    const auto departments = game::LoadDepartments();
+    ASSERT_EQ(departments.size(), 3u);
+    EXPECT_TRUE(departments[1].avlEmployees.empty());  // the broken entry stands in as an empty one
+    EXPECT_TRUE(log.Contains(LogType::Error, "entry 1 is string, not a department"));
+    // Position 2 is for cashiers; a teller department there is read but logged.
+    EXPECT_EQ(departments[2].deptEmployeeType, game::EmployeeType::Teller);
+    ASSERT_EQ(departments[2].avlEmployees.size(), 1u);
+    EXPECT_EQ(departments[2].avlEmployees[0].hiringCosts[0].price, 99.5f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "entry 2 holds employee type 3; that position is for type 1"));
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "staff/Departments.h"
+
+#include "engine/core/Debug.h"
+#include "engine/storage/Resources.h"
+
+namespace game {
+namespace {
+void DepartmentsError(const std::string& path, const std::string& what) {
+    engine::Debug::LogError("Staff departments: " + path + ": " + what);
+}
+}  // namespace
+
+std::vector<Departments> LoadDepartments(const std::string& path) {
+    auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        DepartmentsError(path, "could not be loaded; no staff can be hired or priced");
+        return {};
+    }
+    std::string reason;
+    auto json = engine::TryParseJson(*text, &reason);
+    if (!json) {
+        DepartmentsError(path, "not valid JSON (" + reason + ")");
+        return {};
+    }
+    if (!json->is_array()) {
+        DepartmentsError(path, std::string("holds ") + json->type_name() + ", not a list of departments");
+        return {};
+    }
+    // Departments are addressed by position, so a broken entry stays as an empty one.
+    for (size_t i = 0; i < json->size(); ++i) {
+        if ((*json)[i].is_object()) continue;
+        DepartmentsError(path, "entry " + std::to_string(i) + " is " + (*json)[i].type_name() +
+                                   ", not a department; kept as an empty one");
+        (*json)[i] = engine::ToJsonValue(Departments{});
+    }
+    std::vector<Departments> departments;
+    engine::ReadJson(*json, departments, path);
+
+    for (size_t i = 0; i < departments.size() && i < kDepartmentOrder.size(); ++i)
+        if (departments[i].deptEmployeeType != kDepartmentOrder[i])
+            DepartmentsError(path, "entry " + std::to_string(i) + " holds employee type " +
+                                       std::to_string(static_cast<int>(departments[i].deptEmployeeType)) +
+                                       "; that position is for type " +
+                                       std::to_string(static_cast<int>(kDepartmentOrder[i])));
+    return departments;
+}
+
+}  // namespace game
