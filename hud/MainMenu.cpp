@@ -147,10 +147,10 @@ void MainMenu::OnDiscordLinkPressed() {
 void MainMenu::ZavrelGameLink() {
     SendEvent("ZavrelAdClicked");
     const std::string address =
-        crossPromotionUrl.empty() ? engine::Settings::Current().GetString(kCrossPromotionUrlKey) : crossPromotionUrl;
+        crossPromotionUrl.empty() ? engine::Settings::Current().GetString(kOtherGameUrlKey) : crossPromotionUrl;
     if (address.empty()) {
         engine::Debug::LogWarning(std::string("MainMenu: no address for the other game's store page (set ") +
-                                  kCrossPromotionUrlKey + "); nothing opened");
+                                  kOtherGameUrlKey + "); nothing opened");
         return;
     }
     engine::Application::OpenURL(address);

@@ -21,7 +21,7 @@ namespace game {
 
 class MainMenu : public engine::Behaviour, public IStartScreen {
 public:
-    static constexpr const char* kCrossPromotionUrlKey = "pages.crossPromotionUrl";
+    static constexpr const char* kOtherGameUrlKey = "pages.otherGameUrl";
     static constexpr double kResponseShownSeconds = 2.0;
     static constexpr double kAnimateDelaySeconds = 0.3;
 

@@ -5,8 +5,10 @@
 #include "core/PlayerDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Intents.h"
 #include "engine/device/QualitySettings.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiProbe.h"
@@ -148,6 +150,9 @@ TEST_P(CashForVideo, PaysOnAWatchedVideoAndShowsTheMessageForTwoSeconds) {
     EXPECT_EQ(UiProbe::TextOf("CashText"), c.cashLabel);
     EXPECT_TRUE(UiProbe::IsVisible("RVResponse"));
     EXPECT_EQ(ResponseText(), c.message);
+    // The box's first frame comes after the message: the text stays.
+    Step(2);
+    EXPECT_EQ(ResponseText(), c.message);
     EXPECT_TRUE(analytics->Sent(c.event));
     ASSERT_FALSE(analytics->events.empty());
     EXPECT_EQ(analytics->events.back(), "MainScrn_RV");  // sent after the request, whatever its end
@@ -176,12 +181,28 @@ TEST_F(StartScreenTest, LaterMessageDoesNotMoveTheEarlierClose) {
 }
 
 TEST_F(StartScreenTest, CommunityAndOtherGameLinksOpenTheirConfiguredPages) {
+    engine::Settings::Current().SetString("pages.communityUrl", "https://example.invalid/chat");
+    engine::Settings::Current().SetString("pages.otherGameUrl", "https://example.invalid/other-game");
     EnterWithServices();
     ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
-    engine::LogCapture log;
+    engine::OpenRequests::Clear();
+    ASSERT_TRUE(UiProbe::Click("CommunityBtn"));
     ASSERT_TRUE(UiProbe::Click("OtherGameBtn"));
     EXPECT_TRUE(analytics->Sent("ZavrelAdClicked"));
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "pages.crossPromotionUrl"));
+    const auto opened = engine::OpenRequests::All();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].target, "https://example.invalid/chat");
+    EXPECT_EQ(opened[1].target, "https://example.invalid/other-game");
+}
+
+TEST_F(StartScreenTest, AnUnconfiguredOtherGameLinkOpensNothing) {
+    EnterWithServices();
+    ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
+    engine::OpenRequests::Clear();
+    engine::LogCapture log;
+    ASSERT_TRUE(UiProbe::Click("OtherGameBtn"));
+    EXPECT_TRUE(engine::OpenRequests::All().empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "pages.otherGameUrl"));
 }
 
 }  // namespace
