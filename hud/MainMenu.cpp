@@ -147,7 +147,7 @@ void MainMenu::OnDiscordLinkPressed() {
 void MainMenu::ZavrelGameLink() {
     SendEvent("ZavrelAdClicked");
     const std::string address =
-        crossPromotionUrl.empty() ? engine::Settings::Current().GetString(kOtherGameUrlKey) : crossPromotionUrl;
+        otherGameUrl.empty() ? engine::Settings::Current().GetString(kOtherGameUrlKey) : otherGameUrl;
     if (address.empty()) {
         engine::Debug::LogWarning(std::string("MainMenu: no address for the other game's store page (set ") +
                                   kOtherGameUrlKey + "); nothing opened");

@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::GameObject> areaLeft;
     engine::Ref<engine::GameObject> playButton;
     // The maker's other game; from the settings file when left empty.
-    std::string crossPromotionUrl;
+    std::string otherGameUrl;
 
     void Awake() override;
     void Start() override;
