@@ -11,19 +11,10 @@ void DepartmentsError(const std::string& path, const std::string& what) {
 }  // namespace
 
 std::vector<Departments> LoadDepartments(const std::string& path) {
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        DepartmentsError(path, "could not be loaded; no staff can be hired or priced");
-        return {};
-    }
-    std::string reason;
-    auto json = engine::TryParseJson(*text, &reason);
+    std::string problem;
+    auto json = engine::Resources::LoadJsonList(path, "departments", problem);
     if (!json) {
-        DepartmentsError(path, "not valid JSON (" + reason + ")");
-        return {};
-    }
-    if (!json->is_array()) {
-        DepartmentsError(path, std::string("holds ") + json->type_name() + ", not a list of departments");
+        DepartmentsError(path, problem + "; no staff can be hired or priced");
         return {};
     }
     // Departments are addressed by position, so a broken entry stays as an empty one.

@@ -41,15 +41,31 @@ const std::vector<BrokenFile> kBrokenFiles = {
     {"a number", "12", "holds number"},
 };
 
-TEST_F(AuthoredTablesTest, BrokenLevelTableIsEmptyAndLogged) {
-    for (const auto& c : kBrokenFiles) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(root.path() / game::kLevelTablePath);
-        if (c.text) Write(game::kLevelTablePath, c.text);
-        LogCapture log;
-        EXPECT_TRUE(game::LoadLevelTable().empty());
-        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Level table: levels.json: ") + c.error));
-    }
+// Each authored list, its file broken in each way: an empty list and an error naming it.
+struct AuthoredList {
+    const char* name;
+    const char* path;
+    const char* prefix;  // of the error line
+    bool (*loadsEmpty)();
+};
+const AuthoredList kLists[] = {
+    {"levels", game::kLevelTablePath, "Level table: levels.json: ", [] { return game::LoadLevelTable().empty(); }},
+    {"store", game::kCategoriesUIDataPath, "Store categories: DataLoad/categories.json: ",
+     [] { return game::LoadCategoriesUIData().empty(); }},
+    {"staff", game::kDepartmentsPath, "Staff departments: staff/departments.json: ",
+     [] { return game::LoadDepartments().empty(); }},
+};
+
+TEST_F(AuthoredTablesTest, BrokenListsAreEmptyAndLogged) {
+    for (const AuthoredList& list : kLists)
+        for (const auto& c : kBrokenFiles) {
+            SCOPED_TRACE(std::string(list.name) + ", " + c.name);
+            std::filesystem::remove(root.path() / list.path);
+            if (c.text) Write(list.path, c.text);
+            LogCapture log;
+            EXPECT_TRUE(list.loadsEmpty());
+            EXPECT_TRUE(log.Contains(LogType::Error, std::string(list.prefix) + c.error));
+        }
 }
 
 TEST_F(AuthoredTablesTest, BadLevelRowsKeepTheirPlace) {
@@ -72,18 +88,6 @@ TEST_F(AuthoredTablesTest, BadLevelRowsKeepTheirPlace) {
     EXPECT_EQ(log.Count(LogType::Error), 3u);
 }
 
-TEST_F(AuthoredTablesTest, BrokenStoreCategoriesAreEmptyAndLogged) {
-    for (const auto& c : kBrokenFiles) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(root.path() / game::kCategoriesUIDataPath);
-        if (c.text) Write(game::kCategoriesUIDataPath, c.text);
-        LogCapture log;
-        EXPECT_TRUE(game::LoadCategoriesUIData().empty());
-        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Store categories: DataLoad/categories.json")));
-        EXPECT_TRUE(log.Contains(LogType::Error, c.error));
-    }
-}
-
 TEST_F(AuthoredTablesTest, BadStoreEntriesKeepTheirPlace) {
     Write(game::kCategoriesUIDataPath,
           "[\"Products\","
@@ -103,17 +107,6 @@ TEST_F(AuthoredTablesTest, BadStoreEntriesKeepTheirPlace) {
     EXPECT_EQ(log.Count(LogType::Error), 2u);
     EXPECT_TRUE(log.Contains(LogType::Error, "categories.json[0] is string"));
     EXPECT_TRUE(log.Contains(LogType::Error, "categories.json[1].subCategoriesUIData[1] is null"));
-}
-
-TEST_F(AuthoredTablesTest, BrokenDepartmentsAreEmptyAndLogged) {
-    for (const auto& c : kBrokenFiles) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(root.path() / game::kDepartmentsPath);
-        if (c.text) Write(game::kDepartmentsPath, c.text);
-        LogCapture log;
-        EXPECT_TRUE(game::LoadDepartments().empty());
-        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Staff departments: staff/departments.json: ") + c.error));
-    }
 }
 
 TEST_F(AuthoredTablesTest, BadDepartmentsKeepTheirPlace) {
