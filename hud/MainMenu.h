@@ -23,6 +23,7 @@ class MainMenu : public engine::Behaviour, public IStartScreen {
 public:
     static constexpr const char* kOtherGameUrlKey = "pages.otherGameUrl";
     static constexpr double kResponseShownSeconds = 2.0;
+    static constexpr const char* kRewardGrantedText = "Reward Granted";
     static constexpr double kAnimateDelaySeconds = 0.3;
 
     static inline MainMenu* instance = nullptr;

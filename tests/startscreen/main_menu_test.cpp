@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/LocalizationManager.h"
 #include "core/PlayerDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
 #include "services/StoreManager.h"
+#include "support/LocalHttpServer.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -150,14 +152,18 @@ TEST_P(CashForVideo, PaysOnAWatchedVideoAndShowsTheMessageForTwoSeconds) {
     EXPECT_EQ(UiProbe::TextOf("CashText"), c.cashLabel);
     EXPECT_TRUE(UiProbe::IsVisible("RVResponse"));
     EXPECT_EQ(ResponseText(), c.message);
-    // The box's first frame comes after the message: the text stays.
+    // The box's first frame comes after the message, and the language may be applied
+    // again while it is open: the text stays.
     Step(2);
+    EXPECT_EQ(ResponseText(), c.message);
+    game::LocalizationManager::instance->OnUpdateLocalization(0, true);
+    Step(8);
     EXPECT_EQ(ResponseText(), c.message);
     EXPECT_TRUE(analytics->Sent(c.event));
     ASSERT_FALSE(analytics->events.empty());
     EXPECT_EQ(analytics->events.back(), "MainScrn_RV");  // sent after the request, whatever its end
 
-    Step(static_cast<int>(1.9 * 64));
+    Step(static_cast<int>(1.9 * 64) - 10);  // 10 frames have passed above
     EXPECT_TRUE(UiProbe::IsActive("RVResponse"));
     Step(16);
     EXPECT_FALSE(UiProbe::IsActive("RVResponse"));
@@ -170,6 +176,36 @@ INSTANTIATE_TEST_SUITE_P(
                     VideoCase{"NoAd", test::FakeAds::Outcome::Failure, "Ad Not Available!", 7200, "7200$",
                               "failRVAd_main"}),
     [](const testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.what); });
+
+// The language applied again while the box is open shows the granted text's translation,
+// not the message's.
+TEST_F(StartScreenTest, RewardGrantedSurvivesALanguageRefresh) {
+    test::LocalHttpServer server;
+    server.Route("/t.tsv", test::Reply::Ok("English\tFrançais\nReward Granted\tRécompense accordée\n"
+                                           "Reward Received!\tRécompense reçue !\n"));
+    engine::Settings::Current().SetString(game::LocalizationManager::kUrlSettingsKey, server.Url("/t.tsv"));
+    ads = InstallFakeAds();
+    analytics = InstallFakeAnalytics();
+    ads->initialized = true;
+    analytics->initialized = true;
+    LoadMenu();
+    ASSERT_TRUE(RunMenuStartup());
+    auto* loc = game::LocalizationManager::instance;
+    ASSERT_TRUE(RecordLoadingUntil(4000, [&] {
+        return loc->dataStatus != game::LocalizationDataStatus::fetching && !loc->isUpdatingTexts;
+    }));
+    ASSERT_TRUE(loc->IsLocalizationDataFethced());
+    ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
+    ads->outcome = test::FakeAds::Outcome::Success;
+    ASSERT_TRUE(UiProbe::Click("RVCashBtn"));
+    EXPECT_EQ(ResponseText(), "Reward Granted");
+    Step(2);  // the box's text has its first frame
+    EXPECT_EQ(ResponseText(), "Reward Granted");
+    loc->OnUpdateLocalization(1, true);
+    ASSERT_TRUE(RunUntil(64, [&] { return !loc->isUpdatingTexts; }));
+    Step();
+    EXPECT_EQ(ResponseText(), "Récompense accordée");
+}
 
 TEST_F(StartScreenTest, LaterMessageDoesNotMoveTheEarlierClose) {
     EnterWithServices();
