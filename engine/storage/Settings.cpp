@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/json/Json.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Utf8.h"
@@ -302,11 +303,13 @@ bool Settings::Load() {
     if (auto text = Files::ReadAll(path_, kMaxFileBytes); !text) {
         problem = "unreadable, or larger than " + std::to_string(kMaxFileBytes) + " bytes";
     } else {
-        parsed = Json::parse(*text, nullptr, false);
-        if (parsed.is_discarded())
-            problem = "not valid JSON";
-        else if (!parsed.is_object())
+        std::string reason;
+        if (auto json = TryParseJson(*text, &reason); !json)
+            problem = "not valid JSON: " + reason;
+        else if (!json->is_object())
             problem = "not a JSON object";
+        else
+            parsed = std::move(*json);
     }
     if (problem.empty()) {
         *values_ = std::move(parsed);
@@ -336,7 +339,15 @@ void Settings::Report(std::string_view key, const std::string& problem, const Js
 }
 
 std::string Settings::Found(std::string_view key, const Json& v) {
-    return IsSecret(key) ? utf8::EscapeForLog(RedactValue(v)) : Shown(v);
+    if (IsSecret(key)) return utf8::EscapeForLog(RedactValue(v));
+    // A line, not the file: long values are cut (at a character, not inside one).
+    constexpr size_t kShownBytes = 80;
+    std::string shown = Dump(v);
+    if (shown.size() <= kShownBytes) return utf8::EscapeForLog(shown);
+    size_t cut = kShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    return utf8::EscapeForLog(std::string_view(shown).substr(0, cut)) + "… (" + std::to_string(shown.size()) +
+           " bytes)";
 }
 
 void Settings::CheckValue(std::string_view key, const Json& v) const {

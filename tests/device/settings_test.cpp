@@ -153,6 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SettingsTest, LongOrDeepValuesAreNotRepeatedWhole) {
+    std::string list = "[7";
+    for (int i = 0; i < 2500; ++i) list += ",7";
+    Write("{\"ads\": {\"profile\": " + list + "]}}");
+    LogCapture log;
+    Settings s(file);
+    ASSERT_TRUE(s.Load());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "ads.profile should be text, found [7,7,7"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "… (5003 bytes); using the default \"fill\""));
+    for (const LogEntry& e : log.entries()) EXPECT_LT(e.message.size(), 300u);
+
+    // Nesting deeper than any setting is a damaged file, kept aside.
+    Write("{\"ads\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_FALSE(s.Load());
+    EXPECT_TRUE(Files::Exists(file.string() + ".corrupt-1"));
+    EXPECT_EQ(s.GetString("ads.profile"), "fill");
+}
+
 TEST_F(SettingsTest, OutOfRangeValuesGiveTheDefaultWhenRead) {
     Write(R"({"ads": {"seed": -4}, "device": {"graphicsMemorySize": -1}})");
     Settings s(file);
