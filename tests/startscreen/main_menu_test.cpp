@@ -190,10 +190,8 @@ TEST_F(StartScreenTest, RewardGrantedSurvivesALanguageRefresh) {
     analytics->initialized = true;
     LoadMenu();
     ASSERT_TRUE(RunMenuStartup());
+    ASSERT_TRUE(RecordLoadingUntilTranslated());
     auto* loc = game::LocalizationManager::instance;
-    ASSERT_TRUE(RecordLoadingUntil(4000, [&] {
-        return loc->dataStatus != game::LocalizationDataStatus::fetching && !loc->isUpdatingTexts;
-    }));
     ASSERT_TRUE(loc->IsLocalizationDataFethced());
     ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
     ads->outcome = test::FakeAds::Outcome::Success;
