@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "staff/Departments.h"
 
 namespace content {
 namespace {
@@ -50,6 +51,12 @@ void BuildGamePlaySound() {
     go->AddComponent<game::GamePlaySound>()->gameSound.Reset(source);
 }
 
+// The older profile's staff are priced from the same departments the hiring uses.
+void BuildTotalSpendingCalculator() {
+    auto* refund = engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
+    refund->departments = game::LoadDepartments();
+}
+
 }  // namespace
 
 void BuildGameWorld(engine::Scene& scene) {
@@ -57,9 +64,7 @@ void BuildGameWorld(engine::Scene& scene) {
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildItemsSavingManager();
-    // Staff departments and their prices join with the staff; until then old staff
-    // records refund nothing.
-    engine::GameObject::Create("TotalSpendingCalculator")->AddComponent<game::TotalSpendingCalculator>();
+    BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     ConnectPlayerControls(player, *hud);

@@ -11,19 +11,10 @@ void TableError(const std::string& path, const std::string& what) {
 }  // namespace
 
 std::vector<LevelData> LoadLevelTable(const std::string& path) {
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        TableError(path, "could not be loaded; level-ups pay the built-in reward");
-        return {};
-    }
-    std::string reason;
-    auto json = engine::TryParseJson(*text, &reason);
+    std::string problem;
+    auto json = engine::Resources::LoadJsonList(path, "rows", problem);
     if (!json) {
-        TableError(path, "not valid JSON (" + reason + ")");
-        return {};
-    }
-    if (!json->is_array()) {
-        TableError(path, std::string("holds ") + json->type_name() + ", not a list of rows");
+        TableError(path, problem + "; level-ups pay the built-in reward");
         return {};
     }
     // Rows are read by place, so a broken one stays as a zero row instead of vanishing.

@@ -21,8 +21,9 @@ engine::Text* LocalizeText::TextComponent() {
 void LocalizeText::Start() {
     engine::Text* component = TextComponent();
     if (!component) engine::Debug::LogWarning("LocalizeText on " + name() + " has no text component");
-    if (!isInitialized) textToDisplay = component ? component->text() : std::string();
-    UpdateText(textToDisplay);
+    // A text set through UpdateText before its first frame already shows what its owner
+    // put there last; only an authored text still has to be translated.
+    if (!isInitialized) UpdateText(component ? component->text() : std::string());
     if (LocalizationManager* manager = LocalizationManager::instance) {
         callbackCounter = manager->RegisterCallback([this] { OnUpdateLanguage(); });
         registeredWith_ = manager;

@@ -23,8 +23,9 @@ public:
     std::int64_t callbackCounter = 0;
     bool isInitialized = false;  // the source was set through UpdateText
 
-    // Takes the text component, keeps the authored text as the source unless UpdateText
-    // came first, shows it and registers for language changes.
+    // Takes the text component and registers for language changes. Unless UpdateText
+    // came first, the authored text becomes the source and its translation is shown;
+    // after an earlier UpdateText the shown text is left as it is.
     void Start() override;
     void OnDestroy() override;
 

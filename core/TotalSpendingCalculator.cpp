@@ -49,24 +49,33 @@ engine::Routine TotalSpendingCalculator::CalculateTotalSpendings() {
     }
 
     if (auto staff = SerializationManager::Load<EmplayeesSaveData>(EmplayeesSaveData::kRecordName)) {
+        int unpriced = 0;
         for (const EmployeeSavableData& member : staff->savedEmployees) {
-            auto dept = std::find_if(departments.begin(), departments.end(), [&](const RefundDepartment& d) {
+            auto dept = std::find_if(departments.begin(), departments.end(), [&](const Departments& d) {
                 return static_cast<int>(d.deptEmployeeType) == member.employeeType;
             });
             if (dept == departments.end()) {
                 engine::Debug::Log("Invalid Department");
+                ++unpriced;
                 continue;
             }
             if (member.employeeId < 0 || static_cast<std::size_t>(member.employeeId) >= dept->avlEmployees.size()) {
                 engine::Debug::Log("Invalid Employe ID");
+                ++unpriced;
                 continue;
             }
-            for (const RefundHiringCost& cost : dept->avlEmployees[static_cast<std::size_t>(member.employeeId)].hiringCosts)
+            for (const HiringCost& cost : dept->avlEmployees[static_cast<std::size_t>(member.employeeId)].hiringCosts)
                 if (cost.type == CostType::Cash && std::isfinite(cost.price))
                     total += static_cast<std::int64_t>(std::clamp(cost.price, -2.0e9f, 2.0e9f));
             co_await engine::NextFrame();
         }
-        employeesRead_ = true;
+        // What was not paid back is still owed: the file stays for a later look.
+        employeesRead_ = unpriced == 0;
+        if (unpriced > 0)
+            engine::Debug::LogWarning("Refund: " + std::to_string(unpriced) + " of " +
+                                      std::to_string(staff->savedEmployees.size()) + " staff records in the older " +
+                                      EmplayeesSaveData::kRecordName +
+                                      " match no authored department or employee; the file is kept");
     }
     totalSpent = Clamp32(total);
 }

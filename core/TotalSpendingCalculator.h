@@ -12,21 +12,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/storage/nrbf/Serialize.h"
+#include "staff/Departments.h"
 
 namespace game {
 
-// Staff records as the older "EmployeesData" file holds them.
-enum class EmployeeType : int {
-    ServiceOfficer = 0,
-    CashierOfficer = 1,
-    OperationsOfficer = 2,
-    Teller = 3,
-    StoreRestocker = 4,
-    SecurityGuard = 5,
-    Cleaner = 6
-};
-enum class CostType : int { Cash = 0, Blitz = 1, RV = 2 };
-
+// One hired member as the older "EmployeesData" file holds it.
 struct EmployeeSavableData {
     std::int32_t employeeType = 0;
     std::int32_t employeeId = 0;
@@ -57,32 +47,20 @@ struct EmplayeesSaveData {
     }
 };
 
-// What the refund needs of the authored departments: who can be hired and at what price.
-struct RefundHiringCost {
-    CostType type = CostType::Cash;
-    float price = 0.0f;
-};
-struct RefundEmployee {
-    std::vector<RefundHiringCost> hiringCosts;
-};
-struct RefundDepartment {
-    EmployeeType deptEmployeeType = EmployeeType::ServiceOfficer;
-    std::vector<RefundEmployee> avlEmployees;
-};
-
 class TotalSpendingCalculator : public engine::Behaviour {
 public:
     static inline TotalSpendingCalculator* instance = nullptr;
 
     std::int32_t totalSpent = 0;
-    std::vector<RefundDepartment> departments;
+    std::vector<Departments> departments;  // authored; prices the older staff records
 
     void Awake() override;
     void OnDestroy() override;
 
     // Sums the refund from the older files into totalSpent; deletes nothing.
     engine::Routine CalculateTotalSpendings();
-    // Deletes the older files that were read, and the older "_gameData".
+    // Deletes the older files that were read, and the older "_gameData". An older
+    // "EmployeesData" holding a member the departments cannot price is kept.
     void DeleteOlderFiles();
 
 private:

@@ -147,10 +147,10 @@ void MainMenu::OnDiscordLinkPressed() {
 void MainMenu::ZavrelGameLink() {
     SendEvent("ZavrelAdClicked");
     const std::string address =
-        crossPromotionUrl.empty() ? engine::Settings::Current().GetString(kCrossPromotionUrlKey) : crossPromotionUrl;
+        otherGameUrl.empty() ? engine::Settings::Current().GetString(kOtherGameUrlKey) : otherGameUrl;
     if (address.empty()) {
         engine::Debug::LogWarning(std::string("MainMenu: no address for the other game's store page (set ") +
-                                  kCrossPromotionUrlKey + "); nothing opened");
+                                  kOtherGameUrlKey + "); nothing opened");
         return;
     }
     engine::Application::OpenURL(address);
@@ -173,10 +173,13 @@ void MainMenu::OnPressRV() {
                 LogSkipped("PlayerDataManager", "UpdateCash", "the cash was not granted");
             }
             menu->ShowResponse(msg);
-            // The box shows the fixed text once the message went through its translation.
-            if (engine::GameObject* box = menu->rvResponseContianer.Get(); box && box->transform().childCount() > 0)
-                if (auto* text = box->transform().GetChild(0)->gameObject().GetComponent<engine::Text>())
-                    text->SetText("Reward Granted");
+            // The box shows the fixed text once the message went through its translation,
+            // and keeps it when the language is applied again while it is open.
+            if (engine::GameObject* box = menu->rvResponseContianer.Get(); box && box->transform().childCount() > 0) {
+                engine::GameObject& child = box->transform().GetChild(0)->gameObject();
+                if (auto* text = child.GetComponent<engine::Text>()) text->SetText(kRewardGrantedText);
+                if (auto* localized = child.GetComponent<LocalizeText>()) localized->textToDisplay = kRewardGrantedText;
+            }
             SendEvent("successRVAd_main");
         },
         [self](const std::string& msg) {

@@ -21,8 +21,9 @@ namespace game {
 
 class MainMenu : public engine::Behaviour, public IStartScreen {
 public:
-    static constexpr const char* kCrossPromotionUrlKey = "pages.crossPromotionUrl";
+    static constexpr const char* kOtherGameUrlKey = "pages.otherGameUrl";
     static constexpr double kResponseShownSeconds = 2.0;
+    static constexpr const char* kRewardGrantedText = "Reward Granted";
     static constexpr double kAnimateDelaySeconds = 0.3;
 
     static inline MainMenu* instance = nullptr;
@@ -39,7 +40,7 @@ public:
     engine::Ref<engine::GameObject> areaLeft;
     engine::Ref<engine::GameObject> playButton;
     // The maker's other game; from the settings file when left empty.
-    std::string crossPromotionUrl;
+    std::string otherGameUrl;
 
     void Awake() override;
     void Start() override;

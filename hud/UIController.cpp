@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/text/CaseMapping.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -281,18 +282,10 @@ void UIController::OnPressResetPaint() {
 
 // ---- business name --------------------------------------------------------------
 
-namespace {
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-}  // namespace
-
 void UIController::OnUpdateBankName() {
     engine::InputField* field = warehouseNameField.Get();
     if (!field) return;
-    const std::string name = Upper(field->text());
+    const std::string name = engine::text::ToUpper(field->text());
     if (name.empty()) {
         field->SetTextWithoutNotify(hudctl::BankName());
         DisplayInstructions("Must Be Given A Name!");
@@ -330,8 +323,7 @@ void UppercaseInputForBankNameCustomization::Awake() {
 }
 
 char32_t UppercaseInputForBankNameCustomization::ForceUppercase(const std::string&, int, char32_t addedChar) {
-    if (addedChar >= U'a' && addedChar <= U'z') return addedChar - U'a' + U'A';
-    return addedChar;
+    return engine::text::ToUpper(addedChar);
 }
 
 // ---- refund, vehicles, tabs, small panels ---------------------------------------

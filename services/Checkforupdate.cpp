@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Settings.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
@@ -39,7 +40,7 @@ std::optional<int> Checkforupdate::CompareVersions(std::string_view a, std::stri
     const auto pa = Parts(a);
     const auto pb = Parts(b);
     if (!pa || !pb) {
-        Debug::LogError("Update check: \"" + std::string(pa ? b : a) + "\" is not a version of whole numbers separated by dots");
+        Debug::LogError("Update check: \"" + engine::utf8::EscapeForLog(pa ? b : a) + "\" is not a version of whole numbers separated by dots");
         return std::nullopt;
     }
     const size_t n = std::max(pa->size(), pb->size());

@@ -238,8 +238,8 @@ void MaxAdsManager::ShowRewardedAd(RewardedVieoResponse _success, RewardedVieoRe
 
 // Events of the second network name the ad unit, not the show. A request is matched by
 // the creative it displayed; before its display event is seen (or when the network
-// names no creative) the oldest request still waiting takes the event. A reward whose
-// creative matches no waiting request (it came after that show's verdict) is not counted.
+// names no creative) the oldest request still waiting takes the event. Rewards are
+// matched more strictly (RequestNamedBy).
 std::shared_ptr<RewardedRequest> MaxAdsManager::RequestFor(const sdk::MediationAdInfo& adInfo, bool wantOpen) const {
     auto eligible = [&](const std::shared_ptr<RewardedRequest>& r) { return !r->answered() && !(wantOpen && r->closed); };
     const std::string& creative = adInfo.creativeIdentifier;
@@ -249,6 +249,21 @@ std::shared_ptr<RewardedRequest> MaxAdsManager::RequestFor(const sdk::MediationA
     for (const auto& r : rvRequests)
         if (eligible(r) && (creative.empty() || r->creative.empty())) return r;
     return nullptr;
+}
+
+// A reward is paid only to the request it names: the one that displayed its creative.
+// Without a creative it can belong only to a request when that is the only one waiting.
+std::shared_ptr<RewardedRequest> MaxAdsManager::RequestNamedBy(const sdk::MediationAdInfo& adInfo) const {
+    const std::string& creative = adInfo.creativeIdentifier;
+    std::shared_ptr<RewardedRequest> found;
+    int waiting = 0;
+    for (const auto& r : rvRequests) {
+        if (r->answered()) continue;
+        ++waiting;
+        if (!creative.empty() && r->creative == creative) return r;
+        if (!found) found = r;
+    }
+    return creative.empty() && waiting == 1 ? found : nullptr;
 }
 
 void MaxAdsManager::Forget(const std::shared_ptr<RewardedRequest>& request) {
@@ -311,10 +326,11 @@ void MaxAdsManager::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId,
                                                     const sdk::MediationAdInfo& adInfo) {
     if (adUnitId != RewardedAdUnitId) return;
     Debug::Log("Rewarded ad received reward");
-    if (std::shared_ptr<RewardedRequest> request = RequestFor(adInfo, false))
+    if (std::shared_ptr<RewardedRequest> request = RequestNamedBy(adInfo))
         request->rvRewardReceived = true;
     else
-        Debug::Log("The reward came after the verdict of its show; not counted");
+        Debug::LogWarning("Rewarded ad reward for creative \"" + adInfo.creativeIdentifier +
+                          "\" names no request waiting for it (it came after its show's verdict); dropped");
 }
 
 void MaxAdsManager::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const sdk::MediationAdInfo& adInfo) {
@@ -346,8 +362,7 @@ MaxAdsManager::ApplovinImpressionData MaxAdsManager::MakeImpressionData(const sd
     data.publisher_revenue_decimal = adInfo.revenue;
     data.revenue_precision = adInfo.revenuePrecision;
     data.ad_unit_id = adInfo.adUnitIdentifier;
-    // Whole micros: 0.0025 * 1e6 may come out a hair off 2500 in binary.
-    data.publisher_revenue_micro = std::round(adInfo.revenue * 1'000'000.0);
+    data.publisher_revenue_micro = adInfo.revenue * 1'000'000.0;
     data.revenue = adInfo.revenue;
     data.network_name = adInfo.networkName;
     return data;

@@ -133,6 +133,8 @@ private:
     void ReportRevenue(const char* firstLine, const engine::sdk::MediationAdInfo& adInfo);
     // The in-flight request an event of this creative belongs to (see the .cpp).
     std::shared_ptr<RewardedRequest> RequestFor(const engine::sdk::MediationAdInfo& adInfo, bool wantOpen) const;
+    // The waiting request a reward event names, or nothing.
+    std::shared_ptr<RewardedRequest> RequestNamedBy(const engine::sdk::MediationAdInfo& adInfo) const;
     void Forget(const std::shared_ptr<RewardedRequest>& request);
     void Unhook();
 

@@ -13,8 +13,9 @@ void LoadError(const std::string& file, const std::string& what) {
     engine::Debug::LogError("Catalogue: " + file + ": " + what);
 }
 
-// The record in one file, or nothing (logged) when it cannot be sold as it stands.
-std::optional<ItemData> ReadItem(const engine::TextAsset& asset, const std::string& file, CategoryName category) {
+// The record in one file, or nothing (logged) when the file holds no record at all. The
+// values are authored content and taken as they are.
+std::optional<ItemData> ReadItem(const engine::TextAsset& asset, const std::string& file) {
     std::string reason;
     auto json = engine::TryParseJson(asset.text, &reason);
     if (!json) {
@@ -27,21 +28,6 @@ std::optional<ItemData> ReadItem(const engine::TextAsset& asset, const std::stri
     }
     ItemData item;
     engine::ReadJson(*json, item, file);  // a missing or mistyped member keeps its default, with a warning
-
-    if (item.mainCatID != category) {
-        LoadError(file, "mainCatID " + std::to_string(static_cast<int>(item.mainCatID)) + " is not " +
-                            ToString(category) + " (" + std::to_string(static_cast<int>(category)) +
-                            "), the category of its folder; left out");
-        return std::nullopt;
-    }
-    if (item.itemPrice < 0 || item.itemSellingPrice < 0 || item.unitItemPurPrice < 0) {
-        LoadError(file, "negative price; left out");
-        return std::nullopt;
-    }
-    if (item.itemquantity < 1) {
-        LoadError(file, "itemquantity " + std::to_string(item.itemquantity) + " is below 1; left out");
-        return std::nullopt;
-    }
     return item;
 }
 
@@ -77,33 +63,25 @@ engine::Routine Catalogue::LoadItems(CategoryName _categoryName, std::string _ca
         engine::Debug::LogError("Catalogue: category " + categoryText + " has no entry in the store categories (" +
                                 kCategoriesUIDataPath + "); its sub-categories unlock at level 0");
 
-    // First file of every id pair, to name both files when ids repeat.
-    std::map<std::pair<int, int>, std::string> firstFileOf;
-
     for (const engine::TextAsset& asset : assets) {
         const std::string file = _categoryPath + "/" + asset.name + ".json";
-        if (std::optional<ItemData> item = ReadItem(asset, file, _categoryName)) {
-            auto [seen, fresh] = firstFileOf.try_emplace({item->subCatID, item->itemID}, file);
-            if (!fresh) {
-                LoadError(file, "sub-category " + std::to_string(item->subCatID) + ", item " +
-                                    std::to_string(item->itemID) + " is already used by " + seen->second +
-                                    "; left out");
-            } else {
-                auto [it, added] = category.subCategories.try_emplace(item->subCatID, item->subCatName);
-                ItemSubCategories& sub = it->second;
-                if (added) {
-                    sub.subCatId = item->subCatID;
-                    if (const SubCategoryUIData* ui = GetSubCategoryUIData(_categoryName, item->subCatID)) {
-                        sub.reqLevel = ui->reqLevel;
-                    } else {
-                        sub.reqLevel = 0;
-                        if (hasCategoryEntry)
-                            LoadError(file, "sub-category " + std::to_string(item->subCatID) + " of " + categoryText +
-                                                " has no store entry; it unlocks at level 0");
-                    }
+        if (std::optional<ItemData> item = ReadItem(asset, file)) {
+            auto [it, added] = category.subCategories.try_emplace(item->subCatID, item->subCatName);
+            ItemSubCategories& sub = it->second;
+            if (added) {
+                sub.subCatId = item->subCatID;
+                // The store entry is looked up by position; without one the sub-category
+                // cannot take its level.
+                if (const SubCategoryUIData* ui = GetSubCategoryUIData(_categoryName, item->subCatID)) {
+                    sub.reqLevel = ui->reqLevel;
+                } else {
+                    sub.reqLevel = 0;
+                    if (hasCategoryEntry)
+                        LoadError(file, "sub-category " + std::to_string(item->subCatID) + " of " + categoryText +
+                                            " has no store entry; it unlocks at level 0");
                 }
-                sub.items.push_back(std::move(*item));
             }
+            sub.items.push_back(std::move(*item));
         }
         if (++itemsProcessed_[_categoryName] % kItemsPerFrame == 0) co_await engine::NextFrame();
     }

@@ -6,10 +6,11 @@
 //   for (CategoryName c : kCategoryNames) co_await catalogue.LoadItems(c, Catalogue::CategoryPath(c));
 //   if (const ItemData* item = catalogue.GetItem(CategoryName::Racks, 0, 1)) ...
 //
-// Loading checks the authored records: a file that is not an item record, an item
-// of another category, a negative price, fewer than one unit per box or ids already
-// used in the category are logged as errors and the record is left out; a sub-category
-// (or a whole category) without its store entry is logged and unlocks at level 0.
+// The records are authored content and load as they are: an item keeps its values
+// (whatever its mainCatID says, it joins the category of its folder) and a repeated
+// (sub-category, item id) loads too, GetItem answering with the first. Only a file that
+// holds no record (not JSON, not an object) is logged and left out; a sub-category (or a
+// whole category) without its store entry is logged and unlocks at level 0.
 #include <map>
 #include <string>
 #include <vector>

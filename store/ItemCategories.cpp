@@ -29,20 +29,10 @@ void KeepPlaces(engine::Json& list, const engine::Json& blank, const std::string
 }  // namespace
 
 std::vector<CategoryUIData> LoadCategoriesUIData(const std::string& path) {
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        engine::Debug::LogError("Store categories: " + path + " could not be loaded; the store has no entries");
-        return {};
-    }
-    std::string reason;
-    auto json = engine::TryParseJson(*text, &reason);
+    std::string problem;
+    auto json = engine::Resources::LoadJsonList(path, "categories", problem);
     if (!json) {
-        engine::Debug::LogError("Store categories: " + path + " is not valid JSON (" + reason + ")");
-        return {};
-    }
-    if (!json->is_array()) {
-        engine::Debug::LogError("Store categories: " + path + " holds " + json->type_name() +
-                                ", not a list of categories");
+        engine::Debug::LogError("Store categories: " + path + ": " + problem + "; the store has no entries");
         return {};
     }
     KeepPlaces(*json, engine::ToJsonValue(CategoryUIData{}), "Store categories: " + path);

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/device/Intents.h"
 #include "engine/storage/Application.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -27,7 +28,7 @@ void Application::OpenURL(const std::string& url) {
     if (url.empty())
         Debug::LogWarning("Application.OpenURL: no address configured");
     else
-        Debug::Log("Application.OpenURL: " + url);
+        Debug::Log("Application.OpenURL: " + utf8::EscapeForLog(url));
     OpenRequests::Record(OpenRequest::Kind::Url, url);
 }
 

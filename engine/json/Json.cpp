@@ -1,6 +1,7 @@
 #include "engine/json/Json.h"
 
 #include "engine/core/Debug.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,8 @@ std::optional<Json> TryParseJson(std::string_view text, std::string* reason) {
             [[maybe_unused]] Json again = Json::parse(text);
             *reason = "not JSON";
         } catch (const Json::exception& e) {
-            *reason = e.what();
+            // The parser quotes what it last read, which may be any bytes of the text.
+            *reason = utf8::EscapeForLog(e.what());
         }
     }
     return std::nullopt;

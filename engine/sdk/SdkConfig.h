@@ -39,7 +39,8 @@ struct SdkConfig {
     double loadSeconds = 0.0;   // real seconds an unscripted ad load takes
     double watchSeconds = 0.0;  // real seconds an unscripted full-screen ad stays up
 
-    // What a successful remote-configuration fetch brings, e.g. {"mediation": 1}.
+    // What a successful remote-configuration fetch brings, e.g. {"mediation": 1}. Set by
+    // tests only: nothing in the game starts a fetch, so the settings file has no key.
     Json remoteValues = Json::object();
 
     // Folder of analytics.jsonl and attribution.jsonl; empty = the data folder.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/storage/Settings.h"
+#include "engine/text/Utf8.h"
 
 namespace engine::sdk {
 
@@ -39,7 +40,7 @@ std::string_view SdkProfileName(SdkProfile profile) {
 SdkProfile ParseSdkProfile(std::string_view name) {
     for (SdkProfile p : {SdkProfile::Fill, SdkProfile::NoFill, SdkProfile::Offline, SdkProfile::Flaky})
         if (name == SdkProfileName(p)) return p;
-    Debug::LogError("Unknown ad profile \"" + std::string(name) +
+    Debug::LogError("Unknown ad profile \"" + utf8::EscapeForLog(name) +
                     "\" (known: fill, nofill, offline, flaky); using fill");
     return SdkProfile::Fill;
 }

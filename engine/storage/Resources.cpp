@@ -113,4 +113,23 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return ReadFile(*file);
 }
 
+std::optional<Json> Resources::LoadJsonList(const std::string& path, std::string_view items, std::string& problem) {
+    const auto text = LoadText(path);
+    if (!text) {
+        problem = "could not be loaded";
+        return std::nullopt;
+    }
+    std::string reason;
+    auto json = TryParseJson(*text, &reason);
+    if (!json) {
+        problem = "not valid JSON (" + reason + ")";
+        return std::nullopt;
+    }
+    if (!json->is_array()) {
+        problem = std::string("holds ") + json->type_name() + ", not a list of " + std::string(items);
+        return std::nullopt;
+    }
+    return json;
+}
+
 }  // namespace engine

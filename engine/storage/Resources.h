@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/json/Json.h"
 
 namespace engine {
 
@@ -35,6 +38,9 @@ public:
     // One file, any extension, path as given. Missing: nothing and a warning;
     // oversized or unreadable: nothing and a logged error.
     static std::optional<std::string> LoadText(const std::string& path);
+    // An authored list: the JSON array in the file, or nothing with `problem` set to
+    // "could not be loaded", "not valid JSON (why)" or "holds <kind>, not a list of <items>".
+    static std::optional<Json> LoadJsonList(const std::string& path, std::string_view items, std::string& problem);
 };
 
 }  // namespace engine

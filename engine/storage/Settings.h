@@ -4,9 +4,13 @@
 // (a damaged file is kept aside and defaults apply). Values are found by dotted key:
 // "web.translationTableUrl" is {"web": {"translationTableUrl": ...}}.
 //
-// Lookup order: the file, then the built-in defaults, then the caller's fallback. A value
-// of the wrong type is reported once and skipped. Secrets (keys, unit ids) never reach
-// the log in the clear: log lines go through Describe() or Redact().
+// Lookup order: the file, then the built-in defaults, then the caller's fallback. Loading
+// logs every key of the file that is not a setting (misspelled or misplaced) as ignored.
+// A value of the wrong kind or out of range is logged once, with the default used
+// instead. Every key the game reads is listed in the defaults (Settings.cpp), or among
+// the optional keys there when its reader brings its own default. Secrets (keys, unit
+// ids) never reach the log in the clear: log lines go through Describe() or Redact().
+// Log lines escape whatever in the file is not printable UTF-8.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -73,11 +77,18 @@ public:
 private:
     template <class T, class Check, class Read>
     T Lookup(std::string_view key, T fallback, std::string_view expected, Check check, Read read) const;
+    // Logs, once per key, a value that is not used and the default used instead.
+    void Report(std::string_view key, const std::string& problem, const nlohmann::ordered_json& def) const;
+    static std::string Found(std::string_view key, const nlohmann::ordered_json& value);
+    // After a load: every key that is not a setting, and every value of the wrong kind
+    // or out of range, is logged.
+    void CheckValues() const;
+    void CheckValue(std::string_view key, const nlohmann::ordered_json& value) const;
     void Set(std::string_view key, nlohmann::ordered_json value);
 
     std::filesystem::path path_;
     std::unique_ptr<nlohmann::ordered_json> values_;
-    mutable std::vector<std::string> reported_;  // keys whose wrong-type value was logged
+    mutable std::vector<std::string> reported_;  // keys whose unusable value was logged
 };
 
 }  // namespace engine

@@ -87,4 +87,51 @@ bool IsValid(std::string_view text) {
     return true;
 }
 
+namespace {
+// Controls, and the marks that reorder or hide the text around them.
+bool NeedsEscape(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x061C || cp == 0x180E ||
+           (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2069) ||
+           cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFB) || (cp >= 0xE0000 && cp <= 0xE007F);
+}
+
+void AppendHex(std::string& out, unsigned value, int digits) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int d = digits - 1; d >= 0; --d) out.push_back(kHex[(value >> (4 * d)) & 0xF]);
+}
+}  // namespace
+
+std::string EscapeForLog(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const size_t n = SequenceAt(text, i, cp);
+        if (n == 0) {
+            out += "\\x";
+            AppendHex(out, static_cast<unsigned char>(text[i]), 2);
+            ++i;
+            continue;
+        }
+        if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\r') {
+            out += "\\r";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else if (cp < 0x80 && NeedsEscape(cp)) {
+            out += "\\x";
+            AppendHex(out, static_cast<unsigned>(cp), 2);
+        } else if (NeedsEscape(cp)) {
+            out += "\\u{";
+            AppendHex(out, static_cast<unsigned>(cp), cp > 0xFFFF ? 5 : 4);
+            out += "}";
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace engine::utf8

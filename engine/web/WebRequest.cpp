@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Application.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -289,7 +290,7 @@ private:
             r.error = "Unsupported Protocol";
             why = sep == std::string::npos ? "no scheme in the address; only http and https are fetched"
                                            : "scheme \"" + scheme + "\" refused; only http and https are fetched";
-            Debug::LogError("WebRequest: refused " + url + ": " + why);
+            Debug::LogError("WebRequest: refused " + utf8::EscapeForLog(url) + ": " + why);
             return false;
         }
         if (Application::internetReachability() == NetworkReachability::NotReachable) {
@@ -450,7 +451,7 @@ WebSystem* System(bool create) {
 WebRequest::Id WebRequest::Get(std::string_view url, double timeoutSeconds, Callback onDone) {
     WebSystem* web = System(true);
     if (!web) {
-        Debug::LogError("WebRequest.Get: no engine is running; request to " + std::string(url) + " dropped");
+        Debug::LogError("WebRequest.Get: no engine is running; request to " + utf8::EscapeForLog(url) + " dropped");
         return 0;
     }
     return web->Start(url, timeoutSeconds, std::move(onDone));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/sdk/SdkTypes.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
@@ -96,14 +100,125 @@ TEST_F(SettingsTest, FileValuesWinThenDefaultsThenTheCallersFallback) {
 
 TEST_F(SettingsTest, WrongTypeIsReportedOnceAndTheDefaultApplies) {
     Write(R"({"ads": {"seed": "abc", "profile": 3}})");
+    LogCapture log;
     Settings s(file);
     ASSERT_TRUE(s.Load());
-    LogCapture log;
     EXPECT_EQ(s.GetInt("ads.seed", 9), 1);
     EXPECT_EQ(s.GetInt("ads.seed", 9), 1);
     EXPECT_EQ(s.GetString("ads.profile"), "fill");
     EXPECT_EQ(log.Count(LogType::Warning), 2u);
-    EXPECT_TRUE(log.Contains(LogType::Warning, "ads.seed should be a whole number, found \"abc\""));
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "ads.seed should be a whole number, found \"abc\"; using the default 1"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "ads.profile should be text, found 3; using the default \"fill\""));
+}
+
+// What the file holds that the game does not use is logged when the file is read.
+struct Unused {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;  // the warnings, each a part of one line
+};
+std::ostream& operator<<(std::ostream& os, const Unused& c) { return os << c.name; }
+
+class SettingsUnusedTest : public SettingsTest, public ::testing::WithParamInterface<Unused> {};
+
+TEST_P(SettingsUnusedTest, IsLoggedWithWhatIsUsedInstead) {
+    const Unused& c = GetParam();
+    Write(c.text);
+    LogCapture log;
+    Settings s(file);
+    ASSERT_TRUE(s.Load());
+    std::string logged;
+    for (const LogEntry& e : log.entries()) logged += e.message + "\n";
+    EXPECT_EQ(log.Count(LogType::Warning), c.lines.size()) << logged;
+    for (const std::string& line : c.lines) EXPECT_TRUE(log.Contains(LogType::Warning, line)) << line << "\n" << logged;
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+    // Reading the settings repeats nothing.
+    s.GetString("ads.profile");
+    s.GetInt("ads.seed");
+    s.GetInt("device.systemMemorySize");
+    EXPECT_EQ(log.Count(LogType::Warning), c.lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingsUnusedTest,
+    ::testing::Values(
+        Unused{"Misspelled", R"({"ads": {"profihe": "nofill"}})", {"ads.profihe is not a setting; ignored"}},
+        Unused{"Misplaced", R"({"profile": "nofill", "ads": {"privacyUrl": "x"}})",
+               {"Settings: profile is not a setting; ignored (did you mean ads.profile?)",
+                "ads.privacyUrl is not a setting; ignored (did you mean pages.privacyUrl?)"}},
+        Unused{"UnknownGroupOnce", R"({"extra": {"a": 1, "b": {"c": 2}}})", {"extra is not a setting; ignored"}},
+        Unused{"GroupGivenAValue", R"({"ads": "nofill"})",
+               {"ads should hold settings, found string; ignored, the settings under it keep their defaults"}},
+        Unused{"WrongKind", R"({"ads": {"seed": true}, "web": {"translationTableUrl": 5}})",
+               {"ads.seed should be a whole number, found true; using the default 1",
+                "web.translationTableUrl should be text, found 5; using the default \"\""}},
+        Unused{"OutOfRange", R"({"ads": {"seed": -4}, "device": {"systemMemorySize": 4294967296}})",
+               {"ads.seed = -4 is out of range (at least 0); using the default 1",
+                "device.systemMemorySize = 4294967296 is out of range (from 0 to 2147483646); using the default 0"}},
+        Unused{"SecretOfTheWrongKind", R"({"attribution": {"androidKey": 123456789}})",
+               {"attribution.androidKey should be text, found 12…(9); using the default (empty)"}},
+        Unused{"EverythingKnown", R"({"ads": {"profile": "nofill", "countryCode": "DE", "watchSeconds": 2},
+                                      "update": {"panelText": "Update!"}})",
+               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, LongOrDeepValuesAreNotRepeatedWhole) {
+    std::string list = "[7";
+    for (int i = 0; i < 2500; ++i) list += ",7";
+    Write("{\"ads\": {\"profile\": " + list + "]}}");
+    LogCapture log;
+    Settings s(file);
+    ASSERT_TRUE(s.Load());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "ads.profile should be text, found [7,7,7"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "… (5003 bytes); using the default \"fill\""));
+    for (const LogEntry& e : log.entries()) EXPECT_LT(e.message.size(), 300u);
+
+    // Nesting deeper than any setting is a damaged file, kept aside.
+    Write("{\"ads\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_FALSE(s.Load());
+    EXPECT_TRUE(Files::Exists(file.string() + ".corrupt-1"));
+    EXPECT_EQ(s.GetString("ads.profile"), "fill");
+}
+
+TEST_F(SettingsTest, OutOfRangeValuesGiveTheDefaultWhenRead) {
+    Write(R"({"ads": {"seed": -4}, "device": {"graphicsMemorySize": -1}})");
+    Settings s(file);
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(s.GetInt("ads.seed"), 1);
+    EXPECT_EQ(s.GetInt("device.graphicsMemorySize"), 1024);
+    s.ApplyDeviceSettings();
+    EXPECT_EQ(SystemInfo::graphicsMemorySize(), 1024);
+}
+
+TEST_F(SettingsTest, AFileOfGarbageKeysGetsASummary) {
+    std::string text = "{";
+    for (int i = 0; i < 500; ++i) text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\": 1";
+    Write(text + "}");
+    LogCapture log;
+    Settings s(file);
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(log.Count(LogType::Warning), 21u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "480 more keys ignored"));
+}
+
+// A damaged file's bytes never reach the log as they are.
+TEST_F(SettingsTest, LogLinesEscapeWhatIsNotPrintable) {
+    Write("{\"ads\": {\"pro\\u0007file\": 1, \"profile\": \"no\\u001b[31mfill\\u202e\", \"seed\": \"\xc2\x9b" "2J\"}, "
+          "\"\\u001b[2Jweb\": {}}");
+    LogCapture log;
+    Settings s(file);
+    ASSERT_TRUE(s.Load());
+    sdk::ParseSdkProfile(s.GetString("ads.profile"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "ads.pro\\x07file is not a setting"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "\\x1B[2Jweb is not a setting"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "ads.seed should be a whole number, found \"\\u{009B}2J\""));
+    EXPECT_TRUE(log.Contains(LogType::Error, "no\\x1B[31mfill\\u{202E}"));
+    for (const LogEntry& e : log.entries()) {
+        for (unsigned char ch : e.message) EXPECT_FALSE(ch < 0x20 || ch == 0x7F) << e.message;
+        EXPECT_EQ(e.message.find("\xc2\x9b"), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("\xe2\x80\xae"), std::string::npos) << e.message;
+    }
 }
 
 struct Damage {
@@ -163,11 +278,11 @@ TEST_F(SettingsTest, SecretsAreKeysAndIdsOfTheServices) {
 TEST_F(SettingsTest, LogLinesNeverCarrySecretsInTheClear) {
     Write(R"({"ads": {"profile": "nofill", "firstNetwork": {"appKey": "SECRET-APP-KEY-123",
               "bannerUnitId": 987654321}}, "attribution": {"androidKey": "ATTRIBUTION-SECRET"}})");
-    Settings s(file);
-    ASSERT_TRUE(s.Load());
     LogCapture log;
+    Settings s(file);
+    ASSERT_TRUE(s.Load());  // the wrong type: a warning that names the value
     s.LogSummary();
-    s.GetString("ads.firstNetwork.bannerUnitId");  // wrong type: a warning that names the value
+    s.GetString("ads.firstNetwork.bannerUnitId");
     EXPECT_EQ(s.Describe("ads.firstNetwork.appKey"), "ads.firstNetwork.appKey = \"SE…(18)\"");
     const std::string whole = s.Describe("ads.firstNetwork");
     for (const LogEntry& e : log.entries()) {

@@ -38,22 +38,29 @@ protected:
 };
 
 TEST_F(MigrationTest, RefundAndNewProfile) {
+    // Staff priced from the shipped staff/departments.json, one game day's cash each:
+    // cleaners 150 and 225, teller 250, expert guard 650.
+    const std::vector<game::EmployeeSavableData> pricedStaff = {{6, 0}, {6, 1}, {3, 0}, {5, 2}};
+    // A store restocker has no department, and there is no fourth cleaner.
+    const std::vector<game::EmployeeSavableData> partlyPricedStaff = {{6, 0}, {4, 0}, {6, 9}};
     struct Case {
         const char* name;
         int rewardState;
         int cash;
         bool oldItems;  // priced 100, 250, 75 and one no longer in the catalogue
-        bool oldStaff;
+        const std::vector<game::EmployeeSavableData>* oldStaff;
         bool migrated;
         int refund;
         int cashAfter;
+        bool staffFileKept;
     };
     const Case cases[] = {
-        {"older with items", 0, 800, true, false, true, 212, 1012},
-        {"older with items and staff", 0, 800, true, true, true, 212 + 150 + 40, 1202},
-        {"older without files", 0, 200, false, false, true, 0, 1000},
-        {"minus one is older", -1, 5000, false, false, true, 0, 5000},
-        {"current profile", 1, 200, true, true, false, 0, 200},
+        {"older with items", 0, 800, true, nullptr, true, 212, 1012, false},
+        {"older with items and staff", 0, 800, true, &pricedStaff, true, 212 + 1275, 2287, false},
+        {"older with staff that cannot all be priced", 0, 700, false, &partlyPricedStaff, true, 150, 1000, true},
+        {"older without files", 0, 200, false, nullptr, true, 0, 1000, false},
+        {"minus one is older", -1, 5000, false, nullptr, true, 0, 5000, false},
+        {"current profile", 1, 200, true, &pricedStaff, false, 0, 200, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,17 +82,13 @@ TEST_F(MigrationTest, RefundAndNewProfile) {
         if (c.oldItems) WriteOldItems({1, 2, 3, 44});
         if (c.oldStaff) {
             game::EmplayeesSaveData staff;
-            staff.savedEmployees = {{/*type*/ 6, /*id*/ 0}, {6, 1}, {6, 9}, {3, 0}};
+            staff.savedEmployees = *c.oldStaff;
             WriteOlder(staff, "EmployeesData");
         }
         WriteOlder(game::GameData{}, "_gameData");
         engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
         Step();
         ASSERT_NE(game::TotalSpendingCalculator::instance, nullptr);
-        // Cleaners: 150 cash + 20 blitz, then 40.7 cash; tellers are not a department here.
-        game::TotalSpendingCalculator::instance->departments = {
-            {game::EmployeeType::Cleaner,
-             {{{{game::CostType::Cash, 150.0f}, {game::CostType::Blitz, 20.0f}}}, {{{game::CostType::Cash, 40.7f}}}}}};
         engine::LogCapture log;
         ASSERT_TRUE(RecordLoadingUntil(1200, [] { return game::GameController::instance->gameStarted; }));
 
@@ -104,17 +107,16 @@ TEST_F(MigrationTest, RefundAndNewProfile) {
             const auto states = LoadingStates();
             EXPECT_NE(std::find(states.begin(), states.end(), "loading: Loading New Environment"), states.end());
             EXPECT_FALSE(OlderExists("PurchasedItems"));
-            EXPECT_FALSE(OlderExists("EmployeesData"));
+            EXPECT_EQ(OlderExists("EmployeesData"), c.staffFileKept);
             EXPECT_FALSE(OlderExists("_gameData"));
             // The new profile is on disk.
             auto saved = SerializationManager::LoadFile<game::PlayerData>("Player");
             ASSERT_TRUE(saved.has_value());
             EXPECT_EQ(saved->playerRewardGivenState, 1);
             EXPECT_EQ(saved->playerCash, c.cashAfter);
-            if (c.oldStaff) {
-                EXPECT_TRUE(log.Contains(engine::LogType::Log, "Invalid Department"));
-                EXPECT_TRUE(log.Contains(engine::LogType::Log, "Invalid Employe ID"));
-            }
+            EXPECT_EQ(log.Contains(engine::LogType::Log, "Invalid Department"), c.staffFileKept);
+            EXPECT_EQ(log.Contains(engine::LogType::Log, "Invalid Employe ID"), c.staffFileKept);
+            EXPECT_EQ(log.Contains(engine::LogType::Warning, "the file is kept"), c.staffFileKept);
         } else {
             EXPECT_EQ(now.playerLevel, 9);
             EXPECT_TRUE(OlderExists("PurchasedItems"));

@@ -125,6 +125,14 @@ TEST_F(HudTest, BusinessNameIsUpperCasedAndAnEmptyOneRefused) {
     field->SetTextWithoutNotify("mixed Case");
     ui->OnUpdateBankName();
     EXPECT_EQ(controller->bankName, "MIXED CASE");
+
+    // Every script, not only ASCII.
+    field->SetTextWithoutNotify("");
+    field->TypeText("café ørsted");
+    EXPECT_EQ(field->text(), "CAFÉ ØRSTED");
+    field->SetTextWithoutNotify("čajovna ΣΠΊΤΙ дом");
+    ui->OnUpdateBankName();
+    EXPECT_EQ(controller->bankName, "ČAJOVNA ΣΠΊΤΙ ДОМ");
 }
 
 TEST_F(HudTest, RefundPanelShowsTheAmountAndFloatsItOnClose) {

@@ -161,10 +161,8 @@ TEST_F(MenuTest, FirstStartDownloadsTheTableAndAppliesTheStoredLanguage) {
 
     LoadMenu();
     ASSERT_TRUE(RunMenuStartup());
+    ASSERT_TRUE(RecordLoadingUntilTranslated());
     auto* loc = game::LocalizationManager::instance;
-    ASSERT_TRUE(RecordLoadingUntil(4000, [&] {
-        return loc->dataStatus != game::LocalizationDataStatus::fetching && !loc->isUpdatingTexts;
-    }));
     ASSERT_TRUE(loc->IsLocalizationDataFethced());
     engine::Dropdown* languages = gm().availableLanguages.Get();
     EXPECT_TRUE(languages->gameObject().activeSelf());

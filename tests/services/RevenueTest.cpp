@@ -166,3 +166,18 @@ TEST_F(ServicesTest, RevenueEventIsDroppedBeforeAnalyticsStarted) {
 }
 
 }  // namespace
+
+namespace {
+// The micro figure is the revenue scaled, not rounded to whole micros.
+TEST_F(ServicesTest, MicroRevenueIsTheRevenueTimesAMillionUnrounded) {
+    CreateAds();
+    for (double revenue : {0.0025, 0.0000015, 0.123456789, 0.0}) {
+        SCOPED_TRACE(revenue);
+        engine::sdk::MediationAdInfo info;
+        info.revenue = revenue;
+        const auto data = max->MakeImpressionData(info);
+        EXPECT_EQ(data.publisher_revenue_micro, revenue * 1'000'000.0);
+        EXPECT_EQ(data.publisher_revenue_decimal, revenue);
+    }
+}
+}  // namespace

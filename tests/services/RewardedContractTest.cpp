@@ -3,6 +3,7 @@
 // returns or on a later frame (success 0.1 s after the ad closed).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -231,6 +232,46 @@ INSTANTIATE_TEST_SUITE_P(
                      {AdScript::RewardAfterClose(0.25), Watching(AdScript::ClosedEarly(), 0.5)}, Again::AfterVerdict,
                      {kFailedVerdict, kFailedVerdict}}),
     [](const ::testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
+
+// A reward event of the second network counts only for the request it names: the one
+// showing its creative, or, when it names no creative, the only request waiting.
+struct RewardRouteCase {
+    const char* name;
+    std::vector<std::string> waiting;  // creatives of the waiting requests ("" = not displayed yet)
+    std::string rewardCreative;
+    int credited;  // index of the request paid, -1 = dropped
+};
+std::ostream& operator<<(std::ostream& os, const RewardRouteCase& c) { return os << c.name; }
+
+class RewardRouting : public ServicesTest, public ::testing::WithParamInterface<RewardRouteCase> {};
+
+TEST_P(RewardRouting, RewardGoesOnlyToTheRequestItNames) {
+    const RewardRouteCase& c = GetParam();
+    CreateAds();
+    for (const std::string& creative : c.waiting) {
+        max->rvRequests.push_back(std::make_shared<game::RewardedRequest>(nullptr, nullptr));
+        max->rvRequests.back()->creative = creative;
+    }
+    engine::sdk::MediationAdInfo info;
+    info.creativeIdentifier = c.rewardCreative;
+    engine::LogCapture log;
+    max->OnRewardedAdReceivedRewardEvent(max->RewardedAdUnitId, engine::sdk::AdReward{}, info);
+    for (size_t i = 0; i < max->rvRequests.size(); ++i)
+        EXPECT_EQ(max->rvRequests[i]->rvRewardReceived, static_cast<int>(i) == c.credited) << "request " << i;
+    EXPECT_EQ(log.Contains(engine::LogType::Warning, "names no request waiting for it"), c.credited < 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondNetwork, RewardRouting,
+    ::testing::Values(RewardRouteCase{"matching_creative", {"c1", "c2"}, "c2", 1},
+                      // A late reward of an answered show must not pay the next one, even
+                      // before that one's display event named its creative.
+                      RewardRouteCase{"earlier_show_before_next_display", {""}, "c1", -1},
+                      RewardRouteCase{"earlier_show_after_next_display", {"c2"}, "c1", -1},
+                      RewardRouteCase{"no_request_waiting", {}, "c1", -1},
+                      RewardRouteCase{"no_creative_one_waiting", {"c1"}, "", 0},
+                      RewardRouteCase{"no_creative_two_waiting", {"c1", "c2"}, "", -1}),
+    [](const ::testing::TestParamInfo<RewardRouteCase>& info) { return std::string(info.param.name); });
 
 // Without a failure callback a request with nothing to show passes silently; the
 // success callback is not called in its place.

@@ -2,16 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/LocalizationManager.h"
 #include "core/PlayerDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Intents.h"
 #include "engine/device/QualitySettings.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
 #include "services/StoreManager.h"
+#include "support/LocalHttpServer.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -148,11 +152,18 @@ TEST_P(CashForVideo, PaysOnAWatchedVideoAndShowsTheMessageForTwoSeconds) {
     EXPECT_EQ(UiProbe::TextOf("CashText"), c.cashLabel);
     EXPECT_TRUE(UiProbe::IsVisible("RVResponse"));
     EXPECT_EQ(ResponseText(), c.message);
+    // The box's first frame comes after the message, and the language may be applied
+    // again while it is open: the text stays.
+    Step(2);
+    EXPECT_EQ(ResponseText(), c.message);
+    game::LocalizationManager::instance->OnUpdateLocalization(0, true);
+    Step(8);
+    EXPECT_EQ(ResponseText(), c.message);
     EXPECT_TRUE(analytics->Sent(c.event));
     ASSERT_FALSE(analytics->events.empty());
     EXPECT_EQ(analytics->events.back(), "MainScrn_RV");  // sent after the request, whatever its end
 
-    Step(static_cast<int>(1.9 * 64));
+    Step(static_cast<int>(1.9 * 64) - 10);  // 10 frames have passed above
     EXPECT_TRUE(UiProbe::IsActive("RVResponse"));
     Step(16);
     EXPECT_FALSE(UiProbe::IsActive("RVResponse"));
@@ -165,6 +176,34 @@ INSTANTIATE_TEST_SUITE_P(
                     VideoCase{"NoAd", test::FakeAds::Outcome::Failure, "Ad Not Available!", 7200, "7200$",
                               "failRVAd_main"}),
     [](const testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.what); });
+
+// The language applied again while the box is open shows the granted text's translation,
+// not the message's.
+TEST_F(StartScreenTest, RewardGrantedSurvivesALanguageRefresh) {
+    test::LocalHttpServer server;
+    server.Route("/t.tsv", test::Reply::Ok("English\tFrançais\nReward Granted\tRécompense accordée\n"
+                                           "Reward Received!\tRécompense reçue !\n"));
+    engine::Settings::Current().SetString(game::LocalizationManager::kUrlSettingsKey, server.Url("/t.tsv"));
+    ads = InstallFakeAds();
+    analytics = InstallFakeAnalytics();
+    ads->initialized = true;
+    analytics->initialized = true;
+    LoadMenu();
+    ASSERT_TRUE(RunMenuStartup());
+    ASSERT_TRUE(RecordLoadingUntilTranslated());
+    auto* loc = game::LocalizationManager::instance;
+    ASSERT_TRUE(loc->IsLocalizationDataFethced());
+    ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
+    ads->outcome = test::FakeAds::Outcome::Success;
+    ASSERT_TRUE(UiProbe::Click("RVCashBtn"));
+    EXPECT_EQ(ResponseText(), "Reward Granted");
+    Step(2);  // the box's text has its first frame
+    EXPECT_EQ(ResponseText(), "Reward Granted");
+    loc->OnUpdateLocalization(1, true);
+    ASSERT_TRUE(RunUntil(64, [&] { return !loc->isUpdatingTexts; }));
+    Step();
+    EXPECT_EQ(ResponseText(), "Récompense accordée");
+}
 
 TEST_F(StartScreenTest, LaterMessageDoesNotMoveTheEarlierClose) {
     EnterWithServices();
@@ -183,12 +222,28 @@ TEST_F(StartScreenTest, LaterMessageDoesNotMoveTheEarlierClose) {
 }
 
 TEST_F(StartScreenTest, CommunityAndOtherGameLinksOpenTheirConfiguredPages) {
+    engine::Settings::Current().SetString("pages.communityUrl", "https://example.invalid/chat");
+    engine::Settings::Current().SetString("pages.otherGameUrl", "https://example.invalid/other-game");
     EnterWithServices();
     ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
-    engine::LogCapture log;
+    engine::OpenRequests::Clear();
+    ASSERT_TRUE(UiProbe::Click("CommunityBtn"));
     ASSERT_TRUE(UiProbe::Click("OtherGameBtn"));
     EXPECT_TRUE(analytics->Sent("ZavrelAdClicked"));
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "pages.crossPromotionUrl"));
+    const auto opened = engine::OpenRequests::All();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].target, "https://example.invalid/chat");
+    EXPECT_EQ(opened[1].target, "https://example.invalid/other-game");
+}
+
+TEST_F(StartScreenTest, AnUnconfiguredOtherGameLinkOpensNothing) {
+    EnterWithServices();
+    ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
+    engine::OpenRequests::Clear();
+    engine::LogCapture log;
+    ASSERT_TRUE(UiProbe::Click("OtherGameBtn"));
+    EXPECT_TRUE(engine::OpenRequests::All().empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "pages.otherGameUrl"));
 }
 
 }  // namespace

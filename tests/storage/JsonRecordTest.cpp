@@ -245,4 +245,15 @@ TEST(JsonRecordTest, WritingNeverThrows) {
     EXPECT_EQ(back->load, 1.5f) << "NaN is written as null and reads as the default";
 }
 
+// The parser quotes what it read last; the reason must not carry those bytes as they are.
+TEST(JsonRecordTest, ParseFailureReasonEscapesTheTextsBytes) {
+    for (const std::string& text : {std::string("{\"a\": \x1b[2J}"), std::string("[\xff\xfe]"),
+                                    std::string("{\"a\": \"\x01\"}"), std::string("tru\xc2\x9b")}) {
+        std::string reason;
+        EXPECT_FALSE(engine::TryParseJson(text, &reason).has_value());
+        EXPECT_FALSE(reason.empty());
+        for (unsigned char c : reason) EXPECT_TRUE(c >= 0x20 && c != 0x7f && c < 0x80) << reason;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The level table and the store entries read from broken files.
+// The level table, the store entries and the staff departments read from broken files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "core/LevelTable.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Resources.h"
+#include "staff/Departments.h"
 #include "store/ItemCategories.h"
 #include "support/TempDir.h"
 
@@ -40,15 +41,31 @@ const std::vector<BrokenFile> kBrokenFiles = {
     {"a number", "12", "holds number"},
 };
 
-TEST_F(AuthoredTablesTest, BrokenLevelTableIsEmptyAndLogged) {
-    for (const auto& c : kBrokenFiles) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(root.path() / game::kLevelTablePath);
-        if (c.text) Write(game::kLevelTablePath, c.text);
-        LogCapture log;
-        EXPECT_TRUE(game::LoadLevelTable().empty());
-        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Level table: levels.json: ") + c.error));
-    }
+// Each authored list, its file broken in each way: an empty list and an error naming it.
+struct AuthoredList {
+    const char* name;
+    const char* path;
+    const char* prefix;  // of the error line
+    bool (*loadsEmpty)();
+};
+const AuthoredList kLists[] = {
+    {"levels", game::kLevelTablePath, "Level table: levels.json: ", [] { return game::LoadLevelTable().empty(); }},
+    {"store", game::kCategoriesUIDataPath, "Store categories: DataLoad/categories.json: ",
+     [] { return game::LoadCategoriesUIData().empty(); }},
+    {"staff", game::kDepartmentsPath, "Staff departments: staff/departments.json: ",
+     [] { return game::LoadDepartments().empty(); }},
+};
+
+TEST_F(AuthoredTablesTest, BrokenListsAreEmptyAndLogged) {
+    for (const AuthoredList& list : kLists)
+        for (const auto& c : kBrokenFiles) {
+            SCOPED_TRACE(std::string(list.name) + ", " + c.name);
+            std::filesystem::remove(root.path() / list.path);
+            if (c.text) Write(list.path, c.text);
+            LogCapture log;
+            EXPECT_TRUE(list.loadsEmpty());
+            EXPECT_TRUE(log.Contains(LogType::Error, std::string(list.prefix) + c.error));
+        }
 }
 
 TEST_F(AuthoredTablesTest, BadLevelRowsKeepTheirPlace) {
@@ -71,18 +88,6 @@ TEST_F(AuthoredTablesTest, BadLevelRowsKeepTheirPlace) {
     EXPECT_EQ(log.Count(LogType::Error), 3u);
 }
 
-TEST_F(AuthoredTablesTest, BrokenStoreCategoriesAreEmptyAndLogged) {
-    for (const auto& c : kBrokenFiles) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(root.path() / game::kCategoriesUIDataPath);
-        if (c.text) Write(game::kCategoriesUIDataPath, c.text);
-        LogCapture log;
-        EXPECT_TRUE(game::LoadCategoriesUIData().empty());
-        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Store categories: DataLoad/categories.json")));
-        EXPECT_TRUE(log.Contains(LogType::Error, c.error));
-    }
-}
-
 TEST_F(AuthoredTablesTest, BadStoreEntriesKeepTheirPlace) {
     Write(game::kCategoriesUIDataPath,
           "[\"Products\","
@@ -102,6 +107,27 @@ TEST_F(AuthoredTablesTest, BadStoreEntriesKeepTheirPlace) {
     EXPECT_EQ(log.Count(LogType::Error), 2u);
     EXPECT_TRUE(log.Contains(LogType::Error, "categories.json[0] is string"));
     EXPECT_TRUE(log.Contains(LogType::Error, "categories.json[1].subCategoriesUIData[1] is null"));
+}
+
+TEST_F(AuthoredTablesTest, BadDepartmentsKeepTheirPlace) {
+    Write(game::kDepartmentsPath,
+          "[{\"deptName\": \"Service\", \"reqLevel\": 1, \"deptEmployeeType\": 0, \"defaultState\": 1,"
+          "  \"avlEmployees\": []},"
+          " \"guards\","
+          " {\"deptName\": \"Cashiers\", \"reqLevel\": 3, \"deptEmployeeType\": 3, \"defaultState\": 1,"
+          "  \"avlEmployees\": [{\"employeeId\": 0, \"employeeType\": 3, \"hiringCosts\": [{\"type\": 0, \"price\": 99.5}],"
+          "   \"unlockLevel\": 3, \"employeeTag\": \"\", \"tagSprite\": \"\", \"displayImg\": \"\", \"servingTime\": 2,"
+          "   \"managerCommunicationDelay\": 1, \"empDescription\": \"\", \"emplyeePrefab\": \"\"}]}]");
+    LogCapture log;
+    const auto departments = game::LoadDepartments();
+    ASSERT_EQ(departments.size(), 3u);
+    EXPECT_TRUE(departments[1].avlEmployees.empty());  // the broken entry stands in as an empty one
+    EXPECT_TRUE(log.Contains(LogType::Error, "entry 1 is string, not a department"));
+    // Position 2 is for cashiers; a teller department there is read but logged.
+    EXPECT_EQ(departments[2].deptEmployeeType, game::EmployeeType::Teller);
+    ASSERT_EQ(departments[2].avlEmployees.size(), 1u);
+    EXPECT_EQ(departments[2].avlEmployees[0].hiringCosts[0].price, 99.5f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "entry 2 holds employee type 3; that position is for type 1"));
 }
 
 }  // namespace

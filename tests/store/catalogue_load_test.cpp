@@ -94,34 +94,20 @@ TEST_F(CatalogueLoadTest, GetItemFindsLoadedItemsAndNothingElse) {
     EXPECT_EQ(catalogue.GetItem(static_cast<CategoryName>(9), 0, 0), nullptr);
 }
 
-TEST_F(CatalogueLoadTest, RepeatedIdsKeepTheFirstLoaded) {
-    // Within the loader the repeat is refused with an error naming both files.
+TEST_F(CatalogueLoadTest, RepeatedIdsLoadAndTheFirstLoadedAnswers) {
     WriteItem("a_first", Item(CategoryName::Products, 0, 3, "First"));
     WriteItem("b_second", Item(CategoryName::Products, 0, 3, "Second"));
     LogCapture log;
     Load(CategoryName::Products);
     ASSERT_NE(catalogue.GetItem(CategoryName::Products, 0, 3), nullptr);
     EXPECT_EQ(catalogue.GetItem(CategoryName::Products, 0, 3)->itemName, "First");
-    EXPECT_EQ(ItemCount(CategoryName::Products), 1);
-    EXPECT_TRUE(log.Contains(LogType::Error, "DataLoad/Products/b_second.json"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "already used by DataLoad/Products/a_first.json"));
-
-    // A sub-category holding repeats by other means still answers with the first.
-    game::ItemCategories built;
-    built.subCategories[0].items = {Item(CategoryName::Racks, 0, 1, "One"), Item(CategoryName::Racks, 0, 1, "Two")};
-    ASSERT_NE(built.GetItem(0, 1), nullptr);
-    EXPECT_EQ(built.GetItem(0, 1)->itemName, "One");
+    const auto& items = catalogue.itemCategories.at(CategoryName::Products).subCategories.at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].itemName, "Second");
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
-TEST_F(CatalogueLoadTest, BadRecordsAreLeftOutWithAnErrorNamingTheFile) {
-    auto withPrice = [](int price, float selling, float unit, int quantity) {
-        ItemData item = Item(CategoryName::Products, 0, 1);
-        item.itemPrice = price;
-        item.itemSellingPrice = selling;
-        item.unitItemPurPrice = unit;
-        item.itemquantity = quantity;
-        return engine::ToJson(item);
-    };
+TEST_F(CatalogueLoadTest, FilesWithoutARecordAreLeftOutWithAnErrorNamingTheFile) {
     struct Case {
         const char* name;
         std::string text;
@@ -131,14 +117,6 @@ TEST_F(CatalogueLoadTest, BadRecordsAreLeftOutWithAnErrorNamingTheFile) {
         {"not JSON", "{\"itemID\": 1,", "not valid JSON"},
         {"empty file", "", "not valid JSON"},
         {"a list", engine::ToJson(std::vector<int>{1, 2}), "holds array, not an item record"},
-        {"negative price", withPrice(-1, 0, 0, 1), "negative price"},
-        {"negative selling price", withPrice(10, -0.5f, 0, 1), "negative price"},
-        {"negative unit price", withPrice(10, 0, -3, 1), "negative price"},
-        {"no units", withPrice(10, 0, 0, 0), "itemquantity 0 is below 1"},
-        {"negative units", withPrice(10, 0, 0, -4), "itemquantity -4 is below 1"},
-        {"other category", engine::ToJson(Item(CategoryName::Racks, 0, 1)), "mainCatID 1 is not Products"},
-        {"unknown category", "{\"mainCatID\": 5, \"subCatID\": 0, \"itemID\": 1}", "mainCatID 5"},
-        {"repeated ids", engine::ToJson(Item(CategoryName::Products, 0, 0)), "already used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +137,45 @@ TEST_F(CatalogueLoadTest, BadRecordsAreLeftOutWithAnErrorNamingTheFile) {
         EXPECT_NE(catalogue.GetItem(CategoryName::Products, 0, 2), nullptr);
         // A refused record still counts towards the frame pacing.
         EXPECT_EQ(catalogue.itemsProcessed(CategoryName::Products), 3);
+    }
+}
+
+TEST_F(CatalogueLoadTest, AuthoredValuesLoadAsTheyAre) {
+    struct Case {
+        const char* name;
+        int price;
+        float selling;
+        int quantity;
+        int mainCat;
+    };
+    const std::vector<Case> cases = {
+        {"negative price", -1, 0.0f, 1, 0},
+        {"negative selling price", 10, -0.5f, 1, 0},
+        {"no units", 10, 0.0f, 0, 0},
+        {"negative units", 10, 0.0f, -4, 0},
+        {"other category", 10, 0.0f, 1, 1},
+        {"unknown category", 10, 0.0f, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue.itemCategories.clear();
+        std::filesystem::remove_all(root.path() / "DataLoad");
+        ItemData item = Item(static_cast<CategoryName>(c.mainCat), 0, 1, "Odd");
+        item.itemPrice = c.price;
+        item.itemSellingPrice = c.selling;
+        item.itemquantity = c.quantity;
+        WriteText("DataLoad/Products/0_1_odd.json", engine::ToJson(item));
+
+        LogCapture log;
+        Load(CategoryName::Products);
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+        // It joins the category of its folder.
+        const ItemData* loaded = catalogue.GetItem(CategoryName::Products, 0, 1);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(static_cast<int>(loaded->mainCatID), c.mainCat);
+        EXPECT_EQ(loaded->itemPrice, c.price);
+        EXPECT_EQ(loaded->itemSellingPrice, c.selling);
+        EXPECT_EQ(loaded->itemquantity, c.quantity);
     }
 }
 

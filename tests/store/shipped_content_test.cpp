@@ -1,13 +1,15 @@
-// The catalogue, store entries and level table that ship with the game.
+// The catalogue, store entries, level table and staff departments that ship with the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "CatalogueFixture.h"
 #include "core/LevelTable.h"
 #include "engine/core/Debug.h"
+#include "staff/Departments.h"
 
 using engine::LogCapture;
 using engine::LogType;
@@ -49,9 +51,12 @@ TEST_F(ShippedContentTest, CatalogueLoadsCleanAndEverySubCategoryHasItsStoreEntr
             EXPECT_GE(sub.reqLevel, 1);
             EXPECT_EQ(sub.reqLevel, subUi->reqLevel);
             EXPECT_FALSE(sub.items.empty());
+            std::set<int> ids;  // the loader takes repeats; only the first could be bought
             for (const auto& item : sub.items) {
                 const std::string key = game::CatalogueItemKey(item);
                 SCOPED_TRACE(key);
+                EXPECT_EQ(item.mainCatID, c);  // the loader files it by folder
+                EXPECT_TRUE(ids.insert(item.itemID).second) << "repeated item id";
                 EXPECT_FALSE(item.itemName.empty());
                 EXPECT_GT(item.itemPrice, 0);
                 EXPECT_EQ(item.itemquantity, 1);  // one box opens into one item
@@ -102,6 +107,40 @@ TEST_F(ShippedContentTest, LevelTableFollowsTheXpFormula) {
         if (i > 0) {
             EXPECT_GT(rows[i].cashReward, rows[i - 1].cashReward);
             EXPECT_GE(rows[i].blitzReward, rows[i - 1].blitzReward);
+        }
+    }
+}
+
+TEST_F(ShippedContentTest, DepartmentsStandInTheirFixedPlacesWithCashPrices) {
+    LogCapture log;
+    const auto departments = game::LoadDepartments();
+    EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 0u);
+    for (const auto& e : log.entries()) ADD_FAILURE() << e.message;
+    ASSERT_EQ(departments.size(), game::kDepartmentOrder.size());
+    for (size_t i = 0; i < departments.size(); ++i) {
+        const auto& dept = departments[i];
+        SCOPED_TRACE(dept.deptName);
+        EXPECT_EQ(dept.deptEmployeeType, game::kDepartmentOrder[i]);
+        EXPECT_FALSE(dept.deptName.empty());
+        EXPECT_GE(dept.reqLevel, 1);
+        // A permanent hire takes entry 2 of a department with more than one employee.
+        ASSERT_EQ(dept.avlEmployees.size(), 3u);
+        for (size_t id = 0; id < dept.avlEmployees.size(); ++id) {
+            const auto& emp = dept.avlEmployees[id];
+            SCOPED_TRACE(id);
+            EXPECT_EQ(emp.employeeId, static_cast<int>(id));
+            EXPECT_EQ(emp.employeeType, dept.deptEmployeeType);
+            EXPECT_GE(emp.unlockLevel, dept.reqLevel);
+            // The hiring page charges entry 0 per day; the refund pays back its cash.
+            ASSERT_FALSE(emp.hiringCosts.empty());
+            EXPECT_EQ(emp.hiringCosts[0].type, game::CostType::Cash);
+            EXPECT_GT(emp.hiringCosts[0].price, 0.0f);
+            EXPECT_GT(emp.servingTime, 0.0f);
+            EXPECT_GT(emp.managerCommunicationDelay, 0.0f);
+            EXPECT_FALSE(emp.emplyeePrefab.empty());
+            if (id > 0) {
+                EXPECT_GT(emp.hiringCosts[0].price, dept.avlEmployees[id - 1].hiringCosts[0].price);
+            }
         }
     }
 }

@@ -130,6 +130,13 @@ bool MenuTest::RecordLoadingUntil(int maxFrames, const std::function<bool()>& do
     return done();
 }
 
+bool MenuTest::RecordLoadingUntilTranslated(int maxFrames) {
+    return RecordLoadingUntil(maxFrames, [] {
+        auto* loc = game::LocalizationManager::instance;
+        return loc && loc->dataStatus != game::LocalizationDataStatus::fetching && !loc->isUpdatingTexts;
+    });
+}
+
 void MenuTest::EnterMenu() {
     LoadMenu();
     ASSERT_TRUE(RunMenuStartup());

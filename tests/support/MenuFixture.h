@@ -100,6 +100,9 @@ protected:
     bool RunMenuStartup(int maxFrames = 600);
     // Steps until `done` holds, recording the loading screen the same way.
     bool RecordLoadingUntil(int maxFrames, const std::function<bool()>& done);
+    // Steps, recording the loading screen, until the translation download has ended and
+    // the texts show the language; false when that took longer than maxFrames.
+    bool RecordLoadingUntilTranslated(int maxFrames = 4000);
     // Loads the menu, runs its start-up and waits for the translation download to end
     // (with no address configured it fails and opens the no-internet panel).
     void EnterMenu();
