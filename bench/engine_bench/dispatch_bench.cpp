@@ -2,6 +2,8 @@
 // loop lives in raw_baseline.cpp). Compare ns_per_behaviour side by side.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -36,13 +38,25 @@ void BM_Dispatch(benchmark::State& state) {
 BENCHMARK(BM_Dispatch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_RawDispatch(benchmark::State& state) {
+    engine::Debug::SetSink(nullptr);
+    engine::Engine eng;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::Behaviour*> list;
+    for (int i = 0; i < n; ++i) list.push_back(engine::GameObject::Create("b")->AddComponent<AllThree>());
+    eng.Step(kFrame);
+    for (auto _ : state) rawbase::RunBehaviourFrame(list);
+    PerBehaviour(state, n);
+}
+BENCHMARK(BM_RawDispatch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_RawDispatchPacked(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     void* objects = rawbase::MakeCallbackObjects(n, sizeof(AllThree));
     for (auto _ : state) rawbase::RunCallbackFrame(objects);
     rawbase::FreeCallbackObjects(objects);
     PerBehaviour(state, n);
 }
-BENCHMARK(BM_RawDispatch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDispatchPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // An engine frame with nothing in it: the fixed cost every figure above includes.
 void BM_EmptyFrame(benchmark::State& state) {

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+
 namespace rawbase {
 namespace {
 
@@ -50,6 +52,12 @@ void* MakeCallbackObjects(int count, std::size_t objectSize) {
     set->size = objectSize < sizeof(Counting) ? sizeof(Counting) : objectSize;
     for (int i = 0; i < count; ++i) set->items.push_back(new (::operator new(set->size)) Counting);
     return set;
+}
+
+void RunBehaviourFrame(const std::vector<engine::Behaviour*>& behaviours) {
+    for (engine::Behaviour* b : behaviours) b->FixedUpdate();
+    for (engine::Behaviour* b : behaviours) b->Update();
+    for (engine::Behaviour* b : behaviours) b->LateUpdate();
 }
 
 void RunCallbackFrame(void* objects) {

@@ -103,9 +103,7 @@ void Engine::Step(double realDt) {
         }
         ts.inFixedStep = true;
         ts.fixedTime += fixedDt;
-        ForEachBehaviour([](Behaviour& b) {
-            if (b.hasStarted() && b.isActiveAndEnabled()) b.FixedUpdate();
-        });
+        impl_->dispatch[0].Run([](Behaviour& b) { b.FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(ts.fixedDeltaTime);
         ts.inFixedStep = false;
         impl_->fixedAccumulator -= fixedDt;
@@ -113,20 +111,10 @@ void Engine::Step(double realDt) {
     }
 
     impl_->ProcessStarts();
-    {
-        auto& list = impl_->behaviours;
-        const size_t n = list.size();  // objects made during Update start next frame
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = list[i]; b && b->hasStarted() && b->isActiveAndEnabled()) b->Update();
-    }
+    impl_->dispatch[1].Run([](Behaviour& b) { b.Update(); });
     impl_->scheduler.RunDueInvokes();
     impl_->scheduler.ResumeDue();
-    {
-        auto& list = impl_->behaviours;
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = list[i]; b && b->hasStarted() && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    impl_->dispatch[2].Run([](Behaviour& b) { b.LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateFrame();
 
     impl_->ProcessDelayedDestroys();
@@ -177,11 +165,16 @@ void Engine::Quit() {
 
 bool Lifecycle::constructing() { return impl().constructionDepth > 0; }
 
-void Lifecycle::Attached(Component& c) {
+void Lifecycle::Attached(Component& c, unsigned frameCallbacks) {
     Engine::Impl& im = impl();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->listIndex_ = im.behaviours.size();
         im.behaviours.push_back(b);
+        for (unsigned k = 0; k < 3; ++k)
+            if (frameCallbacks & (1u << k)) {
+                b->dispatchSlots_[k] = static_cast<std::uint32_t>(im.dispatch[k].entries.size());
+                im.dispatch[k].entries.push_back({b, false});
+            }
         if (im.constructionDepth > 0)
             im.pendingAwake.emplace_back(b);
         else if (c.gameObject().activeInHierarchy())
@@ -194,8 +187,28 @@ void Lifecycle::Attached(Component& c) {
 void Lifecycle::Forget(Behaviour& b) {
     Engine* e = Engine::Current();
     if (!e) return;
-    auto& list = e->impl().behaviours;
-    if (b.listIndex_ < list.size() && list[b.listIndex_] == &b) list[b.listIndex_] = nullptr;
+    Engine::Impl& im = e->impl();
+    auto& list = im.behaviours;
+    if (b.listIndex_ < list.size() && list[b.listIndex_] == &b) {
+        list[b.listIndex_] = nullptr;
+        im.behavioursForgotten = true;
+    }
+    for (unsigned k = 0; k < 3; ++k) {
+        auto& entries = im.dispatch[k].entries;
+        if (const std::uint32_t s = b.dispatchSlots_[k]; s < entries.size() && entries[s].behaviour == &b)
+            entries[s] = {nullptr, false};
+    }
+}
+
+void Lifecycle::RefreshDispatch(Behaviour& b) {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    const bool run = b.started_ && b.enabled_ && b.gameObject().activeInHierarchy();
+    for (unsigned k = 0; k < 3; ++k) {
+        auto& entries = e->impl().dispatch[k].entries;
+        if (const std::uint32_t s = b.dispatchSlots_[k]; s < entries.size() && entries[s].behaviour == &b)
+            entries[s].run = run;
+    }
 }
 
 void Lifecycle::Activate(Behaviour& b) {
@@ -216,7 +229,11 @@ void Lifecycle::Activate(Behaviour& b) {
 
 void Lifecycle::RefreshActiveCache(GameObject& go) {
     const Transform* p = go.transform().parent();
+    const bool was = go.activeInHierarchy_;
     go.activeInHierarchy_ = go.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    if (go.activeInHierarchy_ != was)
+        for (const auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) RefreshDispatch(*b);
     for (Transform* c : go.transform().children()) RefreshActiveCache(c->gameObject());
 }
 
@@ -296,6 +313,7 @@ void Lifecycle::ProcessStarts() {
         b->startQueued_ = false;
         if (b->started_ || !b->isActiveAndEnabled() || b->isDestroying()) continue;
         b->started_ = true;
+        RefreshDispatch(*b);
         b->Start();
     }
     pendingStart.clear();
@@ -395,7 +413,10 @@ void Lifecycle::DestroyBatch(std::vector<GameObject*> objects, std::vector<Compo
 void Engine::Impl::CompactBehaviours() { Lifecycle::CompactBehaviours(); }
 
 void Lifecycle::CompactBehaviours() {
-    auto& list = impl().behaviours;
+    Engine::Impl& im = impl();
+    if (!im.behavioursForgotten) return;
+    im.behavioursForgotten = false;
+    auto& list = im.behaviours;
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r)
         if (Behaviour* b = list[r]) {
@@ -403,6 +424,16 @@ void Lifecycle::CompactBehaviours() {
             list[w++] = b;
         }
     list.resize(w);
+    for (unsigned k = 0; k < 3; ++k) {
+        auto& entries = im.dispatch[k].entries;
+        size_t out = 0;
+        for (size_t r = 0; r < entries.size(); ++r)
+            if (Behaviour* b = entries[r].behaviour) {
+                b->dispatchSlots_[k] = static_cast<std::uint32_t>(out);
+                entries[out++] = entries[r];
+            }
+        entries.resize(out);
+    }
 }
 
 void Engine::Impl::ProcessSceneLoad() {

@@ -80,6 +80,23 @@ private:
     std::uint64_t nextInvokeSeq_ = 0;
 };
 
+// The behaviours that have one per-frame callback, in creation order, each with whether
+// the loop calls it now: the loop reads the flag here instead of chasing the object.
+struct DispatchList {
+    struct Entry {
+        Behaviour* behaviour;  // null once destroyed, until the end of the frame
+        bool run;              // started, enabled and active in the hierarchy
+    };
+    std::vector<Entry> entries;
+
+    template <class F>
+    void Run(F&& call) {
+        const size_t n = entries.size();  // objects made during the pass start next frame
+        for (size_t i = 0; i < n; ++i)
+            if (const Entry& e = entries[i]; e.run) call(*e.behaviour);
+    }
+};
+
 struct RegisteredScene {
     std::string name;
     SceneBuilder builder;
@@ -91,6 +108,8 @@ struct Engine::Impl {
     std::optional<int> pendingLoad;
 
     std::vector<Behaviour*> behaviours;  // creation order; null where destroyed
+    DispatchList dispatch[3];            // FixedUpdate, Update, LateUpdate
+    bool behavioursForgotten = false;    // a null in the lists above: compact at the frame's end
     std::vector<Ref<Behaviour>> pendingStart;
     int constructionDepth = 0;
     std::vector<Ref<Component>> pendingAwake;
