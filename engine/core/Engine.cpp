@@ -172,8 +172,9 @@ void Lifecycle::Attached(Component& c, unsigned frameCallbacks) {
         im.behaviours.push_back(b);
         for (unsigned k = 0; k < 3; ++k)
             if (frameCallbacks & (1u << k)) {
-                b->dispatchSlots_[k] = static_cast<std::uint32_t>(im.dispatch[k].entries.size());
-                im.dispatch[k].entries.push_back({b, false});
+                b->dispatchSlots_[k] = static_cast<std::uint32_t>(im.dispatch[k].members.size());
+                im.dispatch[k].members.push_back(b);
+                im.dispatch[k].live.push_back(nullptr);
             }
         if (im.constructionDepth > 0)
             im.pendingAwake.emplace_back(b);
@@ -194,9 +195,9 @@ void Lifecycle::Forget(Behaviour& b) {
         im.behavioursForgotten = true;
     }
     for (unsigned k = 0; k < 3; ++k) {
-        auto& entries = im.dispatch[k].entries;
-        if (const std::uint32_t s = b.dispatchSlots_[k]; s < entries.size() && entries[s].behaviour == &b)
-            entries[s] = {nullptr, false};
+        DispatchList& d = im.dispatch[k];
+        if (const std::uint32_t s = b.dispatchSlots_[k]; s < d.members.size() && d.members[s] == &b)
+            d.members[s] = d.live[s] = nullptr;
     }
 }
 
@@ -205,9 +206,9 @@ void Lifecycle::RefreshDispatch(Behaviour& b) {
     if (!e) return;
     const bool run = b.started_ && b.enabled_ && b.gameObject().activeInHierarchy();
     for (unsigned k = 0; k < 3; ++k) {
-        auto& entries = e->impl().dispatch[k].entries;
-        if (const std::uint32_t s = b.dispatchSlots_[k]; s < entries.size() && entries[s].behaviour == &b)
-            entries[s].run = run;
+        DispatchList& d = e->impl().dispatch[k];
+        if (const std::uint32_t s = b.dispatchSlots_[k]; s < d.members.size() && d.members[s] == &b)
+            d.live[s] = run ? &b : nullptr;
     }
 }
 
@@ -425,14 +426,16 @@ void Lifecycle::CompactBehaviours() {
         }
     list.resize(w);
     for (unsigned k = 0; k < 3; ++k) {
-        auto& entries = im.dispatch[k].entries;
+        DispatchList& d = im.dispatch[k];
         size_t out = 0;
-        for (size_t r = 0; r < entries.size(); ++r)
-            if (Behaviour* b = entries[r].behaviour) {
+        for (size_t r = 0; r < d.members.size(); ++r)
+            if (Behaviour* b = d.members[r]) {
                 b->dispatchSlots_[k] = static_cast<std::uint32_t>(out);
-                entries[out++] = entries[r];
+                d.live[out] = d.live[r];
+                d.members[out++] = b;
             }
-        entries.resize(out);
+        d.members.resize(out);
+        d.live.resize(out);
     }
 }
 

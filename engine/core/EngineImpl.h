@@ -175,20 +175,18 @@ private:
     std::uint64_t nextInvokeSeq_ = 0;
 };
 
-// The behaviours that have one per-frame callback, in creation order, each with whether
-// the loop calls it now: the loop reads the flag here instead of chasing the object.
+// The behaviours that have one per-frame callback, in creation order. `live` holds the
+// ones the loop calls now (started, enabled, active) and null for the rest, so the loop
+// reads one pointer per behaviour and chases only those it calls.
 struct DispatchList {
-    struct Entry {
-        Behaviour* behaviour;  // null once destroyed, until the end of the frame
-        bool run;              // started, enabled and active in the hierarchy
-    };
-    std::vector<Entry> entries;
+    std::vector<Behaviour*> members;  // null once destroyed, until the end of the frame
+    std::vector<Behaviour*> live;
 
     template <class F>
     void Run(F&& call) {
-        const size_t n = entries.size();  // objects made during the pass start next frame
+        const size_t n = live.size();  // objects made during the pass start next frame
         for (size_t i = 0; i < n; ++i)
-            if (const Entry& e = entries[i]; e.run) call(*e.behaviour);
+            if (Behaviour* b = live[i]) call(*b);
     }
 };
 
