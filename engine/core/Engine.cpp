@@ -58,6 +58,7 @@ Engine::~Engine() {
     impl_->active.reset();
     impl_->persistent.reset();
     // Systems go last: colliders and agents leave their worlds while being destroyed.
+    systemCache_.clear();
     systems_.clear();
     MainThread::Clear();
     current = nullptr;
@@ -74,6 +75,7 @@ Engine& Engine::Get() {
 Engine* Engine::Current() { return current; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systemCache_.clear();
     systems_.push_back(std::move(system));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
