@@ -35,8 +35,8 @@ void UiSystem::OnFrameStart() { RefreshCanvases(); }
 void UiSystem::OnLateFrame() { RebuildLayouts(); }
 
 void UiSystem::RefreshCanvases() {
-    const auto snapshot = canvases_;
-    for (Canvas* c : snapshot) c->Refresh();
+    refreshing_.assign(canvases_.begin(), canvases_.end());  // a refresh may add or drop canvases
+    for (Canvas* c : refreshing_) c->Refresh();
 }
 
 int UiSystem::CanvasRank(const Canvas* c) const {

@@ -38,6 +38,7 @@ public:
 
 private:
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> refreshing_;
     std::vector<Ref<LayoutGroup>> layouts_;
     std::vector<Ref<ContentSizeFitter>> fitters_;
     std::vector<Ref<CutoutMask>> cutouts_;
