@@ -155,11 +155,21 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
     std::vector<RoutineState*> finished_;  // freed by Compact, never during a pass
     std::unordered_map<const Behaviour*, std::vector<RoutineState*>> byOwner_;  // live ones
-    std::vector<RoutineState*> nextFrame_;  // waiting one frame; null where one left
-    std::vector<RoutineState*> until_;      // polled after every Update; null where one left
+    // The id beside the state lets a pass order its work without touching each state.
+    struct Waiting {
+        std::uint64_t id;
+        RoutineState* st;  // null where one left
+    };
+    // Waiting one frame, in the order they began to; those from frame `nextFrameSince_`
+    // on start at `nextFrameSplit_` (their frame is not over yet).
+    std::vector<Waiting> nextFrame_;
+    std::int64_t nextFrameSince_ = -1;
+    size_t nextFrameSplit_ = 0;
+    std::vector<Waiting> until_;  // polled after every Update
     size_t untilHoles_ = 0;
     TimerHeap<RoutineState> frames_, seconds_, realSeconds_;
-    std::vector<RoutineState*> due_, later_;  // scratch of ResumeDue, kept for its capacity
+    std::vector<Waiting> due_;          // scratch of ResumeDue, kept for its capacity
+    std::vector<RoutineState*> later_;
     std::uint64_t nextId_ = 0;
 
     // Delayed calls, owned by their owner's list, ordered by due time: a call due no

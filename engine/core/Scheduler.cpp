@@ -23,6 +23,8 @@ void Scheduler::Clear() {
     finished_.clear();
     byOwner_.clear();
     nextFrame_.clear();
+    nextFrameSince_ = -1;
+    nextFrameSplit_ = 0;
     until_.clear();
     untilHoles_ = 0;
     frames_.Clear();
@@ -89,8 +91,12 @@ void Scheduler::Enqueue(RoutineState* st) {
         case WaitKind::Frames:
             if (st->targetFrame == st->registeredFrame + 1) {
                 st->queue = kNextFrame;
+                if (st->registeredFrame != nextFrameSince_) {
+                    nextFrameSince_ = st->registeredFrame;
+                    nextFrameSplit_ = nextFrame_.size();
+                }
                 st->queuePos = nextFrame_.size();
-                nextFrame_.push_back(st);
+                nextFrame_.push_back({st->id, st});
             } else {
                 st->queue = kFrames;
                 frames_.Push(static_cast<double>(st->targetFrame), st->id, st);
@@ -107,7 +113,7 @@ void Scheduler::Enqueue(RoutineState* st) {
         case WaitKind::Until:
             st->queue = kUntil;
             st->queuePos = until_.size();
-            until_.push_back(st);
+            until_.push_back({st->id, st});
             break;
         case WaitKind::Routine:
         case WaitKind::None:
@@ -117,12 +123,16 @@ void Scheduler::Enqueue(RoutineState* st) {
 
 void Scheduler::Unqueue(RoutineState* st) {
     switch (st->queue) {
-        case kNextFrame: nextFrame_[st->queuePos] = nullptr; break;
+        case kNextFrame:
+            // A state taken out by ResumeDue keeps a stale place: check it is still ours.
+            if (st->queuePos < nextFrame_.size() && nextFrame_[st->queuePos].st == st)
+                nextFrame_[st->queuePos].st = nullptr;
+            break;
         case kFrames: frames_.RemoveAt(st->queuePos); break;
         case kSeconds: seconds_.RemoveAt(st->queuePos); break;
         case kRealSeconds: realSeconds_.RemoveAt(st->queuePos); break;
         case kUntil:
-            until_[st->queuePos] = nullptr;
+            until_[st->queuePos].st = nullptr;
             ++untilHoles_;
             break;
         default: break;
@@ -235,23 +245,22 @@ void Scheduler::ResumeDue() {
     const double realNow = Time::unscaledTimeAsDouble();
     due_.clear();
     later_.clear();
-    for (RoutineState* st : nextFrame_) {
-        if (!st) continue;
-        if (st->registeredFrame >= frame) {  // waits begun this frame end later
-            st->queuePos = later_.size();
-            later_.push_back(st);
-        } else {
-            st->queue = kNoQueue;
-            due_.push_back(st);
-        }
-    }
-    nextFrame_.swap(later_);
-    later_.clear();
+    // Waits begun this frame end later; the others are all due.
+    const size_t split = nextFrameSince_ >= frame ? nextFrameSplit_ : nextFrame_.size();
+    for (size_t i = 0; i < split; ++i)
+        if (nextFrame_[i].st) due_.push_back(nextFrame_[i]);
+    nextFrame_.erase(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(split));
+    for (size_t i = 0; i < nextFrame_.size(); ++i)
+        if (RoutineState* st = nextFrame_[i].st) st->queuePos = i;
+    nextFrameSplit_ = 0;
     auto popDue = [&](TimerHeap<RoutineState>& heap, auto isDue) {
         while (!heap.empty() && isDue(heap.top().key)) {
             RoutineState* st = heap.Pop();
             st->queue = kNoQueue;
-            (st->registeredFrame >= frame ? later_ : due_).push_back(st);
+            if (st->registeredFrame >= frame)
+                later_.push_back(st);
+            else
+                due_.push_back({st->id, st});
         }
         for (RoutineState* st : later_) Enqueue(st);
         later_.clear();
@@ -259,13 +268,13 @@ void Scheduler::ResumeDue() {
     popDue(frames_, [frame](double target) { return static_cast<double>(frame) >= target; });
     popDue(seconds_, [now](double target) { return now >= target - 1e-9; });
     popDue(realSeconds_, [realNow](double target) { return realNow >= target - 1e-9; });
-    for (RoutineState* st : until_)
-        if (st) due_.push_back(st);
-    const auto byStart = [](const RoutineState* a, const RoutineState* b) { return a->id < b->id; };
+    for (const Waiting& w : until_)
+        if (w.st) due_.push_back(w);
+    const auto byStart = [](const Waiting& a, const Waiting& b) { return a.id < b.id; };
     if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
 
     for (size_t i = 0; i < due_.size(); ++i) {
-        RoutineState* st = due_[i];
+        RoutineState* st = due_[i].st;
         if (st->finished || st->stopped || st->running) continue;
         if (st->hasOwner && !st->owner) {
             Stop(st->id);
@@ -284,10 +293,10 @@ void Scheduler::ResumeDue() {
 void Scheduler::Compact() {
     if (untilHoles_ > 0) {
         size_t w = 0;
-        for (RoutineState* st : until_)
-            if (st) {
+        for (const Waiting& entry : until_)
+            if (RoutineState* st = entry.st) {
                 st->queuePos = w;
-                until_[w++] = st;
+                until_[w++] = entry;
             }
         until_.resize(w);
         untilHoles_ = 0;
