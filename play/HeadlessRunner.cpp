@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/GameWorld.h"
 #include "content/HeadlessPlaythrough.h"
 #include "content/HeadlessReport.h"
 #include "content/MenuScene.h"
@@ -46,9 +47,16 @@ namespace {
 int RunMainJob(const Options& options) {
     const double dt = 1.0 / options.frameRate;
     // Without a limit the run plays its session through to the menu (capped at ten minutes).
-    long frames = static_cast<long>(600 * options.frameRate);
+    const long tenMinutes = static_cast<long>(600 * options.frameRate);
+    long frames = tenMinutes;
     if (options.frames) frames = *options.frames;
-    if (options.seconds) frames = static_cast<long>(*options.seconds * options.frameRate + 0.5);
+    // --seconds counts play, that is frames in the game world; the menu and loading before
+    // it do not count (they get the ten minutes on top).
+    long playFrames = -1;
+    if (options.seconds) {
+        playFrames = static_cast<long>(*options.seconds * options.frameRate + 0.5);
+        frames = playFrames + tenMinutes;
+    }
     {
         HeadlessSession session(options.seed);
         engine::Engine& engine = session.engine();
@@ -56,9 +64,12 @@ int RunMainJob(const Options& options) {
         content::HeadlessPlaythrough play;
         content::TutorialTextWatch tutorial;
         int lastScene = -1;
+        long played = 0;
         for (long i = 0; i < frames && !engine.quitRequested() && !play.finished(); ++i) {
+            if (playFrames >= 0 && played >= playFrames) break;
             engine.Step(dt);
             const auto& scene = engine::SceneManager::GetActiveScene();
+            if (scene.buildIndex() == content::kGameWorldSceneIndex) ++played;
             if (scene.buildIndex() != lastScene) {
                 lastScene = scene.buildIndex();
                 std::printf("frame %ld: scene %s (%zu objects)\n", i + 1, scene.name().c_str(), scene.objectCount());

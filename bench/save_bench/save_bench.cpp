@@ -13,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/nrbf/Serialize.h"
 
 namespace {
 
@@ -30,31 +32,72 @@ struct ScratchData {
     }
 };
 
-void BM_AllSavingActions(benchmark::State& state) {
+// The game record, the profile and `count` bought items, as a started game holds them.
+struct SaveFixture {
     ScratchData data;
     engine::Engine eng;
-    auto* pdm = engine::GameObject::Create("PlayerDataManager")->AddComponent<game::PlayerDataManager>();
-    pdm->isDataInitialized = true;
-    auto* items = engine::GameObject::Create("ItemsSavingManager")->AddComponent<game::ItemsSavingManager>();
-    auto* gc = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
-    eng.RunFrames(1, 1.0 / 60.0);  // start-up begins and registers game data and profile
-    for (int i = 0; i < state.range(0); ++i) {
-        auto r = std::make_shared<game::ItemSavingProps>();
-        r->mainCatId = i % 2;
-        r->subCatId = i % 7;
-        r->itemId = i;
-        r->isPlacedRight = true;
-        r->itemCount = 12;
-        r->itemPosition = engine::Vector3(static_cast<float>(i), 0.5f, -3.0f);
-        items->saveData.savedItems.push_back(r);
+    game::PlayerDataManager* pdm = nullptr;
+    game::ItemsSavingManager* items = nullptr;
+    game::GameController* gc = nullptr;
+
+    explicit SaveFixture(long count) {
+        pdm = engine::GameObject::Create("PlayerDataManager")->AddComponent<game::PlayerDataManager>();
+        pdm->isDataInitialized = true;
+        items = engine::GameObject::Create("ItemsSavingManager")->AddComponent<game::ItemsSavingManager>();
+        gc = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
+        eng.RunFrames(1, 1.0 / 60.0);  // start-up begins and registers game data and profile
+        for (long i = 0; i < count; ++i) {
+            auto r = std::make_shared<game::ItemSavingProps>();
+            r->mainCatId = static_cast<int>(i % 2);
+            r->subCatId = static_cast<int>(i % 7);
+            r->itemId = static_cast<int>(i);
+            r->isPlacedRight = true;
+            r->itemCount = 12;
+            r->itemPosition = engine::Vector3(static_cast<float>(i), 0.5f, -3.0f);
+            items->saveData.savedItems.push_back(r);
+        }
+        items->isDataInitialized = true;
+        gc->isDataInitialized = true;
+        gc->AddSavingAction([this] { return items->SaveGameData(); });
     }
-    items->isDataInitialized = true;
-    gc->isDataInitialized = true;
-    gc->AddSavingAction([items] { return items->SaveGameData(); });
-    for (auto _ : state) gc->SaveData(true);
-    state.counters["actions"] = static_cast<double>(gc->savingActions.size());
+};
+
+// Everything, flushes included (two per file: the file and its folder).
+void BM_AllSavingActions(benchmark::State& state) {
+    SaveFixture f(state.range(0));
+    for (auto _ : state) f.gc->SaveData(true);
+    state.counters["actions"] = static_cast<double>(f.gc->savingActions.size());
     state.counters["items"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_AllSavingActions)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSavingActions)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The CPU side alone: the three records encoded to bytes.
+void BM_EncodeAllRecords(benchmark::State& state) {
+    SaveFixture f(state.range(0));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = engine::nrbf::Serialize(f.gc->gameData).size();
+        bytes += engine::nrbf::Serialize(f.pdm->playerData).size();
+        bytes += engine::nrbf::Serialize(f.items->saveData).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeAllRecords)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The writes alone, bytes of the same size: what the flushes cost on this disk.
+void BM_AtomicWritesOnly(benchmark::State& state) {
+    SaveFixture f(state.range(0));
+    const auto items = engine::nrbf::Serialize(f.items->saveData);
+    const auto game = engine::nrbf::Serialize(f.gc->gameData);
+    const auto player = engine::nrbf::Serialize(f.pdm->playerData);
+    const std::filesystem::path dir = engine::Application::persistentDataPath();
+    for (auto _ : state) {
+        engine::Files::WriteAtomic(dir / "bench_items", items);
+        engine::Files::WriteAtomic(dir / "bench_game", game);
+        engine::Files::WriteAtomic(dir / "bench_player", player);
+    }
+}
+BENCHMARK(BM_AtomicWritesOnly)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@ Behaviour::~Behaviour() { Lifecycle::Forget(*this); }
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    Lifecycle::RefreshDispatch(*this);
     Lifecycle::EnabledChanged(*this);
 }
 

@@ -3,6 +3,7 @@
 // Awake, OnEnable (when created active, or on first activation), Start (before the
 // first Update, after the creator's synchronous calls), then every frame FixedUpdate
 // (per fixed step), Update, LateUpdate; OnDisable and OnDestroy at the end.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -70,6 +71,9 @@ private:
     bool startQueued_ = false;
     bool destroyCalled_ = false;
     size_t listIndex_ = static_cast<size_t>(-1);
+    // Places in the per-callback dispatch lists (FixedUpdate, Update, LateUpdate).
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    std::uint32_t dispatchSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};
     std::unordered_map<std::string, std::function<void()>> methods_;
 };
 

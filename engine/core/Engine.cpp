@@ -58,6 +58,7 @@ Engine::~Engine() {
     impl_->active.reset();
     impl_->persistent.reset();
     // Systems go last: colliders and agents leave their worlds while being destroyed.
+    systemCache_.clear();
     systems_.clear();
     MainThread::Clear();
     current = nullptr;
@@ -74,6 +75,7 @@ Engine& Engine::Get() {
 Engine* Engine::Current() { return current; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systemCache_.clear();
     systems_.push_back(std::move(system));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
@@ -103,9 +105,7 @@ void Engine::Step(double realDt) {
         }
         ts.inFixedStep = true;
         ts.fixedTime += fixedDt;
-        ForEachBehaviour([](Behaviour& b) {
-            if (b.hasStarted() && b.isActiveAndEnabled()) b.FixedUpdate();
-        });
+        impl_->dispatch[0].Run([](Behaviour& b) { b.FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(ts.fixedDeltaTime);
         ts.inFixedStep = false;
         impl_->fixedAccumulator -= fixedDt;
@@ -113,20 +113,10 @@ void Engine::Step(double realDt) {
     }
 
     impl_->ProcessStarts();
-    {
-        auto& list = impl_->behaviours;
-        const size_t n = list.size();  // objects made during Update start next frame
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = list[i]; b && b->hasStarted() && b->isActiveAndEnabled()) b->Update();
-    }
+    impl_->dispatch[1].Run([](Behaviour& b) { b.Update(); });
     impl_->scheduler.RunDueInvokes();
     impl_->scheduler.ResumeDue();
-    {
-        auto& list = impl_->behaviours;
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = list[i]; b && b->hasStarted() && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    impl_->dispatch[2].Run([](Behaviour& b) { b.LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateFrame();
 
     impl_->ProcessDelayedDestroys();
@@ -177,11 +167,17 @@ void Engine::Quit() {
 
 bool Lifecycle::constructing() { return impl().constructionDepth > 0; }
 
-void Lifecycle::Attached(Component& c) {
+void Lifecycle::Attached(Component& c, unsigned frameCallbacks) {
     Engine::Impl& im = impl();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->listIndex_ = im.behaviours.size();
         im.behaviours.push_back(b);
+        for (unsigned k = 0; k < 3; ++k)
+            if (frameCallbacks & (1u << k)) {
+                b->dispatchSlots_[k] = static_cast<std::uint32_t>(im.dispatch[k].members.size());
+                im.dispatch[k].members.push_back(b);
+                im.dispatch[k].live.push_back(nullptr);
+            }
         if (im.constructionDepth > 0)
             im.pendingAwake.emplace_back(b);
         else if (c.gameObject().activeInHierarchy())
@@ -194,8 +190,28 @@ void Lifecycle::Attached(Component& c) {
 void Lifecycle::Forget(Behaviour& b) {
     Engine* e = Engine::Current();
     if (!e) return;
-    auto& list = e->impl().behaviours;
-    if (b.listIndex_ < list.size() && list[b.listIndex_] == &b) list[b.listIndex_] = nullptr;
+    Engine::Impl& im = e->impl();
+    auto& list = im.behaviours;
+    if (b.listIndex_ < list.size() && list[b.listIndex_] == &b) {
+        list[b.listIndex_] = nullptr;
+        im.behavioursForgotten = true;
+    }
+    for (unsigned k = 0; k < 3; ++k) {
+        DispatchList& d = im.dispatch[k];
+        if (const std::uint32_t s = b.dispatchSlots_[k]; s < d.members.size() && d.members[s] == &b)
+            d.members[s] = d.live[s] = nullptr;
+    }
+}
+
+void Lifecycle::RefreshDispatch(Behaviour& b) {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    const bool run = b.started_ && b.enabled_ && b.gameObject().activeInHierarchy();
+    for (unsigned k = 0; k < 3; ++k) {
+        DispatchList& d = e->impl().dispatch[k];
+        if (const std::uint32_t s = b.dispatchSlots_[k]; s < d.members.size() && d.members[s] == &b)
+            d.live[s] = run ? &b : nullptr;
+    }
 }
 
 void Lifecycle::Activate(Behaviour& b) {
@@ -216,7 +232,11 @@ void Lifecycle::Activate(Behaviour& b) {
 
 void Lifecycle::RefreshActiveCache(GameObject& go) {
     const Transform* p = go.transform().parent();
+    const bool was = go.activeInHierarchy_;
     go.activeInHierarchy_ = go.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    if (go.activeInHierarchy_ != was)
+        for (const auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) RefreshDispatch(*b);
     for (Transform* c : go.transform().children()) RefreshActiveCache(c->gameObject());
 }
 
@@ -296,6 +316,7 @@ void Lifecycle::ProcessStarts() {
         b->startQueued_ = false;
         if (b->started_ || !b->isActiveAndEnabled() || b->isDestroying()) continue;
         b->started_ = true;
+        RefreshDispatch(*b);
         b->Start();
     }
     pendingStart.clear();
@@ -395,7 +416,10 @@ void Lifecycle::DestroyBatch(std::vector<GameObject*> objects, std::vector<Compo
 void Engine::Impl::CompactBehaviours() { Lifecycle::CompactBehaviours(); }
 
 void Lifecycle::CompactBehaviours() {
-    auto& list = impl().behaviours;
+    Engine::Impl& im = impl();
+    if (!im.behavioursForgotten) return;
+    im.behavioursForgotten = false;
+    auto& list = im.behaviours;
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r)
         if (Behaviour* b = list[r]) {
@@ -403,6 +427,18 @@ void Lifecycle::CompactBehaviours() {
             list[w++] = b;
         }
     list.resize(w);
+    for (unsigned k = 0; k < 3; ++k) {
+        DispatchList& d = im.dispatch[k];
+        size_t out = 0;
+        for (size_t r = 0; r < d.members.size(); ++r)
+            if (Behaviour* b = d.members[r]) {
+                b->dispatchSlots_[k] = static_cast<std::uint32_t>(out);
+                d.live[out] = d.live[r];
+                d.members[out++] = b;
+            }
+        d.members.resize(out);
+        d.live.resize(out);
+    }
 }
 
 void Engine::Impl::ProcessSceneLoad() {

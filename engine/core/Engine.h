@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -59,11 +60,21 @@ public:
         AddSystem(std::move(sys));
         return ref;
     }
+    // Looked up by type once per engine (and again after AddSystem), then from a small
+    // table: canvases and colliders ask every frame.
     template <class T>
     T* GetSystem() const {
+        const void* key = &SystemKey<T>::tag;
+        for (const auto& [k, found] : systemCache_)
+            if (k == key) return static_cast<T*>(found);
+        T* result = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                result = t;
+                break;
+            }
+        systemCache_.emplace_back(key, result);
+        return result;
     }
     void AddSystem(std::unique_ptr<EngineSystem> system);
 
@@ -71,8 +82,13 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    template <class T>
+    struct SystemKey {
+        static constexpr char tag = 0;
+    };
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<std::pair<const void*, void*>> systemCache_;  // type key -> T*, or null
     bool quitRequested_ = false;
     friend class SceneManager;
     friend struct EngineAccess;

@@ -57,7 +57,7 @@ void GameObject::SetActive(bool active) {
         Lifecycle::HierarchyDeactivated(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned frameCallbacks) {
     if (dynamic_cast<Transform*>(c.get())) {
         Debug::LogError("A GameObject has exactly one Transform: " + name_);
         return;
@@ -65,7 +65,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    Lifecycle::Attached(ref);
+    Lifecycle::Attached(ref, frameCallbacks);
 }
 
 static GameObject* FindByPath(std::string_view path) {

@@ -9,7 +9,9 @@ namespace engine {
 
 class Lifecycle {
 public:
-    static void Attached(Component& c);
+    static void Attached(Component& c, unsigned frameCallbacks);
+    // Recomputes whether the frame loop calls `b` (started, enabled, active).
+    static void RefreshDispatch(Behaviour& b);
     static void Forget(Behaviour& b);
     static void HierarchyActivated(GameObject& go);
     static void HierarchyDeactivated(GameObject& go);

@@ -1,16 +1,20 @@
 #include "engine/core/MainThread.h"
 
-#include <deque>
+#include <vector>
 #include <mutex>
 #include <utility>
 
 namespace engine {
 namespace {
 std::mutex queueMutex;
-std::deque<std::function<void()>>& queue() {
-    static std::deque<std::function<void()>> q;
+std::vector<std::function<void()>>& queue() {
+    static std::vector<std::function<void()>> q;
     return q;
 }
+// Swapped with the queue each drain; both keep their capacity, so a steady frame
+// allocates nothing here.
+std::vector<std::function<void()>> spare;
+bool draining = false;
 }  // namespace
 
 void MainThread::Post(std::function<void()> work) {
@@ -22,13 +26,20 @@ void MainThread::Post(std::function<void()> work) {
 size_t MainThread::Drain() {
     // Only what was queued before the drain began runs now; work posted by
     // these callbacks waits for the next frame.
-    std::deque<std::function<void()>> batch;
+    std::vector<std::function<void()>> nested;  // a drain from inside a callback uses its own
+    std::vector<std::function<void()>>& batch = draining ? nested : spare;
     {
         std::lock_guard lock(queueMutex);
+        if (queue().empty()) return 0;
         batch.swap(queue());
     }
+    const bool outer = !draining;
+    draining = true;
     for (auto& work : batch) work();
-    return batch.size();
+    const size_t ran = batch.size();
+    batch.clear();
+    if (outer) draining = false;
+    return ran;
 }
 
 size_t MainThread::Pending() {

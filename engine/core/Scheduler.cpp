@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <exception>
 
 #include "engine/core/Debug.h"
@@ -19,10 +20,21 @@ void Scheduler::Clear() {
             st->handle = {};
         }
     routines_.clear();
-    order_.clear();
-    liveByOwner_.clear();
-    finishedSinceCompact_ = 0;
+    finished_.clear();
+    byOwner_.clear();
+    nextFrame_.clear();
+    nextFrameSince_ = -1;
+    nextFrameSplit_ = 0;
+    until_.clear();
+    untilHoles_ = 0;
+    frames_.Clear();
+    seconds_.Clear();
+    realSeconds_.Clear();
     invokes_.clear();
+    invokeRun_.clear();
+    invokeRunHead_ = 0;
+    cancelledInHeap_ = 0;
+    invokesByOwner_.clear();
 }
 
 RoutineState* Scheduler::Find(std::uint64_t id) const {
@@ -39,9 +51,12 @@ RoutineState* Scheduler::Create(Routine::Handle h, Behaviour* owner) {
     st->hasOwner = owner != nullptr;
     h.promise().state = st.get();
     RoutineState* raw = st.get();
-    if (owner) ++liveByOwner_[owner];
+    if (owner) {
+        auto& list = byOwner_[owner];
+        raw->ownerPos = list.size();
+        list.push_back(raw);
+    }
     routines_.emplace(raw->id, std::move(st));
-    order_.push_back(raw);
     return raw;
 }
 
@@ -71,8 +86,63 @@ bool Scheduler::IsRunning(std::uint64_t id) const {
     return st && !st->finished && !st->stopped;
 }
 
+void Scheduler::Enqueue(RoutineState* st) {
+    switch (st->kind) {
+        case WaitKind::Frames:
+            if (st->targetFrame == st->registeredFrame + 1) {
+                st->queue = kNextFrame;
+                if (st->registeredFrame != nextFrameSince_) {
+                    nextFrameSince_ = st->registeredFrame;
+                    nextFrameSplit_ = nextFrame_.size();
+                }
+                st->queuePos = nextFrame_.size();
+                nextFrame_.push_back({st->id, st});
+            } else {
+                st->queue = kFrames;
+                frames_.Push(static_cast<double>(st->targetFrame), st->id, st);
+            }
+            break;
+        case WaitKind::Seconds:
+            st->queue = kSeconds;
+            seconds_.Push(st->target, st->id, st);
+            break;
+        case WaitKind::RealSeconds:
+            st->queue = kRealSeconds;
+            realSeconds_.Push(st->target, st->id, st);
+            break;
+        case WaitKind::Until:
+            st->queue = kUntil;
+            st->queuePos = until_.size();
+            until_.push_back({st->id, st});
+            break;
+        case WaitKind::Routine:
+        case WaitKind::None:
+            break;
+    }
+}
+
+void Scheduler::Unqueue(RoutineState* st) {
+    switch (st->queue) {
+        case kNextFrame:
+            // A state taken out by ResumeDue keeps a stale place: check it is still ours.
+            if (st->queuePos < nextFrame_.size() && nextFrame_[st->queuePos].st == st)
+                nextFrame_[st->queuePos].st = nullptr;
+            break;
+        case kFrames: frames_.RemoveAt(st->queuePos); break;
+        case kSeconds: seconds_.RemoveAt(st->queuePos); break;
+        case kRealSeconds: realSeconds_.RemoveAt(st->queuePos); break;
+        case kUntil:
+            until_[st->queuePos].st = nullptr;
+            ++untilHoles_;
+            break;
+        default: break;
+    }
+    st->queue = kNoQueue;
+}
+
 void Scheduler::Resume(RoutineState* st) {
     const std::uint64_t id = st->id;
+    Unqueue(st);
     st->running = true;
     st->handle.promise().wait = {};
     st->handle.resume();
@@ -102,6 +172,7 @@ void Scheduler::Resume(RoutineState* st) {
                 other->waiters.push_back(id);
             } else {
                 Resume(st);  // it ended meanwhile
+                return;
             }
             break;
         case WaitKind::None:
@@ -110,15 +181,25 @@ void Scheduler::Resume(RoutineState* st) {
             st->targetFrame = Time::frameCount() + 1;
             break;
     }
+    Enqueue(st);
 }
 
 void Scheduler::Finish(RoutineState* st) {
     if (st->finished) return;
     st->finished = true;
-    ++finishedSinceCompact_;
+    Unqueue(st);
+    finished_.push_back(st);
     if (st->hasOwner) {
-        auto it = liveByOwner_.find(st->ownerKey);
-        if (it != liveByOwner_.end() && --it->second <= 0) liveByOwner_.erase(it);
+        auto it = byOwner_.find(st->ownerKey);
+        if (it != byOwner_.end()) {
+            auto& list = it->second;
+            if (st->ownerPos < list.size() && list[st->ownerPos] == st) {
+                list[st->ownerPos] = list.back();
+                list[st->ownerPos]->ownerPos = st->ownerPos;
+                list.pop_back();
+            }
+            if (list.empty()) byOwner_.erase(it);
+        }
     }
     if (st->handle) {
         if (auto err = st->handle.promise().error) {
@@ -146,109 +227,248 @@ void Scheduler::Stop(std::uint64_t id) {
 }
 
 void Scheduler::StopAll(const Behaviour* owner) {
-    if (!liveByOwner_.count(owner)) return;
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
     std::vector<std::uint64_t> ids;
-    for (auto& [id, st] : routines_)
-        if (st->hasOwner && st->ownerKey == owner && !st->finished) ids.push_back(id);
+    ids.reserve(it->second.size());
+    for (RoutineState* st : it->second) ids.push_back(st->id);
+    std::sort(ids.begin(), ids.end());  // in the order they were started
     for (std::uint64_t id : ids) Stop(id);
 }
 
+// Only routines whose wait may be over are visited: those a frame or a clock made due,
+// and those waiting on a predicate. They resume in the order they were started, as a
+// walk of every routine would resume them.
 void Scheduler::ResumeDue() {
     const std::int64_t frame = Time::frameCount();
     const double now = Time::timeAsDouble();
     const double realNow = Time::unscaledTimeAsDouble();
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineState* st = order_[i];
+    due_.clear();
+    later_.clear();
+    // Waits begun this frame end later; the others are all due.
+    const size_t split = nextFrameSince_ >= frame ? nextFrameSplit_ : nextFrame_.size();
+    for (size_t i = 0; i < split; ++i)
+        if (nextFrame_[i].st) due_.push_back(nextFrame_[i]);
+    nextFrame_.erase(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(split));
+    for (size_t i = 0; i < nextFrame_.size(); ++i)
+        if (RoutineState* st = nextFrame_[i].st) st->queuePos = i;
+    nextFrameSplit_ = 0;
+    auto popDue = [&](TimerHeap<RoutineState>& heap, auto isDue) {
+        while (!heap.empty() && isDue(heap.top().key)) {
+            RoutineState* st = heap.Pop();
+            st->queue = kNoQueue;
+            if (st->registeredFrame >= frame)
+                later_.push_back(st);
+            else
+                due_.push_back({st->id, st});
+        }
+        for (RoutineState* st : later_) Enqueue(st);
+        later_.clear();
+    };
+    popDue(frames_, [frame](double target) { return static_cast<double>(frame) >= target; });
+    popDue(seconds_, [now](double target) { return now >= target - 1e-9; });
+    popDue(realSeconds_, [realNow](double target) { return realNow >= target - 1e-9; });
+    for (const Waiting& w : until_)
+        if (w.st) due_.push_back(w);
+    const auto byStart = [](const Waiting& a, const Waiting& b) { return a.id < b.id; };
+    if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
+
+    for (size_t i = 0; i < due_.size(); ++i) {
+        RoutineState* st = due_[i].st;
         if (st->finished || st->stopped || st->running) continue;
         if (st->hasOwner && !st->owner) {
             Stop(st->id);
             continue;
         }
-        if (st->registeredFrame >= frame) continue;  // waits begun this frame end later
-        bool due = false;
-        switch (st->kind) {
-            case WaitKind::Frames: due = frame >= st->targetFrame; break;
-            case WaitKind::Seconds: due = now >= st->target - 1e-9; break;
-            case WaitKind::RealSeconds: due = realNow >= st->target - 1e-9; break;
-            case WaitKind::Until: due = st->predicate && st->predicate(); break;
-            case WaitKind::Routine:
-            case WaitKind::None: break;
+        if (st->kind == WaitKind::Until) {
+            if (st->registeredFrame >= frame) continue;  // begun this frame, by one resumed above
+            if (!(st->predicate && st->predicate())) continue;
         }
-        if (due) Resume(st);
+        Resume(st);
     }
+    due_.clear();
     Compact();
 }
 
 void Scheduler::Compact() {
-    if (finishedSinceCompact_ == 0) return;
-    finishedSinceCompact_ = 0;
-    size_t w = 0;
-    for (size_t r = 0; r < order_.size(); ++r) {
-        RoutineState* st = order_[r];
-        if (st->finished && !st->running) {
-            routines_.erase(st->id);
-            continue;
-        }
-        order_[w++] = st;
+    if (untilHoles_ > 0) {
+        size_t w = 0;
+        for (const Waiting& entry : until_)
+            if (RoutineState* st = entry.st) {
+                st->queuePos = w;
+                until_[w++] = entry;
+            }
+        until_.resize(w);
+        untilHoles_ = 0;
     }
-    order_.resize(w);
+    if (finished_.empty()) return;
+    size_t keep = 0;
+    for (RoutineState* st : finished_) {
+        if (st->running)
+            finished_[keep++] = st;
+        else
+            routines_.erase(st->id);
+    }
+    finished_.resize(keep);
 }
 
 // --- delayed calls ---------------------------------------------------------------
 
 void Scheduler::AddInvoke(Behaviour* owner, const std::string& name, double delay, double rate) {
-    InvokeEntry e;
-    e.owner = owner;
-    e.name = name;
-    e.due = Time::timeAsDouble() + std::max(0.0, delay);
-    e.rate = rate;
-    e.registeredFrame = Time::frameCount();
-    e.seq = ++nextInvokeSeq_;
-    invokes_.push_back(std::move(e));
+    auto e = std::make_unique<InvokeEntry>();
+    e->owner = owner;
+    e->ownerKey = owner;
+    e->name = name;
+    e->due = Time::timeAsDouble() + std::max(0.0, delay);
+    e->rate = rate;
+    e->registeredFrame = Time::frameCount();
+    e->seq = ++nextInvokeSeq_;
+    PushInvoke(e.get());
+    auto& list = invokesByOwner_[owner];
+    e->ownerPos = list.size();
+    list.push_back(std::move(e));
+}
+
+void Scheduler::PushInvoke(InvokeEntry* e) {
+    e->inHeap = true;
+    const InvokeSlot slot{e->due, e->seq, e};
+    if (invokeRunHead_ == invokeRun_.size() || !(invokeRun_.back() > slot)) {
+        if (invokeRunHead_ == invokeRun_.size()) {
+            invokeRun_.clear();
+            invokeRunHead_ = 0;
+        }
+        invokeRun_.push_back(slot);
+        return;
+    }
+    invokes_.push_back(slot);
+    std::push_heap(invokes_.begin(), invokes_.end(), std::greater<>());
+}
+
+const InvokeSlot* Scheduler::NextInvoke() const {
+    const InvokeSlot* run = invokeRunHead_ < invokeRun_.size() ? &invokeRun_[invokeRunHead_] : nullptr;
+    const InvokeSlot* heap = invokes_.empty() ? nullptr : &invokes_.front();
+    if (!run) return heap;
+    if (!heap) return run;
+    return *run > *heap ? heap : run;
+}
+
+InvokeEntry* Scheduler::PopInvoke() {
+    const InvokeSlot* next = NextInvoke();
+    InvokeEntry* e = next->entry;
+    if (invokeRunHead_ < invokeRun_.size() && next == &invokeRun_[invokeRunHead_]) {
+        if (++invokeRunHead_ > 256 && invokeRunHead_ * 2 > invokeRun_.size()) {
+            invokeRun_.erase(invokeRun_.begin(), invokeRun_.begin() + static_cast<std::ptrdiff_t>(invokeRunHead_));
+            invokeRunHead_ = 0;
+        }
+    } else {
+        std::pop_heap(invokes_.begin(), invokes_.end(), std::greater<>());
+        invokes_.pop_back();
+    }
+    e->inHeap = false;
+    return e;
+}
+
+void Scheduler::PurgeCancelledInvokes() {
+    std::vector<InvokeEntry*> gone;
+    size_t w = 0;
+    for (const InvokeSlot& s : invokes_) {
+        if (s.entry->cancelled)
+            gone.push_back(s.entry);
+        else
+            invokes_[w++] = s;
+    }
+    invokes_.resize(w);
+    std::make_heap(invokes_.begin(), invokes_.end(), std::greater<>());
+    w = 0;
+    for (size_t r = invokeRunHead_; r < invokeRun_.size(); ++r) {
+        if (invokeRun_[r].entry->cancelled)
+            gone.push_back(invokeRun_[r].entry);
+        else
+            invokeRun_[w++] = invokeRun_[r];
+    }
+    invokeRun_.resize(w);
+    invokeRunHead_ = 0;
+    cancelledInHeap_ = 0;
+    for (InvokeEntry* e : gone) {
+        e->inHeap = false;
+        FreeInvoke(e);
+    }
+}
+
+void Scheduler::FreeInvoke(InvokeEntry* e) {
+    auto it = invokesByOwner_.find(e->ownerKey);
+    if (it == invokesByOwner_.end()) return;
+    auto& list = it->second;
+    const size_t pos = e->ownerPos;
+    if (pos >= list.size() || list[pos].get() != e) return;
+    if (pos + 1 != list.size()) {
+        list[pos] = std::move(list.back());
+        list[pos]->ownerPos = pos;
+    }
+    list.pop_back();  // frees `e`
+    if (list.empty()) invokesByOwner_.erase(it);
 }
 
 void Scheduler::CancelInvokes(const Behaviour* owner, const std::string* name) {
-    for (auto& e : invokes_)
-        if (e.owner.Get() == owner && (!name || e.name == *name)) e.cancelled = true;
+    auto it = invokesByOwner_.find(owner);
+    if (it == invokesByOwner_.end()) return;
+    for (const auto& e : it->second)
+        if (!e->cancelled && (!name || e->name == *name)) {
+            e->cancelled = true;  // one in a running pass is dropped by the pass
+            if (e->inHeap) ++cancelledInHeap_;
+        }
+    if (cancelledInHeap_ > 64 && cancelledInHeap_ * 2 > invokes_.size() + invokeRun_.size() - invokeRunHead_)
+        PurgeCancelledInvokes();
 }
 
 bool Scheduler::HasInvokes(const Behaviour* owner, const std::string* name) const {
-    for (const auto& e : invokes_)
-        if (!e.cancelled && e.owner.Get() == owner && (!name || e.name == *name)) return true;
+    auto it = invokesByOwner_.find(owner);
+    if (it == invokesByOwner_.end()) return false;
+    for (const auto& e : it->second)
+        if (!e->cancelled && e->owner.Get() == owner && (!name || e->name == *name)) return true;
     return false;
 }
 
+// Calls that fell due run earliest first, ties in the order they were asked for; one
+// asked for during this frame waits for the next.
 void Scheduler::RunDueInvokes() {
-    if (invokes_.empty()) return;
+    if (!NextInvoke()) return;
     const std::int64_t frame = Time::frameCount();
     const double now = Time::timeAsDouble();
-    std::vector<std::uint64_t> due;
-    for (const auto& e : invokes_)
-        if (!e.cancelled && e.registeredFrame < frame && e.due <= now + 1e-9) due.push_back(e.seq);
-    // Earliest first; ties in the order they were asked for.
-    std::vector<std::pair<double, std::uint64_t>> ordered;
-    for (const auto& e : invokes_)
-        if (std::find(due.begin(), due.end(), e.seq) != due.end()) ordered.emplace_back(e.due, e.seq);
-    std::sort(ordered.begin(), ordered.end());
-    for (const auto& [when, seq] : ordered) {
-        auto it = std::find_if(invokes_.begin(), invokes_.end(), [id = seq](const InvokeEntry& e) { return e.seq == id; });
-        if (it == invokes_.end() || it->cancelled) continue;
-        Behaviour* owner = it->owner.Get();
-        if (!owner || owner->isDestroying()) {
-            it->cancelled = true;
+    dueInvokes_.clear();
+    laterInvokes_.clear();
+    for (const InvokeSlot* next = NextInvoke(); next && next->due <= now + 1e-9; next = NextInvoke()) {
+        InvokeEntry* e = PopInvoke();
+        if (e->cancelled) {
+            --cancelledInHeap_;
+            FreeInvoke(e);
             continue;
         }
-        const std::string name = it->name;
-        if (it->rate > 0.0)
-            it->due += it->rate;
-        else
-            it->cancelled = true;
-        if (const auto* method = owner->FindMethod(name))
-            (*method)();  // may add or cancel invokes: `it` is not used after this
+        (e->registeredFrame < frame ? dueInvokes_ : laterInvokes_).push_back(e);
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-                   invokes_.end());
+    for (InvokeEntry* e : laterInvokes_) PushInvoke(e);
+    laterInvokes_.clear();
+    for (InvokeEntry* e : dueInvokes_) {
+        if (e->cancelled) continue;
+        Behaviour* owner = e->owner.Get();
+        if (!owner || owner->isDestroying()) {
+            e->cancelled = true;
+            continue;
+        }
+        if (e->rate > 0.0)
+            e->due += e->rate;
+        else
+            e->cancelled = true;
+        if (const auto* method = owner->FindMethod(e->name))
+            (*method)();  // may add or cancel calls; this one stays allocated until below
+    }
+    for (InvokeEntry* e : dueInvokes_) {
+        if (e->cancelled)
+            FreeInvoke(e);
+        else
+            PushInvoke(e);
+    }
+    dueInvokes_.clear();
 }
 
 // --- awaiters ------------------------------------------------------------------------

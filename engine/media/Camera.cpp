@@ -30,10 +30,8 @@ Camera::~Camera() = default;
 // --- the list of cameras ------------------------------------------------------------
 
 Camera* Camera::main() {
-    const std::vector<Camera*> all = allCameras();
-    for (Camera* c : all)
-        if (c->CompareTag("MainCamera")) return c;
-    return all.empty() ? nullptr : all.front();
+    RenderSystem* r = RenderSystem::Find();
+    return r ? r->mainCamera() : nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -35,9 +35,21 @@ public:
 
     std::vector<T*> Live() const {
         std::vector<T*> out;
+        CollectLive(out);
+        return out;
+    }
+    // The same into a list the caller keeps, so a per-frame walk need not allocate.
+    void CollectLive(std::vector<T*>& out) const {
+        out.clear();
         for (const Ref<T>& r : items_)
             if (T* item = r.Get()) out.push_back(item);
-        return out;
+    }
+    // First live member, in joining order, for which pred holds; else null.
+    template <class P>
+    T* FindFirst(P&& pred) const {
+        for (const Ref<T>& r : items_)
+            if (T* item = r.Get(); item && pred(*item)) return item;
+        return nullptr;
     }
 
 private:

@@ -39,6 +39,12 @@ void RenderSystem::SetScreenSize(int width, int height) {
 
 std::vector<Camera*> RenderSystem::cameras() const { return cameras_.Live(); }
 
+Camera* RenderSystem::mainCamera() const {
+    if (Camera* tagged = cameras_.FindFirst([](const Camera& c) { return c.CompareTag("MainCamera"); }))
+        return tagged;
+    return cameras_.FindFirst([](const Camera&) { return true; });
+}
+
 void RenderSystem::Join(Camera& c) { cameras_.Add(&c); }
 void RenderSystem::Leave(Camera& c) { cameras_.Remove(&c); }
 
@@ -50,13 +56,15 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers(int cullingMask) {
 }
 
 void RenderSystem::OnEndOfFrame() {
-    RenderFrame frame;
+    RenderFrame& frame = frame_;
     frame.frame = Time::frameCount();
     frame.screenWidth = width_;
     frame.screenHeight = height_;
-    frame.cameras = cameras_.Live();
-    std::stable_sort(frame.cameras.begin(), frame.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    cameras_.CollectLive(frame.cameras);
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (size_t i = 1; i < frame.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && frame.cameras[j]->depth() < frame.cameras[j - 1]->depth(); --j)
+            std::swap(frame.cameras[j], frame.cameras[j - 1]);
     backend_->Render(frame);
 }
 

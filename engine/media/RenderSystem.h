@@ -51,6 +51,8 @@ public:
 
     // Enabled cameras on active objects, in the order they came on.
     std::vector<Camera*> cameras() const;
+    // The camera tagged "MainCamera", else the first enabled one; null when none.
+    Camera* mainCamera() const;
     // Every visible renderer of the loaded scenes whose layer is in the mask.
     static std::vector<Renderer*> VisibleRenderers(int cullingMask = -1);
 
@@ -64,6 +66,7 @@ public:
 private:
     std::unique_ptr<IRenderBackend> backend_;
     ComponentList<Camera> cameras_;
+    RenderFrame frame_;  // reused every frame
     int width_;
     int height_;
 };

@@ -68,6 +68,10 @@ struct CharacterMotor::State {
     float shapeRadius = -1.0f, shapeHeight = -1.0f;
     std::function<bool(Collider&)> accept;
     const BodyProxy* self = nullptr;
+    // What `accept` reads, refreshed every step: the filter itself is built once so a
+    // step allocates nothing.
+    ICharacterController* ctl = nullptr;
+    WorldImpl* world = nullptr;
 };
 
 // --- set-up --------------------------------------------------------------------------------------
@@ -498,10 +502,13 @@ void CharacterMotor::Simulate(float dt) {
     }
 
     ICharacterController* ctl = CharacterController();
-    s.accept = [ctl, self = s.self, w = &w](Collider& c) {
-        if (const ColliderProxy* p = w->ProxyOf(c); p && self && p->body == self) return false;
-        return !ctl || ctl->IsColliderValidForCollisions(c);
-    };
+    s.ctl = ctl;
+    s.world = &w;
+    if (!s.accept)
+        s.accept = [st = &s](Collider& c) {
+            if (const ColliderProxy* p = st->world->ProxyOf(c); p && st->self && p->body == st->self) return false;
+            return !st->ctl || st->ctl->IsColliderValidForCollisions(c);
+        };
     int collidable = CollidableLayers;
     if (useLayerMatrix) {
         const int layer = gameObject().layer();

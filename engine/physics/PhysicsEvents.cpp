@@ -222,6 +222,7 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
 }
 
 void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
+    FlushDroppedPairs();
     // Both lists are sorted by key: one walk finds what left, what came and what stayed.
     std::vector<PairRecord> exits;
     std::vector<bool> isNew(current.size(), true);
@@ -260,9 +261,21 @@ void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
         if (!isNew[k] && !current[k].asleep) Deliver(Phase::Stay, current[k]);
 }
 
+// Removing many colliders at once would walk the pair list once each: the ids wait
+// until the list is next read.
 void WorldImpl::DropPairs(std::int64_t colliderId) {
-    const auto gone = [colliderId](const PairRecord& p) { return p.idA == colliderId || p.idB == colliderId; };
+    if (!previous_.empty()) droppedPairIds_.push_back(colliderId);
+}
+
+void WorldImpl::FlushDroppedPairs() {
+    if (droppedPairIds_.empty()) return;
+    std::sort(droppedPairIds_.begin(), droppedPairIds_.end());
+    const auto dropped = [this](std::int64_t id) {
+        return std::binary_search(droppedPairIds_.begin(), droppedPairIds_.end(), id);
+    };
+    const auto gone = [&dropped](const PairRecord& p) { return dropped(p.idA) || dropped(p.idB); };
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(), gone), previous_.end());
+    droppedPairIds_.clear();
 }
 
 }  // namespace engine::physics_detail

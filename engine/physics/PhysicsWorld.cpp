@@ -107,11 +107,13 @@ WorldImpl::WorldImpl() {
 WorldImpl::~WorldImpl() {
     // Bullet objects belong to the proxies; take them out of the world before either goes.
     for (auto& c : colliders_) {
+        if (!c) continue;
         if (c->objectInWorld) world_->removeCollisionObject(c->object.get());
         c->objectInWorld = false;
         if (c->collider) c->collider->proxy_ = nullptr;
     }
     for (auto& b : bodies_) {
+        if (!b) continue;
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         b->inWorld = false;
         if (b->rb) b->rb->proxy_ = nullptr;
@@ -162,6 +164,7 @@ void WorldImpl::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 void WorldImpl::RefreshAllProxies() {
+    CompactLists();
     for (auto& b : bodies_)
         if (b->inWorld) world_->refreshBroadphaseProxy(b->body.get());
     for (auto& c : colliders_)
@@ -175,6 +178,7 @@ void WorldImpl::SetGravity(const btVector3& g) {
     }
     gravity = g;
     world_->setGravity(g);  // bodies that use gravity follow
+    CompactLists();
     for (auto& b : bodies_) b->body->activate(true);
 }
 
@@ -190,10 +194,13 @@ void WorldImpl::AddCollider(Collider& c) {
     p.trigger = c.isTrigger();
     p.layer = c.gameObject().layer();
     c.proxy_ = &p;
+    p.seq = ++nextSeq_;
+    p.slot = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(std::move(owned));
     p.shapeDirty = true;
     p.attachDirty = true;
     SyncCollider(p);
+    if (p.shapeDirty || p.attachDirty) MarkDirty(p);
 }
 
 void WorldImpl::RemoveCollider(Collider& c) {
@@ -202,11 +209,12 @@ void WorldImpl::RemoveCollider(Collider& c) {
     DropPairs(p->id);
     Detach(*p);
     c.proxy_ = nullptr;
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [p](const auto& u) { return u.get() == p; });
-    if (it != colliders_.end()) {
-        retiredShapes_.push_back(std::move((*it)->shape));
-        retiredMeshes_.push_back(std::move((*it)->mesh));
-        colliders_.erase(it);
+    if (p->queued) dirtyColliders_.erase(std::find(dirtyColliders_.begin(), dirtyColliders_.end(), p));
+    if (p->slot < colliders_.size() && colliders_[p->slot].get() == p) {
+        retiredShapes_.push_back(std::move(p->shape));
+        retiredMeshes_.push_back(std::move(p->mesh));
+        colliders_[p->slot].reset();
+        ++colliderHoles_;
     }
     if (!stepping_) FlushDirty();
 }
@@ -214,7 +222,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
 void WorldImpl::ColliderShapeChanged(Collider& c) {
     if (ColliderProxy* p = c.proxy_) {
         p->shapeDirty = true;
-        dirty_ = true;
+        MarkDirty(*p);
     }
 }
 
@@ -227,6 +235,7 @@ void WorldImpl::ColliderTriggerChanged(Collider& c) {
     p->trigger = c.isTrigger();
     p->attachDirty = true;
     SyncCollider(*p);
+    if (p->shapeDirty || p->attachDirty) MarkDirty(*p);
 }
 
 BodyProxy* WorldImpl::FindBodyFor(const Collider& c) const {
@@ -284,7 +293,7 @@ void WorldImpl::SyncCollider(ColliderProxy& c) {
         if (!NearlyEqual(local, c.localToBody)) {
             c.localToBody = local;
             c.body->shapeDirty = true;
-            dirty_ = true;
+            MarkDirty(*c.body);
         }
     } else if (c.objectInWorld) {
         if (layerChanged) world_->refreshBroadphaseProxy(c.object.get());
@@ -305,7 +314,7 @@ void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
         c.localToBody = bodyPose.inverse() * (c.worldPose * c.offset);
         body->members.push_back(&c);
         body->shapeDirty = true;
-        dirty_ = true;
+        MarkDirty(*body);
         return;
     }
     if (body) body->satellites.push_back(&c);
@@ -323,7 +332,7 @@ void WorldImpl::Detach(ColliderProxy& c) {
         if (auto it = std::find(m.begin(), m.end(), &c); it != m.end()) {
             m.erase(it);
             c.body->shapeDirty = true;
-            dirty_ = true;
+            MarkDirty(*c.body);
         }
         auto& s = c.body->satellites;
         s.erase(std::remove(s.begin(), s.end(), &c), s.end());
@@ -407,8 +416,10 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b.body->setWorldTransform(b.pose);
     b.body->setInterpolationWorldTransform(b.pose);
     rb.proxy_ = &b;
+    b.seq = ++nextSeq_;
+    b.slot = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(std::move(owned));
-    dirty_ = true;  // the body joins the world on its first rebuild
+    MarkDirty(b);  // the body joins the world on its first rebuild
 
     // Colliders below it that belonged elsewhere now belong to it.
     MarkSubtreeAttachDirty(rb);
@@ -437,14 +448,15 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     for (ColliderProxy* c : owned) {
         Detach(*c);
         c->attachDirty = true;
-        dirty_ = true;
+        MarkDirty(*c);
     }
     RemoveBodyFromWorld(*b);
     rb.proxy_ = nullptr;
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& u) { return u.get() == b; });
-    if (it != bodies_.end()) {
-        retiredCompounds_.push_back(std::move((*it)->compound));
-        bodies_.erase(it);
+    if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
+    if (b->slot < bodies_.size() && bodies_[b->slot].get() == b) {
+        retiredCompounds_.push_back(std::move(b->compound));
+        bodies_[b->slot].reset();
+        ++bodyHoles_;
     }
     if (!stepping_) FlushDirty();
 }
@@ -453,7 +465,7 @@ void WorldImpl::MarkSubtreeAttachDirty(Rigidbody& rb) {
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
         if (c->proxy_) {
             c->proxy_->attachDirty = true;
-            dirty_ = true;
+            MarkDirty(*c->proxy_);
         }
 }
 
@@ -627,16 +639,59 @@ void WorldImpl::SyncBodyNow(BodyProxy& b) {
 
 // --- syncing ------------------------------------------------------------------------------
 
+void WorldImpl::MarkDirty(ColliderProxy& c) {
+    dirty_ = true;
+    if (c.queued) return;
+    c.queued = true;
+    dirtyColliders_.push_back(&c);
+}
+
+void WorldImpl::MarkDirty(BodyProxy& b) {
+    dirty_ = true;
+    if (b.queued) return;
+    b.queued = true;
+    dirtyBodies_.push_back(&b);
+}
+
+void WorldImpl::CompactLists() {
+    auto compact = [](auto& list, size_t& holes) {
+        if (holes == 0) return;
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r)
+            if (list[r]) {
+                list[r]->slot = static_cast<std::uint32_t>(w);
+                if (w != r) list[w] = std::move(list[r]);
+                ++w;
+            }
+        list.resize(w);
+        holes = 0;
+    };
+    compact(colliders_, colliderHoles_);
+    compact(bodies_, bodyHoles_);
+}
+
 void WorldImpl::FlushDirty() {
+    // Only queued proxies are visited, in creation order as a walk of every list would.
     if (dirty_) {
-        for (size_t i = 0; i < colliders_.size(); ++i) {
-            ColliderProxy& c = *colliders_[i];
+        const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };
+        syncingColliders_.swap(dirtyColliders_);
+        std::sort(syncingColliders_.begin(), syncingColliders_.end(), bySeq);
+        for (ColliderProxy* c : syncingColliders_) c->queued = false;
+        for (size_t i = 0; i < syncingColliders_.size(); ++i) {
+            ColliderProxy& c = *syncingColliders_[i];
             if (c.attachDirty || c.shapeDirty) SyncCollider(c);
+            if (c.attachDirty || c.shapeDirty) MarkDirty(c);  // still stuck: try again next time
         }
-        for (auto& b : bodies_)
+        syncingColliders_.clear();
+        syncingBodies_.swap(dirtyBodies_);
+        std::sort(syncingBodies_.begin(), syncingBodies_.end(), bySeq);
+        for (BodyProxy* b : syncingBodies_) b->queued = false;
+        for (BodyProxy* b : syncingBodies_)
             if (b->shapeDirty) RebuildBody(*b);
+        syncingBodies_.clear();
         dirty_ = false;
     }
+    if (colliderHoles_ * 2 > colliders_.size() + 64 || bodyHoles_ * 2 > bodies_.size() + 64) CompactLists();
     // Nothing refers to replaced shapes once every body is rebuilt.
     if (!retiredShapes_.empty()) retiredShapes_.clear();
     if (!retiredMeshes_.empty()) retiredMeshes_.clear();
@@ -645,6 +700,7 @@ void WorldImpl::FlushDirty() {
 
 void WorldImpl::SyncAll(bool forStep, float dt) {
     FlushDirty();
+    CompactLists();
     for (auto& b : bodies_) SyncBody(*b, forStep, dt);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     FlushDirty();
@@ -683,6 +739,7 @@ void WorldImpl::RemoveMotor(CharacterMotor& m) {
 void WorldImpl::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     stepping_ = true;
+    CompactLists();
     if (std::fabs(dt - lastDt_) > 1e-7f) {
         lastDt_ = dt;
         for (auto& b : bodies_)
@@ -692,8 +749,9 @@ void WorldImpl::Step(float dt) {
     for (auto& b : bodies_)
         b->preStepVelocity = b->kinematic ? b->kinematicLinear : b->body->getLinearVelocity();
 
-    const std::vector<Ref<CharacterMotor>> motors = motors_;
-    for (const auto& r : motors)
+    // A snapshot, as a motor may add or remove motors; the buffer is kept between steps.
+    motorsScratch_.assign(motors_.begin(), motors_.end());
+    for (const auto& r : motorsScratch_)
         if (CharacterMotor* m = r.Get())
             if (m->isActiveAndEnabled() && !m->isDestroying()) m->Simulate(dt);
     FlushDirty();
@@ -710,6 +768,7 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::WriteBack() {
     for (auto& owned : bodies_) {
+        if (!owned) continue;  // removed by a motor's callback this step
         BodyProxy& b = *owned;
         const bool moved = b.movePosition || b.moveRotation;
         b.movePosition.reset();

@@ -20,6 +20,14 @@ void Prune(std::vector<Ref<T>>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
 }
 
+// Insertion sort: stable like std::stable_sort, without its buffer (lists are short and
+// usually in order already).
+template <class Pair, class Less>
+void StableSortByDepth(std::vector<Pair>& list, Less less) {
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && less(list[j].first, list[j - 1].first); --j) std::swap(list[j], list[j - 1]);
+}
+
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T* item) {
     for (const auto& r : list)
@@ -35,8 +43,8 @@ void UiSystem::OnFrameStart() { RefreshCanvases(); }
 void UiSystem::OnLateFrame() { RebuildLayouts(); }
 
 void UiSystem::RefreshCanvases() {
-    const auto snapshot = canvases_;
-    for (Canvas* c : snapshot) c->Refresh();
+    refreshing_.assign(canvases_.begin(), canvases_.end());  // a refresh may add or drop canvases
+    for (Canvas* c : refreshing_) c->Refresh();
 }
 
 int UiSystem::CanvasRank(const Canvas* c) const {
@@ -65,18 +73,20 @@ void UiSystem::RebuildLayouts() {
     Prune(layouts_);
     Prune(fitters_);
     Prune(cutouts_);
-    std::vector<std::pair<int, LayoutGroup*>> groups;
+    auto& groups = groupsScratch_;
+    auto& fitters = fittersScratch_;
+    groups.clear();
+    fitters.clear();
     for (const auto& r : layouts_)
         if (LayoutGroup* g = r.Get(); g->isActiveAndEnabled() && !g->gameObject().isDestroying())
             groups.emplace_back(Depth(g->transform()), g);
-    std::vector<std::pair<int, ContentSizeFitter*>> fitters;
     for (const auto& r : fitters_)
         if (ContentSizeFitter* f = r.Get(); f->isActiveAndEnabled() && !f->gameObject().isDestroying())
             fitters.emplace_back(Depth(f->transform()), f);
     if (groups.empty() && fitters.empty()) return;
     // Content sizes from the deepest up, then placement from the top down.
-    std::stable_sort(fitters.begin(), fitters.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    StableSortByDepth(fitters, [](int a, int b) { return a > b; });
+    StableSortByDepth(groups, [](int a, int b) { return a < b; });
     for (int round = 0; round < 2; ++round) {
         bool changed = false;
         for (auto& [depth, f] : fitters) changed |= f->Apply();

@@ -2,6 +2,7 @@
 // Keeps the widget trees in step with the frame: canvases follow the screen size at the
 // start of a frame, and layout groups whose children changed are laid out again after
 // LateUpdate (once per frame).
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,6 +39,9 @@ public:
 
 private:
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> refreshing_;
+    std::vector<std::pair<int, LayoutGroup*>> groupsScratch_;  // reused by RebuildLayouts
+    std::vector<std::pair<int, ContentSizeFitter*>> fittersScratch_;
     std::vector<Ref<LayoutGroup>> layouts_;
     std::vector<Ref<ContentSizeFitter>> fitters_;
     std::vector<Ref<CutoutMask>> cutouts_;

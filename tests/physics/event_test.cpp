@@ -208,3 +208,67 @@ TEST_F(EventTest, TogglingIsTriggerStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes its own object out of the world from inside its first trigger message.
+class SelfRemover : public Behaviour {
+public:
+    bool comeBack = false;  // back in at once, within the same message
+    void OnTriggerEnter(Collider& other) override {
+        journal.push_back(gameObject().name() + ".TriggerEnter(" + other.gameObject().name() + ")");
+        if (done) return;
+        done = true;
+        gameObject().SetActive(false);
+        if (comeBack) gameObject().SetActive(true);
+    }
+    void OnTriggerStay(Collider& other) override {
+        journal.push_back(gameObject().name() + ".TriggerStay(" + other.gameObject().name() + ")");
+    }
+    void OnTriggerExit(Collider& other) override {
+        journal.push_back(gameObject().name() + ".TriggerExit(" + other.gameObject().name() + ")");
+    }
+    bool done = false;
+};
+
+class SelfRemovalTest : public EventTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SelfRemovalTest, ABodyRemovedDuringItsOwnTriggerMessage) {
+    const bool comeBack = GetParam();
+    TriggerBox("ZoneA", V(0, 5, 0), V(2, 2, 2));
+    TriggerBox("ZoneB", V(0.5f, 5, 0), V(2, 2, 2));
+    // Bodies on either side of it in the world's lists keep moving through the removal.
+    Rigidbody* before = Mover("Before", V(10, 5, 0), V(1, 0, 0));
+    Rigidbody* parcel = BodyBox("Parcel", V(0, 5, 0), V(0.5f, 0.5f, 0.5f));
+    parcel->SetUseGravity(false);
+    auto* remover = parcel->gameObject().AddComponent<SelfRemover>();
+    remover->comeBack = comeBack;
+    Rigidbody* after = Mover("After", V(-10, 5, 0), V(-1, 0, 0));
+    Step();
+    EXPECT_EQ(Seen("Parcel").front(), "Parcel.TriggerEnter(ZoneA)");
+    journal.clear();
+    Step(3);
+    if (comeBack) {
+        // Back as a new body: it enters afresh, and leaves nothing behind to exit from.
+        EXPECT_EQ(Seen("Parcel"),
+                  (std::vector<std::string>{"Parcel.TriggerEnter(ZoneA)", "Parcel.TriggerEnter(ZoneB)",
+                                            "Parcel.TriggerStay(ZoneA)", "Parcel.TriggerStay(ZoneB)",
+                                            "Parcel.TriggerStay(ZoneA)", "Parcel.TriggerStay(ZoneB)"}));
+    } else {
+        EXPECT_TRUE(Seen("Parcel").empty()) << "a removed body sends nothing, not even an exit";
+        parcel->gameObject().SetActive(true);
+        Step();
+        EXPECT_EQ(Seen("Parcel"),
+                  (std::vector<std::string>{"Parcel.TriggerEnter(ZoneA)", "Parcel.TriggerEnter(ZoneB)"}));
+    }
+    EXPECT_GT(before->transform().position().x, 10.0f);
+    EXPECT_LT(after->transform().position().x, -10.0f);
+    EXPECT_EQ(PhysicsWorld::Get().rigidbodyCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelfRemovalTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BackInTheSameMessage" : "StaysOut");
+                         });
+
+}  // namespace

@@ -72,6 +72,9 @@ struct ColliderProxy {
     bool trigger = false;
     long long listenerStep = -1;  // step for which `listeners` was worked out
     bool listeners = false;
+    std::uint64_t seq = 0;    // creation order: dirty proxies are synced in it
+    std::uint32_t slot = 0;   // place in the world's collider list
+    bool queued = false;      // in the world's dirty list
 };
 
 struct BodyProxy {
@@ -100,6 +103,9 @@ struct BodyProxy {
     std::optional<btQuaternion> moveRotation;
     btVector3 pendingForce{0, 0, 0};
     btVector3 pendingTorque{0, 0, 0};
+    std::uint64_t seq = 0;
+    std::uint32_t slot = 0;
+    bool queued = false;
 };
 
 // Which colliders a query or sweep may report.
@@ -207,8 +213,8 @@ public:
     bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
+    int bodyCount() const { return static_cast<int>(bodies_.size() - bodyHoles_); }
     long long stepCount() const { return stepCount_; }
     float lastStepDt() const { return lastDt_; }
 
@@ -230,6 +236,12 @@ private:
     BodyProxy* FindBodyFor(const Collider& c) const;
     void MarkSubtreeAttachDirty(Rigidbody& rb);
     void FlushDirty();
+    // Queue a proxy whose attachDirty/shapeDirty was set for the next FlushDirty.
+    void MarkDirty(ColliderProxy& c);
+    void MarkDirty(BodyProxy& b);
+    // Drops the holes removals left in the lists, keeping creation order.
+    void CompactLists();
+    void FlushDroppedPairs();
     void WakeAround(const btCollisionObject& obj);
     void WriteBack();
     void DropPairs(std::int64_t colliderId);
@@ -245,9 +257,17 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<OverlapFilter> filter_;
 
+    // Creation order; a removal leaves a null until CompactLists.
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    size_t colliderHoles_ = 0;
+    size_t bodyHoles_ = 0;
+    std::uint64_t nextSeq_ = 0;
+    std::vector<ColliderProxy*> dirtyColliders_, syncingColliders_;
+    std::vector<BodyProxy*> dirtyBodies_, syncingBodies_;
+    std::vector<std::int64_t> droppedPairIds_;  // pairs of these leave previous_ before it is read
     std::vector<Ref<CharacterMotor>> motors_;
+    std::vector<Ref<CharacterMotor>> motorsScratch_;  // the step's snapshot of motors_
     bool dirty_ = false;  // some proxy wants its shape or attachment refreshed
     // Replaced shapes live until the bodies that used them are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;

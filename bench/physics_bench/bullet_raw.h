@@ -1,0 +1,9 @@
+#pragma once
+// Bullet's own add and remove of `count` boxes in a dynamics world, in a translation
+// unit of its own: the floor the engine's body list is measured against.
+namespace bulletraw {
+void* MakeWorld();
+void AddBoxes(void* world, int count);
+void RemoveBoxes(void* world);
+void FreeWorld(void* world);
+}  // namespace bulletraw
