@@ -1,0 +1,33 @@
+#pragma once
+// Draws the engine's UI draw list through Dear ImGui's draw lists, in its order, at the
+// positions the layout computed: images (with their fill), texts (rich-text runs, sizes,
+// alignment, wrapping), the looks of pressed and disabled widgets, the masks' clipping
+// and a dimming overlay's hole. Needs an ImGui frame; no GL.
+#include <functional>
+
+#include "engine/math/Vector3.h"
+#include "engine/ui/UiDrawList.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace play {
+
+struct HudFonts {
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;  // regular when there is no bold face
+};
+
+// Maps an item's corner to window pixels from the top left; false hides the item (behind
+// the camera). Screen canvases map (x, y) to (x, height - y).
+using CornerMap = std::function<bool(const engine::Vector3& corner, float& x, float& y)>;
+
+// Draws items [from, to) of the list.
+void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& out, const HudFonts& fonts,
+                 const CornerMap& map, float windowHeight);
+
+// The colour a widget's graphic shows in its selection state (pressed darker, disabled
+// darker and half faded), as a UI toolkit's default tints do.
+engine::Color TintFor(const engine::UiDrawItem& item);
+
+}  // namespace play
