@@ -20,7 +20,8 @@ public:
     virtual int height() const = 0;
     // The player closed the window (or the run asked for one screenshot and has it).
     virtual bool closeRequested() const = 0;
-    // Writes a PNG of the next frame shown; the result is in screenshotError() afterwards.
+    // Writes a PNG of the next frame shown (the window stays open); the result is in
+    // screenshotError() afterwards.
     virtual void RequestScreenshot(std::string path) = 0;
     virtual bool screenshotPending() const = 0;
     // Empty after a written screenshot, else why it failed.

@@ -96,6 +96,7 @@ public:
                     (version ? version : "?") + " on " + (renderer ? renderer : "?");
         screenshot_ = config.screenshot;
         screenshotFrame_ = config.screenshotFrame;
+        closeAfterShot_ = !config.screenshot.empty();
         return true;
     }
 
@@ -123,7 +124,7 @@ public:
         if (!screenshot_.empty() && frame >= screenshotFrame_) {
             Capture(screenshot_);
             screenshot_.clear();
-            closed_ = true;
+            closed_ = closeAfterShot_;
         }
         SDL_GL_SwapWindow(window_);
     }
@@ -161,6 +162,7 @@ private:
     long screenshotFrame_ = 0;
     std::string screenshotError_;
     bool closed_ = false;
+    bool closeAfterShot_ = false;
     DesktopInput* input_ = nullptr;
 };
 
