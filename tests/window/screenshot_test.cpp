@@ -1,0 +1,169 @@
+// The window build under a display (Xvfb in CI): screenshots of the menu and of the game
+// world with its HUD, read back from the PNG: not blank, the HUD's cash counter in its
+// colours over the world, and a known object in the world in its material's colour.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/Renderer.h"
+#include "engine/media/Window.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiProbe.h"
+#include "hud/MainMenu.h"
+#include "play/GameScenario.h"
+#include "play/HeadlessRunner.h"
+#include "play/ScenarioDriver.h"
+#include "play/window/WindowPlatform.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    bool Load(const std::string& path) {
+        int n = 0;
+        data.reset(stbi_load(path.c_str(), &width, &height, &n, 4));
+        return data != nullptr;
+    }
+    // A pixel at a screen point (origin lower left, as the engine counts).
+    engine::Color At(engine::Vector2 p) const {
+        const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
+        const unsigned char* px = data.get() + (static_cast<size_t>(y) * width + x) * 4;
+        return engine::Color(px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1.0f);
+    }
+    size_t DistinctColours() const {
+        std::set<unsigned> seen;
+        for (int i = 0; i < width * height; i += 97) {
+            const unsigned char* px = data.get() + static_cast<size_t>(i) * 4;
+            seen.insert(px[0] << 16 | px[1] << 8 | px[2]);
+        }
+        return seen.size();
+    }
+};
+
+::testing::AssertionResult Near(const engine::Color& seen, const engine::Color& want, float tolerance = 4.0f / 255) {
+    if (std::fabs(seen.r - want.r) <= tolerance && std::fabs(seen.g - want.g) <= tolerance &&
+        std::fabs(seen.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << seen.r * 255 << ", " << seen.g * 255 << ", " << seen.b * 255
+                                         << ") where (" << want.r * 255 << ", " << want.g * 255 << ", "
+                                         << want.b * 255 << ") was expected";
+}
+
+bool Covers(const engine::UiDrawItem& item, engine::Vector2 p) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& c : item.corners) {
+        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+    return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1 && (!item.clipped || item.clip.Contains(p));
+}
+
+// What the HUD's images make of a background at a point. Points are picked in corners,
+// away from the letters of the texts whose boxes cover them.
+engine::Color Composite(const engine::UiDrawList& list, engine::Vector2 p, engine::Color under) {
+    for (int i = 0; i < list.screenItems; ++i) {
+        const engine::UiDrawItem& item = list.items[i];
+        if (!Covers(item, p) || item.kind == engine::UiDrawItem::Kind::Text) continue;
+        const engine::Color c = item.color;
+        under = engine::Color(c.r * c.a + under.r * (1 - c.a), c.g * c.a + under.g * (1 - c.a),
+                              c.b * c.a + under.b * (1 - c.a), 1.0f);
+    }
+    return under;
+}
+
+class WindowScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            GTEST_SKIP() << "no display: the window tests run under Xvfb (xvfb-run, installed by scripts/setup.sh)";
+        shots = std::filesystem::path(SORTLINE_SHOTS_DIR);
+        std::filesystem::create_directories(shots);
+        play::WindowConfig config;
+        config.vsync = false;
+        std::string error;
+        ASSERT_TRUE(play::MakeWindowPlatform(config, platform, error)) << error;
+    }
+
+    // Draws one more frame into a PNG and reads it back.
+    void Shoot(play::ScenarioDriver& driver, const std::string& name, Png& png) {
+        const std::string path = (shots / name).string();
+        std::filesystem::remove(path);
+        platform.window->RequestScreenshot(path);
+        driver.RunUntil(1.0, [&] { return !platform.window->screenshotPending(); });
+        ASSERT_EQ(platform.window->screenshotError(), "");
+        ASSERT_TRUE(png.Load(path)) << path;
+        ASSERT_EQ(png.width, 1280);
+        ASSERT_EQ(png.height, 720);
+        EXPECT_GT(png.DistinctColours(), 8u) << name << " looks blank";
+    }
+
+    testsupport::TempDataDir data;
+    std::filesystem::path shots;
+    engine::Platform platform;
+};
+
+TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
+    play::HeadlessSession session(7, &platform);
+    platform.input->SetPlayerControl(false);
+    play::GameRig rig;
+    play::ScenarioDriver driver(session.engine(), rig, nullptr, 1.0 / 60.0);
+    ASSERT_TRUE(driver.RunUntil(30.0, [] {
+        const auto* menu = engine::FindObjectOfType<game::MainMenu>();
+        return menu && menu->menuShown();
+    }));
+
+    Png menu;
+    Shoot(driver, "menu.png", menu);
+    // The widget on top at the play button's corner shows its own opaque colour.
+    {
+        const engine::Rect r = engine::RectTransform::From(&engine::UiProbe::Find("PlayBtn")->transform())->screenRect();
+        const engine::Vector2 p(r.xMin() + 3, r.yMin() + 3);
+        const engine::Color want = Composite(engine::BuildUiDrawList(), p, engine::Color(0.08f, 0.08f, 0.09f, 1));
+        EXPECT_TRUE(Near(menu.At(p), want)) << "under the play button";
+    }
+
+    ASSERT_EQ(play::EnterGameWorld(driver), "");
+    // A known object in front of the view, off the HUD's widgets.
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const engine::Transform& view = cam->transform();
+    engine::GameObject* crate = engine::GameObject::Create("ShotCrate");
+    crate->transform().SetPosition(view.position() + view.forward() * 6.0f + view.right() * 2.0f - view.up() * 1.0f);
+    auto* mesh = crate->AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube);
+    mesh->SetSharedMaterial(engine::Material::Create("CrateRed", engine::Color(0.9f, 0.1f, 0.1f, 1)));
+
+    Png world;
+    Shoot(driver, "game-world.png", world);
+    const engine::UiDrawList hud = engine::BuildUiDrawList();
+    const engine::Color sky = cam->backgroundColor();
+
+    const engine::Vector3 s = cam->WorldToScreenPoint(crate->transform().position());
+    const engine::Vector2 onCrate(s.x, s.y);
+    const engine::Color overCrate = Composite(hud, onCrate, engine::Color(1, 1, 1, 1));
+    ASSERT_TRUE(Near(overCrate, engine::Color(1, 1, 1, 1))) << "a HUD widget covers the crate";
+    const engine::Color c = world.At(onCrate);
+    EXPECT_GT(c.r, 0.35f);
+    EXPECT_LT(c.g, 0.12f);
+    EXPECT_LT(c.b, 0.12f);
+
+    const engine::Rect cash =
+        engine::RectTransform::From(&engine::UiProbe::Find("CashContainer")->transform())->screenRect();
+    const engine::Vector2 inCash(cash.xMax() - 4, cash.yMin() + 4);
+    const engine::Color want = Composite(hud, inCash, sky);
+    EXPECT_FALSE(Near(want, sky)) << "the cash counter's box should darken the world behind it";
+    EXPECT_TRUE(Near(world.At(inCash), want)) << "under the cash counter";
+    EXPECT_TRUE(Near(world.At(engine::Vector2(cash.xMax() + 6, cash.yMin() + 4)), sky)) << "beside the cash counter";
+}
+
+}  // namespace
