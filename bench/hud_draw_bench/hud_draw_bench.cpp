@@ -75,10 +75,7 @@ void BM_HudImGuiDrawLists(benchmark::State& state) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1280, 720);
-    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    play::HudFonts fonts;
-    fonts.regular = std::filesystem::exists(font) ? io.Fonts->AddFontFromFileTTF(font, 36.0f) : io.Fonts->AddFontDefault();
-    fonts.bold = fonts.regular;
+    const play::HudFonts fonts = play::LoadHudFonts();
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/text/Utf8.h"
 
 namespace play {
 namespace {
@@ -174,6 +178,50 @@ void DrawText(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, co
 }
 
 }  // namespace
+
+namespace {
+
+const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                            "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
+const char* kBoldFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
+// Latin, punctuation, currency, arrows, Arabic and both presentation-form blocks.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
+                                0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+// Glyphs are rasterised once at this size and scaled to each text's size.
+constexpr float kFontPixels = 36.0f;
+
+ImFont* LoadFirst(const char* const* files, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (std::filesystem::exists(files[i])) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 1;
+            cfg.OversampleV = 1;
+            return ImGui::GetIO().Fonts->AddFontFromFileTTF(files[i], kFontPixels, &cfg, kGlyphRanges);
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+HudFonts LoadHudFonts() {
+    HudFonts fonts;
+    fonts.regular = LoadFirst(kFontFiles, std::size(kFontFiles));
+    fonts.bold = LoadFirst(kBoldFontFiles, std::size(kBoldFontFiles));
+    if (!fonts.regular) {
+        engine::Debug::LogWarning("Window: no font with Arabic letters found (install fonts-dejavu-core); using the built-in font");
+        fonts.regular = ImGui::GetIO().Fonts->AddFontDefault();
+    }
+    if (!fonts.bold) fonts.bold = fonts.regular;
+    return fonts;
+}
+
+std::u32string MissingGlyphs(const ImFont& font, std::string_view utf8) {
+    std::u32string missing;
+    for (char32_t c : engine::utf8::Decode(utf8))
+        if (c > ' ' && c <= 0xFFFF && !font.FindGlyphNoFallback(static_cast<ImWchar>(c))) missing += c;
+    return missing;
+}
 
 engine::Color TintFor(const engine::UiDrawItem& item) {
     engine::Color c = item.color;

@@ -4,6 +4,8 @@
 // alignment, wrapping), the looks of pressed and disabled widgets, the masks' clipping
 // and a dimming overlay's hole. Needs an ImGui frame; no GL.
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/math/Vector3.h"
 #include "engine/ui/UiDrawList.h"
@@ -17,6 +19,13 @@ struct HudFonts {
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;  // regular when there is no bold face
 };
+
+// The HUD's fonts, with Latin and Arabic (presentation forms included), from the first
+// installed font that has them (fonts-dejavu-core); ImGui's own font, with a logged
+// warning, when none is. Needs an ImGui context; the caller's back-end builds the atlas.
+HudFonts LoadHudFonts();
+// The code points of the text that the font has no glyph for.
+std::u32string MissingGlyphs(const ImFont& font, std::string_view utf8);
 
 // Maps an item's corner to window pixels from the top left; false hides the item (behind
 // the camera). Screen canvases map (x, y) to (x, height - y).

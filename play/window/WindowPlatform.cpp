@@ -24,26 +24,6 @@
 namespace play {
 namespace {
 
-// Fonts with Arabic presentation forms, first found wins.
-const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                            "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
-const char* kBoldFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
-                                0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
-constexpr float kFontPixels = 36.0f;
-
-ImFont* LoadFont(const char* const* files, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (std::filesystem::exists(files[i])) {
-            ImFontConfig cfg;
-            cfg.OversampleH = 1;
-            cfg.OversampleV = 1;
-            return ImGui::GetIO().Fonts->AddFontFromFileTTF(files[i], kFontPixels, &cfg, kGlyphRanges);
-        }
-    return nullptr;
-}
-
 class SdlWindow final : public engine::IWindow {
 public:
     ~SdlWindow() override {
@@ -82,13 +62,7 @@ public:
         IMGUI_CHECKVERSION();
         imgui_ = ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;
-        fonts_.regular = LoadFont(kFontFiles, std::size(kFontFiles));
-        fonts_.bold = LoadFont(kBoldFontFiles, std::size(kBoldFontFiles));
-        if (!fonts_.regular) {
-            engine::Debug::LogWarning("Window: no font with Arabic letters found (install fonts-dejavu-core); using the built-in font");
-            fonts_.regular = ImGui::GetIO().Fonts->AddFontDefault();
-        }
-        if (!fonts_.bold) fonts_.bold = fonts_.regular;
+        fonts_ = LoadHudFonts();
         ImGui_ImplOpenGL3_Init("#version 330 core");
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
