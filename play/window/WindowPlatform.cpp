@@ -41,6 +41,13 @@ public:
             error = std::string("no display for a window (") + SDL_GetError() + ")";
             return false;
         }
+        // Without a display SDL falls back to drawing off screen: good for a screenshot,
+        // not for a player.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" && config.screenshot.empty()) {
+            error = "no display for a window (DISPLAY and WAYLAND_DISPLAY are unset)";
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -66,7 +73,8 @@ public:
         ImGui_ImplOpenGL3_Init("#version 330 core");
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        describe_ = std::string("window ") + std::to_string(width()) + "x" + std::to_string(height()) + ", OpenGL " +
+        describe_ = std::string("window ") + std::to_string(width()) + "x" + std::to_string(height()) + " (" + driver +
+                    "), OpenGL " +
                     (version ? version : "?") + " on " + (renderer ? renderer : "?");
         screenshot_ = config.screenshot;
         screenshotFrame_ = config.screenshotFrame;
