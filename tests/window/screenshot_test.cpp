@@ -20,7 +20,10 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Files.h"
 #include "play/GameScenario.h"
+#include "play/StartingProfile.h"
 #include "play/HeadlessRunner.h"
 #include "play/ScenarioDriver.h"
 #include "play/window/WindowPlatform.h"
@@ -89,10 +92,16 @@ protected:
             GTEST_SKIP() << "no display: the window tests run under Xvfb (xvfb-run, installed by scripts/setup.sh)";
         shots = std::filesystem::path(SORTLINE_SHOTS_DIR);
         std::filesystem::create_directories(shots);
+    }
+
+    void Open(int width, int height) {
         play::WindowConfig config;
+        config.width = width;
+        config.height = height;
         config.vsync = false;
         std::string error;
         ASSERT_TRUE(play::MakeWindowPlatform(config, platform, error)) << error;
+        ASSERT_EQ(platform.window->width(), width);
     }
 
     // Draws one more frame into a PNG and reads it back.
@@ -114,6 +123,7 @@ protected:
 };
 
 TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
+    ASSERT_NO_FATAL_FAILURE(Open(1280, 720));
     play::HeadlessSession session(7, &platform);
     platform.input->SetPlayerControl(false);
     play::GameRig rig;
@@ -164,6 +174,39 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     EXPECT_FALSE(Near(want, sky)) << "the cash counter's box should darken the world behind it";
     EXPECT_TRUE(Near(world.At(inCash), want)) << "under the cash counter";
     EXPECT_TRUE(Near(world.At(engine::Vector2(cash.xMax() + 6, cash.yMin() + 4)), sky)) << "beside the cash counter";
+}
+
+// The window changes nothing the game does: the same scenario and seed print the same run
+// and end on the same state checksum with and without it (at the headless screen's size,
+// since the HUD's objects sit where the screen puts them).
+TEST_F(WindowScreenshotTest, AScenarioPlaysTheSameInTheWindowAsHeadless) {
+    ASSERT_NO_FATAL_FAILURE(Open(1920, 1080));
+    const auto text = engine::Files::ReadAll(std::string(SORTLINE_SOURCE_DIR) + "/scenarios/walk-and-look");
+    ASSERT_TRUE(text);
+    const auto parsed = play::ParseScenario(*text, "walk-and-look");
+    ASSERT_TRUE(parsed.scenario);
+    auto run = [&](engine::Platform* shownOn) {
+        testsupport::TempDataDir own;
+        EXPECT_EQ(play::WriteStartingProfile(parsed.scenario->profile), "");
+        std::string printout;
+        {
+            play::HeadlessSession session(3, shownOn);
+            if (shownOn) shownOn->input->SetPlayerControl(false);
+            play::GameRig rig;
+            play::ScenarioDriver driver(session.engine(), rig, [&](const std::string& l) { printout += l + "\n"; },
+                                        1.0 / 60.0);
+            EXPECT_EQ(play::EnterGameWorld(driver), "") << printout;
+            // Until the player is built the run ends waiting for the controls; either way
+            // both runs must end alike.
+            driver.Run(*parsed.scenario, 3.0);
+        }
+        engine::SceneManager::ClearRegisteredScenes();
+        return printout;
+    };
+    const std::string headless = run(nullptr);
+    const std::string windowed = run(&platform);
+    EXPECT_NE(headless.find("state checksum"), std::string::npos) << headless;
+    EXPECT_EQ(windowed, headless);
 }
 
 }  // namespace
