@@ -53,14 +53,6 @@ engine::GameObject* Pressable(const std::string& name) {
 
 }  // namespace
 
-const char* DesktopKeysHelp() {
-    return "W A S D / arrows  walk (the movement stick)\n"
-           "mouse drag        look (the look pad)\n"
-           "left click        press a HUD button; on the view: tap what the crosshair aims at\n"
-           "E (hold)          the interact button\n"
-           "Escape            pause / resume\n";
-}
-
 engine::Joystick* ShownStick() {
     for (engine::Joystick* j : engine::FindObjectsOfType<engine::Joystick>())
         if (j->isActiveAndEnabled() && j->background) return j;

@@ -19,9 +19,6 @@ union SDL_Event;
 
 namespace play {
 
-// Which key or button does what, for the README and the pause panel.
-const char* DesktopKeysHelp();
-
 // The mouse's pointer: the engine's left mouse button, which no control's "no pointer"
 // marker shares.
 constexpr int kMousePointer = engine::Input::kMouseLeft;
