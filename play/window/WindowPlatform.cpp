@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -65,7 +67,9 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, gl_);
-        SDL_GL_SetSwapInterval(config.vsync && config.screenshot.empty() ? 1 : 0);
+        paced_ = config.vsync && config.screenshot.empty();
+        frameSeconds_ = config.frameSeconds;
+        SDL_GL_SetSwapInterval(paced_ ? 1 : 0);
         IMGUI_CHECKVERSION();
         imgui_ = ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;
@@ -109,9 +113,20 @@ public:
             closed_ = closeAfterShot_;
         }
         SDL_GL_SwapWindow(window_);
+        if (paced_) {
+            const auto next = lastSwap_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(frameSeconds_));
+            const auto before = std::chrono::steady_clock::now();
+            if (before < next) {
+                std::this_thread::sleep_until(next);
+                sleptMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+            }
+            lastSwap_ = std::max(next, std::chrono::steady_clock::now());
+        }
     }
 
-    SDL_Window* sdl() const { return window_; }
+    // Time spent waiting for the pace since the last call.
+    double TakeSleptMs() { return std::exchange(sleptMs_, 0.0); }
     const HudFonts& fonts() const { return fonts_; }
     void SetInput(DesktopInput* input) { input_ = input; }
 
@@ -145,6 +160,10 @@ private:
     std::string screenshotError_;
     bool closed_ = false;
     bool closeAfterShot_ = false;
+    bool paced_ = false;
+    double frameSeconds_ = 1.0 / 60.0;
+    double sleptMs_ = 0.0;
+    std::chrono::steady_clock::time_point lastSwap_ = std::chrono::steady_clock::now();
     DesktopInput* input_ = nullptr;
 };
 
@@ -153,7 +172,7 @@ public:
     WindowRenderer(SdlWindow& window, DesktopInput& input) : window_(window), input_(input) {}
     ~WindowRenderer() override {
         if (measured_ > 0)
-            std::printf("window: %ld frames drawn at %dx%d, %.2f ms a frame on average (game step and drawing)\n",
+            std::printf("window: %ld frames drawn at %dx%d, %.2f ms a frame on average (game step, drawing and showing)\n",
                         frames_, window_.width(), window_.height(), totalMs_ / static_cast<double>(measured_));
     }
 
@@ -183,10 +202,11 @@ public:
         glViewport(0, 0, w, h);
         DrawOverlay(frame, w, h);
         window_.EndFrame(frame.frame);
-        // From one shown frame to the next: the game's step and the drawing.
+        // From one shown frame to the next: the game's step and the drawing, not the wait.
         const auto now = std::chrono::steady_clock::now();
+        const double slept = window_.TakeSleptMs();
         if (frames_++ > 0) {
-            totalMs_ += std::chrono::duration<double, std::milli>(now - lastEnd_).count();
+            totalMs_ += std::chrono::duration<double, std::milli>(now - lastEnd_).count() - slept;
             ++measured_;
         }
         lastEnd_ = now;

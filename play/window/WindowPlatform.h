@@ -11,7 +11,11 @@ namespace play {
 struct WindowConfig {
     int width = 1280;
     int height = 720;
+    // Shown at the game's pace: swaps wait for the display, and frames come no faster than
+    // one per frameSeconds of real time (the game steps a fixed time each frame). Off for
+    // screenshots and tests, which draw as fast as they can.
     bool vsync = true;
+    double frameSeconds = 1.0 / 60.0;
     // Taken after this frame is drawn; the window then asks to close.
     std::string screenshot;
     long screenshotFrame = 0;
