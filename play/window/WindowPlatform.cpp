@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -47,7 +48,11 @@ public:
         // not for a player.
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" && config.screenshot.empty()) {
-            error = "no display for a window (DISPLAY and WAYLAND_DISPLAY are unset)";
+            const char* x = std::getenv("DISPLAY");
+            const char* w = std::getenv("WAYLAND_DISPLAY");
+            error = (x && *x) || (w && *w)
+                        ? std::string("the display ") + (x && *x ? x : w) + " could not be opened for a window"
+                        : "no display for a window (DISPLAY and WAYLAND_DISPLAY are unset)";
             return false;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
