@@ -116,12 +116,23 @@ std::vector<TextRun> SplitRichText(const std::string& text, const Color& color, 
 
 namespace {
 
-struct Walker {
-    UiDrawList& out;
-    bool world = false;
-    int canvasOrder = 0;
+// The items of one canvas layer: a root canvas, or a nested one that sorts on its own.
+struct Layer {
+    int order = 0;
+    std::vector<UiDrawItem> items;
+};
 
-    void Node(Transform& t, float alpha, bool clipped, Rect clip, const CutoutMask* cutout) {
+struct Walker {
+    std::vector<Layer>& layers;
+    bool world = false;
+
+    void Root(Canvas& c) {
+        layers.push_back(Layer{c.sortingOrder(), {}});
+        Node(c.gameObject().transform(), layers.size() - 1, &c, 1.0f, false, Rect(), nullptr);
+    }
+
+    void Node(Transform& t, size_t layer, const Canvas* root, float alpha, bool clipped, Rect clip,
+              const CutoutMask* cutout) {
         GameObject& go = t.gameObject();
         auto* rt = RectTransform::From(&t);
         Graphic* graphic = nullptr;
@@ -138,7 +149,12 @@ struct Walker {
                 auto* group = static_cast<CanvasGroup*>(comp);
                 alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
             } else if (kind & ui_detail::kCanvas) {
-                if (!static_cast<Canvas*>(comp)->enabled()) return;
+                auto* nested = static_cast<Canvas*>(comp);
+                if (!nested->enabled()) return;
+                if (nested != root && nested->overrideSorting()) {
+                    layers.push_back(Layer{nested->sortingOrder(), {}});
+                    layer = layers.size() - 1;
+                }
             } else if (kind & ui_detail::kFilter) {
                 if (auto* m = dynamic_cast<Mask*>(comp)) mask = m;
                 if (auto* cm = dynamic_cast<CutoutMask*>(comp); cm && cm->HasHole()) cutout = cm;
@@ -147,7 +163,7 @@ struct Walker {
             }
         }
         if (graphic && rt && alpha > 0.0f && graphic->color().a > 0.0f && (!mask || mask->showMaskGraphic()))
-            Emit(*graphic, *rt, alpha, clipped, clip, cutout, selectable);
+            Emit(*graphic, *rt, layers[layer], alpha, clipped, clip, cutout, selectable);
         if (mask && rt && !world) {
             const Rect r = rt->screenRect();
             clip = clipped ? Intersect(clip, r) : r;
@@ -156,7 +172,7 @@ struct Walker {
         for (Transform* child : t.children()) {
             GameObject& cg = child->gameObject();
             if (!cg.activeSelf() || cg.isDestroying()) continue;
-            Node(*child, alpha, clipped, clip, cutout && cutout->hole() != child ? cutout : nullptr);
+            Node(*child, layer, root, alpha, clipped, clip, cutout && cutout->hole() != child ? cutout : nullptr);
         }
     }
 
@@ -166,12 +182,12 @@ struct Walker {
         return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
     }
 
-    void Emit(Graphic& g, RectTransform& rt, float alpha, bool clipped, const Rect& clip, const CutoutMask* cutout,
-              const Selectable* selectable) {
+    void Emit(Graphic& g, RectTransform& rt, Layer& layer, float alpha, bool clipped, const Rect& clip,
+              const CutoutMask* cutout, const Selectable* selectable) {
         UiDrawItem item;
         item.object = &g.gameObject();
         item.worldSpace = world;
-        item.canvasOrder = canvasOrder;
+        item.canvasOrder = layer.order;
         if (world) {
             rt.GetWorldCorners(item.corners);
         } else {
@@ -221,7 +237,7 @@ struct Walker {
         } else {
             item.kind = UiDrawItem::Kind::Image;
         }
-        out.items.push_back(std::move(item));
+        layer.items.push_back(std::move(item));
     }
 };
 
@@ -238,19 +254,22 @@ UiDrawList BuildUiDrawList() {
         if (!c->gameObject().activeInHierarchy()) continue;
         (c->isScreenSpace() ? screen : world).push_back(c);
     }
-    std::stable_sort(screen.begin(), screen.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    Walker walker{list};
-    for (Canvas* c : screen) {
-        walker.canvasOrder = c->sortingOrder();
-        walker.Node(c->gameObject().transform(), 1.0f, false, Rect(), nullptr);
-    }
+    // Layers draw from the lowest sorting order up; among equals, in the order they came.
+    auto flatten = [&list](std::vector<Layer>& layers) {
+        std::stable_sort(layers.begin(), layers.end(), [](const Layer& x, const Layer& y) { return x.order < y.order; });
+        for (Layer& l : layers)
+            list.items.insert(list.items.end(), std::make_move_iterator(l.items.begin()),
+                              std::make_move_iterator(l.items.end()));
+    };
+    std::vector<Layer> layers;
+    Walker walker{layers};
+    for (Canvas* c : screen) walker.Root(*c);
+    flatten(layers);
     list.screenItems = static_cast<int>(list.items.size());
+    layers.clear();
     walker.world = true;
-    for (Canvas* c : world) {
-        walker.canvasOrder = c->sortingOrder();
-        walker.Node(c->gameObject().transform(), 1.0f, false, Rect(), nullptr);
-    }
+    for (Canvas* c : world) walker.Root(*c);
+    flatten(layers);
     return list;
 }
 

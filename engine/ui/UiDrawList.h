@@ -1,7 +1,8 @@
 #pragma once
 // What the UI shows, as plain records in drawing order: canvases from the lowest sorting
-// order up (creation order among equals), and within a canvas a parent before its
-// children and earlier siblings before later ones. Each record carries its corners, its
+// order up (creation order among equals; a nested canvas with overrideSorting is a layer
+// of its own at its order, as an open drop-down's list is), and within a canvas a parent
+// before its children and earlier siblings before later ones. Each record carries its corners, its
 // colour after the canvas groups above, the clip rectangle of the masks above and, for
 // a dimming overlay, the hole its cut-out leaves. A front-end draws these in order.
 #include <string>

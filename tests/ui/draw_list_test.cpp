@@ -52,6 +52,21 @@ TEST_F(UiDrawListTest, ParentsBeforeChildrenAndHigherCanvasesLast) {
     EXPECT_FLOAT_EQ(p->corners[2].y, 690.0f);
 }
 
+TEST_F(UiDrawListTest, ANestedCanvasThatSortsOnItsOwnDrawsAtItsOrder) {
+    Image* list = UiFactory::CreateImage("OpenList", root, Vector2(100, 100));
+    Canvas* own = list->gameObject().AddComponent<Canvas>();
+    own->SetOverrideSorting(true);
+    own->SetSortingOrder(30000);
+    UiFactory::CreateText("Option", &list->transform(), "one");
+    UiFactory::CreateImage("LaterSibling", root, Vector2(10, 10));
+    Canvas* top = UiFactory::CreateCanvas("Top", 5);
+    UiFactory::CreateImage("OnTop", top->rectTransform(), Vector2(10, 10));
+    Step();
+    EXPECT_EQ(Order(BuildUiDrawList()), (std::vector<std::string>{"LaterSibling", "OnTop", "OpenList", "Option"}));
+    own->SetOverrideSorting(false);  // then it is part of its parent's tree
+    EXPECT_EQ(Order(BuildUiDrawList()), (std::vector<std::string>{"OpenList", "Option", "LaterSibling", "OnTop"}));
+}
+
 TEST_F(UiDrawListTest, HiddenTransparentAndDisabledCanvasesAreLeftOut) {
     UiFactory::CreateImage("Hidden", root)->gameObject().SetActive(false);
     UiFactory::CreateImage("Clear", root)->SetColor(Color(1, 1, 1, 0));
