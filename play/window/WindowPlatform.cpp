@@ -190,6 +190,7 @@ public:
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        lastItems_.clear();
         for (engine::Camera* cam : frame.cameras) {
             const engine::Rect r = cam->pixelRect();
             const GLint x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
@@ -201,7 +202,8 @@ public:
             const engine::Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            world_.Draw(engine::BuildRenderList(*cam), cam->worldToCameraMatrix(), cam->projectionMatrix());
+            lastItems_ = engine::BuildRenderList(*cam);
+            world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix());
             glDisable(GL_SCISSOR_TEST);
         }
         glViewport(0, 0, w, h);
@@ -237,7 +239,7 @@ private:
             };
             DrawUiItems(ui, ui.screenItems, static_cast<int>(ui.items.size()), *ImGui::GetBackgroundDrawList(),
                         window_.fonts(), project, fh);
-            for (const engine::RenderItem& item : engine::BuildRenderList(cam)) {
+            for (const engine::RenderItem& item : lastItems_) {
                 if (item.kind != engine::RenderItem::Kind::Sprite || item.sprite.empty()) continue;
                 float x = 0, y = 0;
                 if (!project(item.model.GetPosition(), x, y)) continue;
@@ -258,6 +260,7 @@ private:
     SdlWindow& window_;
     DesktopInput& input_;
     GlWorld world_;
+    std::vector<engine::RenderItem> lastItems_;  // what the camera drawn last saw
     long frames_ = 0;
     long measured_ = 0;
     double totalMs_ = 0.0;

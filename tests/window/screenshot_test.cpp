@@ -16,7 +16,10 @@
 #include "engine/media/Material.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
@@ -153,8 +156,31 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     auto* mesh = crate->AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube);
     mesh->SetSharedMaterial(engine::Material::Create("CrateRed", engine::Color(0.9f, 0.1f, 0.1f, 1)));
 
+    // A sign on a world-space canvas and a sprite, to the left.
+    engine::Canvas* signCanvas = engine::UiFactory::CreateCanvas("ShotSign");
+    signCanvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    auto* sign = signCanvas->rectTransform();
+    sign->SetSizeDelta(engine::Vector2(200, 100));
+    sign->SetLocalScale(engine::Vector3(0.01f, 0.01f, 0.01f));
+    sign->SetPositionAndRotation(view.position() + view.forward() * 6.0f - view.right() * 2.0f + view.up() * 1.0f,
+                                 view.rotation());
+    engine::UiFactory::CreatePanel("SignFace", sign)->SetColor(engine::Color(0.1f, 0.8f, 0.2f, 1));
+    auto* sprite = engine::GameObject::Create("ShotSprite")->AddComponent<engine::SpriteRenderer>();
+    sprite->transform().SetPositionAndRotation(view.position() + view.forward() * 6.0f - view.right() * 2.0f -
+                                                   view.up() * 1.2f,
+                                               view.rotation());
+    sprite->SetColor(engine::Color(0.1f, 0.2f, 0.9f, 1));
+
     Png world;
     Shoot(driver, "game-world.png", world);
+    {
+        const engine::Vector3 at = cam->WorldToScreenPoint(sign->position());
+        EXPECT_TRUE(Near(world.At(engine::Vector2(at.x, at.y)), engine::Color(0.1f, 0.8f, 0.2f, 1)))
+            << "on the world-space sign";
+        const engine::Vector3 sp = cam->WorldToScreenPoint(sprite->transform().position());
+        const engine::Color seen = world.At(engine::Vector2(sp.x + 20, sp.y + 20));  // clear of its name label
+        EXPECT_TRUE(Near(seen, engine::Color(0.1f, 0.2f, 0.9f, 1))) << "on the sprite";
+    }
     const engine::UiDrawList hud = engine::BuildUiDrawList();
     const engine::Color sky = cam->backgroundColor();
 
