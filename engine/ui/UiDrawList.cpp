@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
@@ -206,6 +207,7 @@ struct Walker {
         if (selectable) {
             item.selectable = true;
             item.state = selectable->currentSelectionState();
+            if (auto* field = dynamic_cast<const InputField*>(selectable)) item.editing = field->isFocused();
         }
         if (auto* image = dynamic_cast<Image*>(&g)) {
             item.kind = UiDrawItem::Kind::Image;

@@ -48,6 +48,7 @@ struct UiDrawItem {
     // The look of the widget this graphic belongs to (a button's own image).
     bool selectable = false;
     Selectable::SelectionState state = Selectable::SelectionState::Normal;
+    bool editing = false;  // an input field that has the keyboard
     // Images.
     std::string sprite;
     Image::Type imageType = Image::Type::Simple;

@@ -260,6 +260,8 @@ void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& o
                 DrawHollow(out, q, item.hole, windowHeight, col);
             else
                 DrawImage(out, q, item, col);
+            // A field taking typed text shows a ring.
+            if (item.editing) out.AddQuad(q.p[0], q.p[1], q.p[2], q.p[3], IM_COL32(90, 160, 255, 255), 2.0f);
         }
         if (item.clipped) out.PopClipRect();
     }

@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiProbe.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDrawList.h"
@@ -145,6 +147,15 @@ TEST_F(UiDrawListTest, ButtonsReportTheirState) {
     b->SetInteractable(false);
     EXPECT_EQ(ItemOf(BuildUiDrawList(), "Go")->state, Selectable::SelectionState::Disabled);
     EXPECT_FALSE(ItemOf(BuildUiDrawList(), "Text")->selectable);  // the label is not the button
+}
+
+TEST_F(UiDrawListTest, AFieldTakingTypedTextSaysSo) {
+    InputField* field = UiFactory::CreateInputField("Name", root);
+    Step();
+    EXPECT_FALSE(ItemOf(BuildUiDrawList(), "Name")->editing);
+    ASSERT_TRUE(UiProbe::Type("Name", "Ali", false));
+    EXPECT_TRUE(ItemOf(BuildUiDrawList(), "Name")->editing);
+    EXPECT_EQ(field->text(), "Ali");
 }
 
 TEST_F(UiDrawListTest, TextsCarryTheirSizeAlignmentAndFill) {
