@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -29,15 +30,15 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
+uniform int uLit;  // 0 unlit, 1 lit on the outside, 2 lit on both faces (flat shapes)
 uniform vec3 uLight;
 uniform float uAmbient;
 out vec4 fragColor;
 void main() {
     float light = 1.0;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        light = uAmbient + (1.0 - uAmbient) * abs(dot(n, -uLight));
+    if (uLit > 0) {
+        float d = dot(normalize(vNormal), -uLight);
+        light = uAmbient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
     }
     fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
 }
@@ -70,31 +71,26 @@ Verts CubeVerts() {
     return v;
 }
 
-// A surface of revolution about y: profile(t) gives (radius, y) for t in 0..1.
+// A surface of revolution about y: profile(t) gives (radius, y) for t in 0..1, bottom to
+// top. Normals come from the profile's slope, so round shapes shade smoothly.
 Verts Revolve(const std::function<std::pair<float, float>(float)>& profile, int rings, int segments) {
     Verts v;
-    auto point = [&](int r, int s, engine::Vector3& p) {
-        const auto [radius, y] = profile(static_cast<float>(r) / rings);
+    auto vertex = [&](int r, int s) {
+        const float t = static_cast<float>(r) / rings;
+        const auto [radius, y] = profile(t);
+        const float e = 0.5f / rings;
+        const auto [r0, y0] = profile(std::max(0.0f, t - e));
+        const auto [r1, y1] = profile(std::min(1.0f, t + e));
         const float a = 2.0f * kPi * static_cast<float>(s) / segments;
-        p = engine::Vector3(radius * std::cos(a), y, radius * std::sin(a));
+        const float c = std::cos(a), sn = std::sin(a);
+        // The tangent (dr, dy) turned outward: (dy, -dr) in the profile's plane.
+        engine::Vector3 n(c * (y1 - y0), -(r1 - r0), sn * (y1 - y0));
+        n = n.sqrMagnitude() > 1e-12f ? n.normalized() : engine::Vector3(0, y > 0 ? 1.0f : -1.0f, 0);
+        Push(v, engine::Vector3(radius * c, y, radius * sn), n);
     };
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            engine::Vector3 p[4];
-            point(r, s, p[0]);
-            point(r + 1, s, p[1]);
-            point(r + 1, s + 1, p[2]);
-            point(r, s + 1, p[3]);
-            engine::Vector3 n = engine::Vector3::Cross(p[1] - p[0], p[3] - p[0]);
-            if (n.sqrMagnitude() < 1e-12f) n = engine::Vector3::Cross(p[2] - p[1], p[0] - p[1]);
-            // Smooth normals: the radial direction with the profile's slope.
-            for (int i : {0, 1, 2, 0, 2, 3}) {
-                engine::Vector3 radial(p[i].x, 0.0f, p[i].z);
-                engine::Vector3 nn = radial.sqrMagnitude() > 1e-10f ? radial.normalized() : engine::Vector3(0, p[i].y > 0 ? 1.0f : -1.0f, 0);
-                if (std::fabs(n.y) > 0.0f && n.sqrMagnitude() > 0.0f) nn = (nn + engine::Vector3(0, n.normalized().y, 0)).normalized();
-                Push(v, p[i], nn);
-            }
-        }
+        for (int s = 0; s < segments; ++s)
+            for (auto [dr, ds] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) vertex(r + dr, s + ds);
     return v;
 }
 
@@ -113,12 +109,12 @@ Verts CapsuleVerts() {
 }
 
 Verts CylinderVerts() {
-    Verts v = Revolve([](float t) {
+    // Flat caps and a straight side; the rings fall on the rims, so each part is flat.
+    return Revolve([](float t) {
         if (t < 0.2f) return std::pair{t / 0.2f * 0.5f, -0.5f};
         if (t > 0.8f) return std::pair{(1.0f - t) / 0.2f * 0.5f, 0.5f};
         return std::pair{0.5f, -0.5f + (t - 0.2f) / 0.6f};
     }, 5, 24);
-    return v;
 }
 
 Verts PlaneVerts() {
@@ -196,7 +192,7 @@ struct GlWorld::Impl {
     }
 
     void Set(const engine::Matrix4x4& viewProjection, const engine::Matrix4x4& model, const engine::Color& color,
-             const engine::Color& emission, bool lit) {
+             const engine::Color& emission, int lit) {
         const engine::Matrix4x4 mvp = viewProjection * model;
         float normal[9];
         NormalMatrix(model, normal);
@@ -204,7 +200,7 @@ struct GlWorld::Impl {
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
         glUniform4f(uColor, color.r, color.g, color.b, color.a);
         glUniform3f(uEmission, emission.r, emission.g, emission.b);
-        glUniform1i(uLit, lit ? 1 : 0);
+        glUniform1i(uLit, lit);
     }
 
     void DrawMesh(const Mesh& m) {
@@ -278,11 +274,13 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                     const float grow = 1.0f + 0.02f * std::max(1.0f, item.outlineWidth);
                     glDepthMask(GL_FALSE);
                     g.Set(vp, item.model * engine::Matrix4x4::Scale(engine::Vector3(grow, grow, grow)),
-                          item.outlineColor, engine::Color::black(), false);
+                          item.outlineColor, engine::Color::black(), 0);
                     g.DrawMesh(mesh);
                     glDepthMask(GL_TRUE);
                 }
-                g.Set(vp, item.model, color, item.emission, item.kind == engine::RenderItem::Kind::Mesh);
+                const bool flat = item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad;
+                g.Set(vp, item.model, color, item.emission,
+                      item.kind == engine::RenderItem::Kind::Sprite ? 0 : flat ? 2 : 1);
                 g.DrawMesh(mesh);
                 break;
             }
@@ -295,7 +293,7 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                     const float verts[12] = {a.x, a.y, a.z, 0, 1, 0, b.x, b.y, b.z, 0, 1, 0};
                     glBindBuffer(GL_ARRAY_BUFFER, g.line.vbo);
                     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
-                    g.Set(vp, engine::Matrix4x4::identity(), c, engine::Color::black(), false);
+                    g.Set(vp, engine::Matrix4x4::identity(), c, engine::Color::black(), 0);
                     g.DrawMesh(g.line);
                 }
                 break;

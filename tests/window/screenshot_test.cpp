@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Camera.h"
@@ -156,6 +157,20 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     auto* mesh = crate->AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube);
     mesh->SetSharedMaterial(engine::Material::Create("CrateRed", engine::Color(0.9f, 0.1f, 0.1f, 1)));
 
+    // The round shapes in a row above, each in its colour, lit.
+    const engine::PrimitiveShape round[] = {engine::PrimitiveShape::Sphere, engine::PrimitiveShape::Capsule,
+                                            engine::PrimitiveShape::Cylinder};
+    std::vector<engine::GameObject*> shapes;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("ShotShape" + std::to_string(i));
+        go->transform().SetPosition(view.position() + view.forward() * 8.0f + view.right() * (0.5f + 1.6f * i) +
+                                    view.up() * 1.8f);
+        auto* r = go->AddComponent<engine::MeshRenderer>(round[i]);
+        r->SetShape(round[i]);
+        r->SetSize(r->size() * 0.6f);
+        r->SetSharedMaterial(engine::Material::Create("Gold", engine::Color(0.9f, 0.7f, 0.1f, 1)));
+        shapes.push_back(go);
+    }
     // A sign on a world-space canvas and a sprite, to the left.
     engine::Canvas* signCanvas = engine::UiFactory::CreateCanvas("ShotSign");
     signCanvas->SetRenderMode(engine::RenderMode::WorldSpace);
@@ -180,6 +195,12 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
         const engine::Vector3 sp = cam->WorldToScreenPoint(sprite->transform().position());
         const engine::Color seen = world.At(engine::Vector2(sp.x + 20, sp.y + 20));  // clear of its name label
         EXPECT_TRUE(Near(seen, engine::Color(0.1f, 0.2f, 0.9f, 1))) << "on the sprite";
+        for (engine::GameObject* go : shapes) {
+            const engine::Vector3 at = cam->WorldToScreenPoint(go->transform().position());
+            const engine::Color c = world.At(engine::Vector2(at.x, at.y));
+            EXPECT_GT(c.r, c.b + 0.2f) << go->name();
+            EXPECT_GT(c.g, c.b + 0.1f) << go->name();
+        }
     }
     const engine::UiDrawList hud = engine::BuildUiDrawList();
     const engine::Color sky = cam->backgroundColor();
