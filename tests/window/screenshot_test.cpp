@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
+#include "engine/media/Outline.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Window.h"
 #include "engine/ui/Canvas.h"
@@ -156,6 +158,10 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     crate->transform().SetPosition(view.position() + view.forward() * 6.0f + view.right() * 2.0f - view.up() * 1.0f);
     auto* mesh = crate->AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube);
     mesh->SetSharedMaterial(engine::Material::Create("CrateRed", engine::Color(0.9f, 0.1f, 0.1f, 1)));
+    // Aimed at: its outline shows around it, not over it.
+    auto* outline = crate->AddComponent<engine::Outline>();
+    outline->SetColor(engine::Color(1, 1, 0, 1));
+    outline->SetWidth(4);
 
     // The round shapes in a row above, each in its colour, lit.
     const engine::PrimitiveShape round[] = {engine::PrimitiveShape::Sphere, engine::PrimitiveShape::Capsule,
@@ -213,6 +219,13 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     EXPECT_GT(c.r, 0.35f);
     EXPECT_LT(c.g, 0.12f);
     EXPECT_LT(c.b, 0.12f);
+    // Just right of the crate's outermost corner on screen: the outline.
+    float right = 0.0f;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f})
+                right = std::max(right, cam->WorldToScreenPoint(crate->transform().position() + engine::Vector3(x, y, z)).x);
+    EXPECT_TRUE(Near(world.At(engine::Vector2(right + 2.0f, s.y)), engine::Color(1, 1, 0, 1), 0.1f)) << "the outline";
 
     const engine::Rect cash =
         engine::RectTransform::From(&engine::UiProbe::Find("CashContainer")->transform())->screenRect();
