@@ -21,6 +21,10 @@
 #include "engine/media/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiDrawList.h"
@@ -111,7 +115,7 @@ protected:
     }
 
     // Draws one more frame into a PNG and reads it back.
-    void Shoot(play::ScenarioDriver& driver, const std::string& name, Png& png) {
+    void Shoot(play::ScenarioDriver& driver, const std::string& name, Png& png, size_t minColours = 8) {
         const std::string path = (shots / name).string();
         std::filesystem::remove(path);
         platform.window->RequestScreenshot(path);
@@ -120,7 +124,7 @@ protected:
         ASSERT_TRUE(png.Load(path)) << path;
         ASSERT_EQ(png.width, 1280);
         ASSERT_EQ(png.height, 720);
-        EXPECT_GT(png.DistinctColours(), 8u) << name << " looks blank";
+        EXPECT_GE(png.DistinctColours(), minColours) << name << " looks blank";
     }
 
     testsupport::TempDataDir data;
@@ -267,6 +271,77 @@ TEST_F(WindowScreenshotTest, AScenarioPlaysTheSameInTheWindowAsHeadless) {
     const std::string windowed = run(&platform);
     EXPECT_NE(headless.find("state checksum"), std::string::npos) << headless;
     EXPECT_EQ(windowed, headless);
+}
+
+// The HUD's widgets as the layout places them: a slider's fill, a toggle's check mark, a
+// scroll view clipping its content, and the tutorial's dimming overlay with its hole.
+TEST_F(WindowScreenshotTest, WidgetsMasksAndTheCutOut) {
+    ASSERT_NO_FATAL_FAILURE(Open(1280, 720));
+    play::HeadlessSession session(1, &platform);
+    platform.input->SetPlayerControl(false);
+    play::GameRig rig;
+    play::ScenarioDriver driver(session.engine(), rig, nullptr, 1.0 / 60.0);
+    driver.RunUntil(0.1, [] { return false; });
+
+    // Over everything else, on a plain grey ground; canvas units are pixels here.
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("ShotWidgets", 1000);
+    engine::RectTransform* root = canvas->rectTransform();
+    const engine::Color ground(0.5f, 0.5f, 0.5f, 1);
+    engine::UiFactory::CreatePanel("Ground", root)->SetColor(ground);
+    auto place = [](engine::Component* c, engine::Vector2 at) {
+        static_cast<engine::RectTransform&>(c->transform()).SetAnchoredPosition(at);
+    };
+    engine::Slider* slider = engine::UiFactory::CreateSlider("Volume", root, engine::Vector2(400, 40));
+    place(slider, engine::Vector2(-300, 200));
+    slider->gameObject().GetComponent<engine::Image>()->SetColor(engine::Color(0.1f, 0.1f, 0.3f, 1));
+    engine::UiProbe::FindWidget<engine::Image>("ShotWidgets/Volume/Fill Area/Fill")->SetColor(engine::Color(0.1f, 0.9f, 0.2f, 1));
+    slider->SetValue(0.5f);
+    engine::Toggle* toggle = engine::UiFactory::CreateToggle("Music", root, "Music", engine::Vector2(200, 40));
+    place(toggle, engine::Vector2(200, 200));
+    toggle->gameObject().GetComponent<engine::Image>()->SetColor(engine::Color(0.3f, 0.1f, 0.1f, 1));
+    toggle->graphic->SetColor(engine::Color(1, 0.9f, 0.1f, 1));
+    toggle->SetIsOn(true);
+    engine::ScrollRect* scroll = engine::UiFactory::CreateScrollView("List", root, engine::Vector2(200, 200));
+    place(scroll, engine::Vector2(-300, -150));
+    engine::Image* tall = engine::UiFactory::CreateImage("Tall", scroll->content.Get(), engine::Vector2(180, 1000));
+    tall->SetColor(engine::Color(0.9f, 0.3f, 0.1f, 1));
+    // The overlay dims all but the hole over the target.
+    engine::Image* target = engine::UiFactory::CreateImage("Target", root, engine::Vector2(160, 80));
+    place(target, engine::Vector2(300, -150));
+    target->SetColor(engine::Color(0.2f, 0.9f, 0.9f, 1));
+    engine::Image* dim = engine::UiFactory::CreatePanel("Dim", root);
+    dim->SetColor(engine::Color(0, 0, 0, 0.5f));
+    dim->gameObject().AddComponent<engine::CutoutMask>()->SetHole(
+        static_cast<engine::RectTransform*>(&target->transform()));
+    driver.RunUntil(0.1, [] { return false; });
+
+    Png png;
+    Shoot(driver, "widgets.png", png, 6);
+    const engine::UiDrawList list = engine::BuildUiDrawList();
+    auto rectOf = [](const std::string& path) {
+        return engine::RectTransform::From(&engine::UiProbe::Find(path)->transform())->screenRect();
+    };
+    auto expectComposite = [&](engine::Vector2 p, const char* what) {
+        EXPECT_TRUE(Near(png.At(p), Composite(list, p, engine::Color(0.08f, 0.08f, 0.09f, 1)))) << what;
+    };
+    const engine::Rect hole = rectOf("Target");
+    EXPECT_TRUE(Near(png.At(hole.center()), engine::Color(0.2f, 0.9f, 0.9f, 1))) << "the hole shows the target undimmed";
+    EXPECT_TRUE(Near(png.At(engine::Vector2(hole.xMax() + 10, hole.center().y)), ground * 0.5f + engine::Color(0, 0, 0, 0.5f)))
+        << "beside the hole the ground is dimmed";
+    const engine::Rect fill = rectOf("ShotWidgets/Volume/Fill Area/Fill");
+    expectComposite(engine::Vector2(fill.xMin() + 4, fill.center().y), "the slider's fill");
+    const engine::Rect bar = rectOf("ShotWidgets/Volume");
+    EXPECT_LT(fill.xMax(), bar.xMax() - 100) << "half way";
+    EXPECT_FALSE(Near(png.At(engine::Vector2(fill.xMin() + 4, fill.center().y)),
+                      png.At(engine::Vector2(bar.xMax() - 4, fill.center().y)))) << "the fill stands out";
+    const engine::Rect check = rectOf("ShotWidgets/Music/Checkmark");
+    expectComposite(engine::Vector2(check.xMin() + 3, check.yMin() + 3), "the toggle's check mark");
+    EXPECT_FALSE(Near(png.At(engine::Vector2(check.xMin() + 3, check.yMin() + 3)),
+                      png.At(engine::Vector2(check.xMax() + 40, check.yMin() + 3)))) << "the check mark shows";
+    // The list's content runs far below its view, but nothing shows past the view's edge.
+    const engine::Rect view = rectOf("ShotWidgets/List");
+    const engine::Color below = png.At(engine::Vector2(view.center().x, view.yMin() - 6));
+    EXPECT_TRUE(Near(below, ground * 0.5f + engine::Color(0, 0, 0, 0.5f))) << "the scroll view clips its content";
 }
 
 }  // namespace
