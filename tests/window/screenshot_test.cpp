@@ -95,6 +95,16 @@ engine::Color Composite(const engine::UiDrawList& list, engine::Vector2 p, engin
     return under;
 }
 
+// A game session shown in the window, stepped by a scenario driver that plays nothing.
+struct Watched {
+    Watched(int seed, engine::Platform& platform) : session(seed, &platform), driver(session.engine(), rig, nullptr, 1.0 / 60.0) {
+        platform.input->SetPlayerControl(false);
+    }
+    play::HeadlessSession session;
+    play::GameRig rig;
+    play::ScenarioDriver driver;
+};
+
 class WindowScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -134,10 +144,8 @@ protected:
 
 TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     ASSERT_NO_FATAL_FAILURE(Open(1280, 720));
-    play::HeadlessSession session(7, &platform);
-    platform.input->SetPlayerControl(false);
-    play::GameRig rig;
-    play::ScenarioDriver driver(session.engine(), rig, nullptr, 1.0 / 60.0);
+    Watched watched(7, platform);
+    play::ScenarioDriver& driver = watched.driver;
     ASSERT_TRUE(driver.RunUntil(30.0, [] {
         const auto* menu = engine::FindObjectOfType<game::MainMenu>();
         return menu && menu->menuShown();
@@ -277,10 +285,8 @@ TEST_F(WindowScreenshotTest, AScenarioPlaysTheSameInTheWindowAsHeadless) {
 // scroll view clipping its content, and the tutorial's dimming overlay with its hole.
 TEST_F(WindowScreenshotTest, WidgetsMasksAndTheCutOut) {
     ASSERT_NO_FATAL_FAILURE(Open(1280, 720));
-    play::HeadlessSession session(1, &platform);
-    platform.input->SetPlayerControl(false);
-    play::GameRig rig;
-    play::ScenarioDriver driver(session.engine(), rig, nullptr, 1.0 / 60.0);
+    Watched watched(1, platform);
+    play::ScenarioDriver& driver = watched.driver;
     driver.RunUntil(0.1, [] { return false; });
 
     // Over everything else, on a plain grey ground; canvas units are pixels here.
