@@ -33,11 +33,18 @@ bool ParseHexColor(std::string_view v, Color& out) {
 bool ParseColorValue(std::string_view v, Color& out) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     if (ParseHexColor(v, out)) return true;
-    static const std::pair<std::string_view, Color> kNamed[] = {
-        {"red", Color::red()},       {"green", Color(0, 0.5f, 0, 1)}, {"blue", Color::blue()},
-        {"white", Color::white()},   {"black", Color::black()},       {"yellow", Color(1, 1, 0, 1)},
-        {"cyan", Color::cyan()},     {"magenta", Color(1, 0, 1, 1)},  {"grey", Color(0.5f, 0.5f, 0.5f, 1)},
-        {"gray", Color(0.5f, 0.5f, 0.5f, 1)}, {"orange", Color(1, 0.65f, 0, 1)}, {"lime", Color::green()}};
+    static const std::pair<std::string_view, Color> kNamed[] = {{"red", Color::red()},
+                                                                {"green", Color(0, 0.5f, 0, 1)},
+                                                                {"blue", Color::blue()},
+                                                                {"white", Color::white()},
+                                                                {"black", Color::black()},
+                                                                {"yellow", Color(1, 1, 0, 1)},
+                                                                {"cyan", Color::cyan()},
+                                                                {"magenta", Color(1, 0, 1, 1)},
+                                                                {"grey", Color(0.5f, 0.5f, 0.5f, 1)},
+                                                                {"gray", Color(0.5f, 0.5f, 0.5f, 1)},
+                                                                {"orange", Color(1, 0.65f, 0, 1)},
+                                                                {"lime", Color::green()}};
     for (const auto& [name, c] : kNamed)
         if (v == name) {
             out = c;
@@ -229,9 +236,10 @@ struct Walker {
             else if (!text->text().empty())
                 item.runs.push_back(TextRun{text->text(), item.color, fontSize * unit, false, false});
             for (TextRun& r : item.runs) {
-                r.bold = r.bold || text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
-                r.italic = r.italic || text->fontStyle() == FontStyle::Italic ||
-                           text->fontStyle() == FontStyle::BoldAndItalic;
+                r.bold =
+                    r.bold || text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
+                r.italic =
+                    r.italic || text->fontStyle() == FontStyle::Italic || text->fontStyle() == FontStyle::BoldAndItalic;
             }
             item.alignment = text->alignment();
             item.lineSpacing = text->lineSpacing();
@@ -258,7 +266,8 @@ UiDrawList BuildUiDrawList() {
     }
     // Layers draw from the lowest sorting order up; among equals, in the order they came.
     auto flatten = [&list](std::vector<Layer>& layers) {
-        std::stable_sort(layers.begin(), layers.end(), [](const Layer& x, const Layer& y) { return x.order < y.order; });
+        std::stable_sort(layers.begin(), layers.end(),
+                         [](const Layer& x, const Layer& y) { return x.order < y.order; });
         for (Layer& l : layers)
             list.items.insert(list.items.end(), std::make_move_iterator(l.items.begin()),
                               std::make_move_iterator(l.items.end()));

@@ -18,27 +18,48 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDLK_MINUS: return KeyCode::Minus;
-        case SDLK_PERIOD: return KeyCode::Period;
-        case SDLK_COMMA: return KeyCode::Comma;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -59,7 +80,8 @@ engine::Joystick* ShownStick() {
     return nullptr;
 }
 
-DesktopInput::DesktopInput(int screenHeight, DesktopNames names) : screenHeight_(screenHeight), names_(std::move(names)) {
+DesktopInput::DesktopInput(int screenHeight, DesktopNames names)
+    : screenHeight_(screenHeight), names_(std::move(names)) {
     SDL_StartTextInput();
 }
 
@@ -85,13 +107,16 @@ void DesktopInput::PressEscape() {
     engine::GameObject* button = Pressable(names_.resumeButton);
     if (!button) button = Pressable(names_.pauseButton);
     if (!button || keyPress_.down()) return;
-    keyPress_.Down(engine::RectTransform::From(&button->transform())->screenRect().center(), engine::Time::unscaledTimeAsDouble());
+    keyPress_.Down(engine::RectTransform::From(&button->transform())->screenRect().center(),
+                   engine::Time::unscaledTimeAsDouble());
     keyPressLift_ = true;
 }
 
 void DesktopInput::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: closeRequested_ = true; return;
+        case SDL_QUIT:
+            closeRequested_ = true;
+            return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && control_) {
@@ -99,7 +124,8 @@ void DesktopInput::Handle(const SDL_Event& e) {
                 engine::Input::ReleaseAll();
             }
             return;
-        default: break;
+        default:
+            break;
     }
     if (!control_) return;
     switch (e.type) {
@@ -108,7 +134,10 @@ void DesktopInput::Handle(const SDL_Event& e) {
             if (e.key.repeat) return;
             const bool down = e.type == SDL_KEYDOWN;
             if (auto key = KeyOf(e.key.keysym.sym)) {
-                if (down) engine::Input::InjectKeyDown(*key); else engine::Input::InjectKeyUp(*key);
+                if (down)
+                    engine::Input::InjectKeyDown(*key);
+                else
+                    engine::Input::InjectKeyUp(*key);
             }
             if (e.key.keysym.sym == SDLK_ESCAPE && down) PressEscape();
             if (e.key.keysym.sym == SDLK_e) {
@@ -121,7 +150,9 @@ void DesktopInput::Handle(const SDL_Event& e) {
             }
             return;
         }
-        case SDL_TEXTINPUT: engine::Input::InjectText(e.text.text); return;
+        case SDL_TEXTINPUT:
+            engine::Input::InjectText(e.text.text);
+            return;
         case SDL_MOUSEWHEEL:
             engine::Input::InjectScroll(engine::Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
             return;
@@ -138,7 +169,8 @@ void DesktopInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             engine::Input::InjectPointerMove(kMousePointer, ToScreen(e.motion.x, e.motion.y));
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -149,7 +181,8 @@ void DesktopInput::SteerStick(engine::Vector2 keys) {
         return;
     }
     // The stick lets go by itself (the first-move report does): press again.
-    if (stick_.down() && !stick->isPressed() && engine::Time::unscaledTimeAsDouble() - stick_.pressTime() > 0.1) stick_.Up();
+    if (stick_.down() && !stick->isPressed() && engine::Time::unscaledTimeAsDouble() - stick_.pressTime() > 0.1)
+        stick_.Up();
     engine::RectTransform* base = stick->background.Get();
     const engine::Rect r = base->screenRect();
     if (!stick_.down()) {

@@ -95,26 +95,41 @@ Verts Revolve(const std::function<std::pair<float, float>(float)>& profile, int 
 }
 
 Verts SphereVerts() {
-    return Revolve([](float t) { const float a = kPi * (t - 0.5f); return std::pair{0.5f * std::cos(a), 0.5f * std::sin(a)}; }, 12, 20);
+    return Revolve(
+        [](float t) {
+            const float a = kPi * (t - 0.5f);
+            return std::pair{0.5f * std::cos(a), 0.5f * std::sin(a)};
+        },
+        12, 20);
 }
 
 // In a unit box: hemispheres squashed to half height around a short cylinder, so the
 // usual 1x2x1 size gives a round capsule.
 Verts CapsuleVerts() {
-    return Revolve([](float t) {
-        if (t < 0.25f) { const float a = kPi * (t / 0.25f * 0.5f - 0.5f); return std::pair{0.5f * std::cos(a), -0.25f + 0.25f * std::sin(a)}; }
-        if (t > 0.75f) { const float a = kPi * ((t - 0.75f) / 0.25f * 0.5f); return std::pair{0.5f * std::cos(a), 0.25f + 0.25f * std::sin(a)}; }
-        return std::pair{0.5f, -0.25f + (t - 0.25f)};
-    }, 16, 20);
+    return Revolve(
+        [](float t) {
+            if (t < 0.25f) {
+                const float a = kPi * (t / 0.25f * 0.5f - 0.5f);
+                return std::pair{0.5f * std::cos(a), -0.25f + 0.25f * std::sin(a)};
+            }
+            if (t > 0.75f) {
+                const float a = kPi * ((t - 0.75f) / 0.25f * 0.5f);
+                return std::pair{0.5f * std::cos(a), 0.25f + 0.25f * std::sin(a)};
+            }
+            return std::pair{0.5f, -0.25f + (t - 0.25f)};
+        },
+        16, 20);
 }
 
 Verts CylinderVerts() {
     // Flat caps and a straight side; the rings fall on the rims, so each part is flat.
-    return Revolve([](float t) {
-        if (t < 0.2f) return std::pair{t / 0.2f * 0.5f, -0.5f};
-        if (t > 0.8f) return std::pair{(1.0f - t) / 0.2f * 0.5f, 0.5f};
-        return std::pair{0.5f, -0.5f + (t - 0.2f) / 0.6f};
-    }, 5, 24);
+    return Revolve(
+        [](float t) {
+            if (t < 0.2f) return std::pair{t / 0.2f * 0.5f, -0.5f};
+            if (t > 0.8f) return std::pair{(1.0f - t) / 0.2f * 0.5f, 0.5f};
+            return std::pair{0.5f, -0.5f + (t - 0.2f) / 0.6f};
+        },
+        5, 24);
 }
 
 Verts PlaneVerts() {
@@ -165,7 +180,8 @@ GLuint Compile(GLenum kind, const char* src) {
 // The cofactor matrix carries normals through any scale, flat ones included.
 void NormalMatrix(const engine::Matrix4x4& m, float out[9]) {
     const engine::Vector3 a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1)), c(m(0, 2), m(1, 2), m(2, 2));
-    const engine::Vector3 cols[3] = {engine::Vector3::Cross(b, c), engine::Vector3::Cross(c, a), engine::Vector3::Cross(a, b)};
+    const engine::Vector3 cols[3] = {engine::Vector3::Cross(b, c), engine::Vector3::Cross(c, a),
+                                     engine::Vector3::Cross(a, b)};
     for (int i = 0; i < 3; ++i) {
         out[i * 3 + 0] = cols[i].x;
         out[i * 3 + 1] = cols[i].y;
@@ -182,12 +198,18 @@ struct GlWorld::Impl {
 
     const Mesh& MeshFor(engine::PrimitiveShape s) const {
         switch (s) {
-            case engine::PrimitiveShape::Sphere: return sphere;
-            case engine::PrimitiveShape::Capsule: return capsule;
-            case engine::PrimitiveShape::Cylinder: return cylinder;
-            case engine::PrimitiveShape::Plane: return plane;
-            case engine::PrimitiveShape::Quad: return quad;
-            default: return cube;
+            case engine::PrimitiveShape::Sphere:
+                return sphere;
+            case engine::PrimitiveShape::Capsule:
+                return capsule;
+            case engine::PrimitiveShape::Cylinder:
+                return cylinder;
+            case engine::PrimitiveShape::Plane:
+                return plane;
+            case engine::PrimitiveShape::Quad:
+                return quad;
+            default:
+                return cube;
         }
     }
 
@@ -278,9 +300,12 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                     g.DrawMesh(mesh);
                     glDepthMask(GL_TRUE);
                 }
-                const bool flat = item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad;
+                const bool flat =
+                    item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad;
                 g.Set(vp, item.model, color, item.emission,
-                      item.kind == engine::RenderItem::Kind::Sprite ? 0 : flat ? 2 : 1);
+                      item.kind == engine::RenderItem::Kind::Sprite ? 0
+                      : flat                                        ? 2
+                                                                    : 1);
                 g.DrawMesh(mesh);
                 break;
             }

@@ -19,7 +19,8 @@ public:
     GlWorld& operator=(const GlWorld&) = delete;
 
     // The items seen through a camera with this view and projection (OpenGL convention).
-    void Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view, const engine::Matrix4x4& projection);
+    void Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
+              const engine::Matrix4x4& projection);
 
     // The tint a texture name gives (a stable pale colour per name).
     static engine::Color TextureTint(const std::string& texture);

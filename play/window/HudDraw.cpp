@@ -22,7 +22,7 @@ ImU32 ToImColor(const engine::Color& c) {
 }
 
 struct Quad {
-    ImVec2 p[4];  // lower-left, upper-left, upper-right, lower-right (window pixels)
+    ImVec2 p[4];                         // lower-left, upper-left, upper-right, lower-right (window pixels)
     ImVec2 At(float u, float v) const {  // u across, v up
         const ImVec2 bottom(p[0].x + (p[3].x - p[0].x) * u, p[0].y + (p[3].y - p[0].y) * u);
         const ImVec2 top(p[1].x + (p[2].x - p[1].x) * u, p[1].y + (p[2].y - p[1].y) * u);
@@ -40,17 +40,23 @@ void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, 
     float span = 360.0f;
     ImVec2 centre(0.5f, 0.5f);
     switch (item.fillMethod) {
-        case engine::Image::FillMethod::Radial360: startDeg = item.fillOrigin * 90.0f; break;
+        case engine::Image::FillMethod::Radial360:
+            startDeg = item.fillOrigin * 90.0f;
+            break;
         case engine::Image::FillMethod::Radial180:
             span = 180.0f;
             startDeg = item.fillOrigin * 90.0f + 90.0f;
-            centre = item.fillOrigin == 0 ? ImVec2(0.5f, 0.0f) : item.fillOrigin == 1 ? ImVec2(1.0f, 0.5f)
-                     : item.fillOrigin == 2 ? ImVec2(0.5f, 1.0f) : ImVec2(0.0f, 0.5f);
+            centre = item.fillOrigin == 0   ? ImVec2(0.5f, 0.0f)
+                     : item.fillOrigin == 1 ? ImVec2(1.0f, 0.5f)
+                     : item.fillOrigin == 2 ? ImVec2(0.5f, 1.0f)
+                                            : ImVec2(0.0f, 0.5f);
             break;
         default:
             span = 90.0f;
-            centre = item.fillOrigin == 0 ? ImVec2(0, 0) : item.fillOrigin == 1 ? ImVec2(0, 1)
-                     : item.fillOrigin == 2 ? ImVec2(1, 1) : ImVec2(1, 0);
+            centre = item.fillOrigin == 0   ? ImVec2(0, 0)
+                     : item.fillOrigin == 1 ? ImVec2(0, 1)
+                     : item.fillOrigin == 2 ? ImVec2(1, 1)
+                                            : ImVec2(1, 0);
             startDeg = item.fillOrigin * 90.0f + 90.0f;
             break;
     }
@@ -83,7 +89,9 @@ void DrawImage(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, I
             case engine::Image::FillMethod::Vertical:
                 item.fillOrigin == 1 ? FillQuad(out, q, 0, 1.0f - f, 1, 1, col) : FillQuad(out, q, 0, 0, 1, f, col);
                 return;
-            default: FillRadial(out, q, item, col); return;
+            default:
+                FillRadial(out, q, item, col);
+                return;
         }
     }
     FillQuad(out, q, 0, 0, 1, 1, col);
@@ -94,7 +102,8 @@ void DrawHollow(ImDrawList& out, const Quad& q, const engine::Rect& hole, float 
     const float x0 = std::min({q.p[0].x, q.p[1].x}), x1 = std::max({q.p[2].x, q.p[3].x});
     const float y0 = std::min({q.p[1].y, q.p[2].y}), y1 = std::max({q.p[0].y, q.p[3].y});
     const float hx0 = std::clamp(hole.xMin(), x0, x1), hx1 = std::clamp(hole.xMax(), x0, x1);
-    const float hy0 = std::clamp(windowHeight - hole.yMax(), y0, y1), hy1 = std::clamp(windowHeight - hole.yMin(), y0, y1);
+    const float hy0 = std::clamp(windowHeight - hole.yMax(), y0, y1),
+                hy1 = std::clamp(windowHeight - hole.yMin(), y0, y1);
     out.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, hy0), col);
     out.AddRectFilled(ImVec2(x0, hy1), ImVec2(x1, y1), col);
     out.AddRectFilled(ImVec2(x0, hy0), ImVec2(hx0, hy1), col);
@@ -170,7 +179,8 @@ void DrawText(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, co
             const ImU32 col = ToImColor(r.color);
             out.AddText(font, r.size, at, col, p.text.c_str(), p.text.c_str() + p.text.size());
             if (r.bold && fonts.bold == fonts.regular)
-                out.AddText(font, r.size, ImVec2(at.x + 1.0f, at.y), col, p.text.c_str(), p.text.c_str() + p.text.size());
+                out.AddText(font, r.size, ImVec2(at.x + 1.0f, at.y), col, p.text.c_str(),
+                            p.text.c_str() + p.text.size());
             x += p.width;
         }
         y += lineHeight;
@@ -186,8 +196,8 @@ const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 const char* kBoldFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                 "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
 // Latin, punctuation, currency, arrows, Arabic and both presentation-form blocks.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
-                                0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
+                                0x21FF, 0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
 // Glyphs are rasterised once at this size and scaled to each text's size.
 constexpr float kFontPixels = 36.0f;
 
@@ -209,7 +219,8 @@ HudFonts LoadHudFonts() {
     fonts.regular = LoadFirst(kFontFiles, std::size(kFontFiles));
     fonts.bold = LoadFirst(kBoldFontFiles, std::size(kBoldFontFiles));
     if (!fonts.regular) {
-        engine::Debug::LogWarning("Window: no font with Arabic letters found (install fonts-dejavu-core); using the built-in font");
+        engine::Debug::LogWarning(
+            "Window: no font with Arabic letters found (install fonts-dejavu-core); using the built-in font");
         fonts.regular = ImGui::GetIO().Fonts->AddFontDefault();
     }
     if (!fonts.bold) fonts.bold = fonts.regular;
@@ -229,13 +240,18 @@ engine::Color TintFor(const engine::UiDrawItem& item) {
     using S = engine::Selectable::SelectionState;
     auto scale = [&](float k) { c = engine::Color(c.r * k, c.g * k, c.b * k, c.a); };
     switch (item.state) {
-        case S::Highlighted: scale(0.96f); break;
-        case S::Pressed: scale(0.78f); break;
+        case S::Highlighted:
+            scale(0.96f);
+            break;
+        case S::Pressed:
+            scale(0.78f);
+            break;
         case S::Disabled:
             scale(0.78f);
             c.a *= 0.5f;
             break;
-        default: break;
+        default:
+            break;
     }
     return c;
 }

@@ -1,8 +1,8 @@
 #include "play/window/WindowPlatform.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <stb_image_write.h>
@@ -83,8 +83,7 @@ public:
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         describe_ = std::string("window ") + std::to_string(width()) + "x" + std::to_string(height()) + " (" + driver +
-                    "), OpenGL " +
-                    (version ? version : "?") + " on " + (renderer ? renderer : "?");
+                    "), OpenGL " + (version ? version : "?") + " on " + (renderer ? renderer : "?");
         screenshot_ = config.screenshot;
         screenshotFrame_ = config.screenshotFrame;
         closeAfterShot_ = !config.screenshot.empty();
@@ -124,7 +123,8 @@ public:
             const auto before = std::chrono::steady_clock::now();
             if (before < next) {
                 std::this_thread::sleep_until(next);
-                sleptMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+                sleptMs_ +=
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
             }
             lastSwap_ = std::max(next, std::chrono::steady_clock::now());
         }
@@ -177,8 +177,9 @@ public:
     WindowRenderer(SdlWindow& window, DesktopInput& input) : window_(window), input_(input) {}
     ~WindowRenderer() override {
         if (measured_ > 0)
-            std::printf("window: %ld frames drawn at %dx%d, %.2f ms a frame on average (game step, drawing and showing)\n",
-                        frames_, window_.width(), window_.height(), totalMs_ / static_cast<double>(measured_));
+            std::printf(
+                "window: %ld frames drawn at %dx%d, %.2f ms a frame on average (game step, drawing and showing)\n",
+                frames_, window_.width(), window_.height(), totalMs_ / static_cast<double>(measured_));
     }
 
     void Render(const engine::RenderFrame& frame) override {

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/UiProbe.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiProbe.h"
 #include "ui/UiFixture.h"
 
 using namespace engine;

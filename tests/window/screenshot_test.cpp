@@ -13,29 +13,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Outline.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Window.h"
+#include "engine/storage/Files.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
-#include "engine/core/Engine.h"
-#include "engine/storage/Files.h"
 #include "play/GameScenario.h"
-#include "play/StartingProfile.h"
 #include "play/HeadlessRunner.h"
 #include "play/ScenarioDriver.h"
+#include "play/StartingProfile.h"
 #include "play/window/WindowPlatform.h"
 #include "support/TempDir.h"
 
@@ -70,8 +70,8 @@ struct Png {
         std::fabs(seen.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << seen.r * 255 << ", " << seen.g * 255 << ", " << seen.b * 255
-                                         << ") where (" << want.r * 255 << ", " << want.g * 255 << ", "
-                                         << want.b * 255 << ") was expected";
+                                         << ") where (" << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255
+                                         << ") was expected";
 }
 
 bool Covers(const engine::UiDrawItem& item, engine::Vector2 p) {
@@ -97,7 +97,8 @@ engine::Color Composite(const engine::UiDrawList& list, engine::Vector2 p, engin
 
 // A game session shown in the window, stepped by a scenario driver that plays nothing.
 struct Watched {
-    Watched(int seed, engine::Platform& platform) : session(seed, &platform), driver(session.engine(), rig, nullptr, 1.0 / 60.0) {
+    Watched(int seed, engine::Platform& platform)
+        : session(seed, &platform), driver(session.engine(), rig, nullptr, 1.0 / 60.0) {
         platform.input->SetPlayerControl(false);
     }
     play::HeadlessSession session;
@@ -155,7 +156,8 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     Shoot(driver, "menu.png", menu);
     // The widget on top at the play button's corner shows its own opaque colour.
     {
-        const engine::Rect r = engine::RectTransform::From(&engine::UiProbe::Find("PlayBtn")->transform())->screenRect();
+        const engine::Rect r =
+            engine::RectTransform::From(&engine::UiProbe::Find("PlayBtn")->transform())->screenRect();
         const engine::Vector2 p(r.xMin() + 3, r.yMin() + 3);
         const engine::Color want = Composite(engine::BuildUiDrawList(), p, engine::Color(0.08f, 0.08f, 0.09f, 1));
         EXPECT_TRUE(Near(menu.At(p), want)) << "under the play button";
@@ -199,9 +201,8 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
                                  view.rotation());
     engine::UiFactory::CreatePanel("SignFace", sign)->SetColor(engine::Color(0.1f, 0.8f, 0.2f, 1));
     auto* sprite = engine::GameObject::Create("ShotSprite")->AddComponent<engine::SpriteRenderer>();
-    sprite->transform().SetPositionAndRotation(view.position() + view.forward() * 6.0f - view.right() * 2.0f -
-                                                   view.up() * 1.2f,
-                                               view.rotation());
+    sprite->transform().SetPositionAndRotation(
+        view.position() + view.forward() * 6.0f - view.right() * 2.0f - view.up() * 1.2f, view.rotation());
     sprite->SetColor(engine::Color(0.1f, 0.2f, 0.9f, 1));
 
     Png world;
@@ -236,7 +237,8 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     for (float x : {-0.5f, 0.5f})
         for (float y : {-0.5f, 0.5f})
             for (float z : {-0.5f, 0.5f})
-                right = std::max(right, cam->WorldToScreenPoint(crate->transform().position() + engine::Vector3(x, y, z)).x);
+                right = std::max(right,
+                                 cam->WorldToScreenPoint(crate->transform().position() + engine::Vector3(x, y, z)).x);
     EXPECT_TRUE(Near(world.At(engine::Vector2(right + 2.0f, s.y)), engine::Color(1, 1, 0, 1), 0.1f)) << "the outline";
 
     const engine::Rect cash =
@@ -265,8 +267,8 @@ TEST_F(WindowScreenshotTest, AScenarioPlaysTheSameInTheWindowAsHeadless) {
             play::HeadlessSession session(3, shownOn);
             if (shownOn) shownOn->input->SetPlayerControl(false);
             play::GameRig rig;
-            play::ScenarioDriver driver(session.engine(), rig, [&](const std::string& l) { printout += l + "\n"; },
-                                        1.0 / 60.0);
+            play::ScenarioDriver driver(
+                session.engine(), rig, [&](const std::string& l) { printout += l + "\n"; }, 1.0 / 60.0);
             EXPECT_EQ(play::EnterGameWorld(driver), "") << printout;
             // Until the player is built the run ends waiting for the controls; either way
             // both runs must end alike.
@@ -300,7 +302,8 @@ TEST_F(WindowScreenshotTest, WidgetsMasksAndTheCutOut) {
     engine::Slider* slider = engine::UiFactory::CreateSlider("Volume", root, engine::Vector2(400, 40));
     place(slider, engine::Vector2(-300, 200));
     slider->gameObject().GetComponent<engine::Image>()->SetColor(engine::Color(0.1f, 0.1f, 0.3f, 1));
-    engine::UiProbe::FindWidget<engine::Image>("ShotWidgets/Volume/Fill Area/Fill")->SetColor(engine::Color(0.1f, 0.9f, 0.2f, 1));
+    engine::UiProbe::FindWidget<engine::Image>("ShotWidgets/Volume/Fill Area/Fill")
+        ->SetColor(engine::Color(0.1f, 0.9f, 0.2f, 1));
     slider->SetValue(0.5f);
     engine::Toggle* toggle = engine::UiFactory::CreateToggle("Music", root, "Music", engine::Vector2(200, 40));
     place(toggle, engine::Vector2(200, 200));
@@ -331,19 +334,23 @@ TEST_F(WindowScreenshotTest, WidgetsMasksAndTheCutOut) {
         EXPECT_TRUE(Near(png.At(p), Composite(list, p, engine::Color(0.08f, 0.08f, 0.09f, 1)))) << what;
     };
     const engine::Rect hole = rectOf("Target");
-    EXPECT_TRUE(Near(png.At(hole.center()), engine::Color(0.2f, 0.9f, 0.9f, 1))) << "the hole shows the target undimmed";
-    EXPECT_TRUE(Near(png.At(engine::Vector2(hole.xMax() + 10, hole.center().y)), ground * 0.5f + engine::Color(0, 0, 0, 0.5f)))
+    EXPECT_TRUE(Near(png.At(hole.center()), engine::Color(0.2f, 0.9f, 0.9f, 1)))
+        << "the hole shows the target undimmed";
+    EXPECT_TRUE(
+        Near(png.At(engine::Vector2(hole.xMax() + 10, hole.center().y)), ground * 0.5f + engine::Color(0, 0, 0, 0.5f)))
         << "beside the hole the ground is dimmed";
     const engine::Rect fill = rectOf("ShotWidgets/Volume/Fill Area/Fill");
     expectComposite(engine::Vector2(fill.xMin() + 4, fill.center().y), "the slider's fill");
     const engine::Rect bar = rectOf("ShotWidgets/Volume");
     EXPECT_LT(fill.xMax(), bar.xMax() - 100) << "half way";
     EXPECT_FALSE(Near(png.At(engine::Vector2(fill.xMin() + 4, fill.center().y)),
-                      png.At(engine::Vector2(bar.xMax() - 4, fill.center().y)))) << "the fill stands out";
+                      png.At(engine::Vector2(bar.xMax() - 4, fill.center().y))))
+        << "the fill stands out";
     const engine::Rect check = rectOf("ShotWidgets/Music/Checkmark");
     expectComposite(engine::Vector2(check.xMin() + 3, check.yMin() + 3), "the toggle's check mark");
     EXPECT_FALSE(Near(png.At(engine::Vector2(check.xMin() + 3, check.yMin() + 3)),
-                      png.At(engine::Vector2(check.xMax() + 40, check.yMin() + 3)))) << "the check mark shows";
+                      png.At(engine::Vector2(check.xMax() + 40, check.yMin() + 3))))
+        << "the check mark shows";
     // The list's content runs far below its view, but nothing shows past the view's edge.
     const engine::Rect view = rectOf("ShotWidgets/List");
     const engine::Color below = png.At(engine::Vector2(view.center().x, view.yMin() - 6));
