@@ -58,6 +58,7 @@ PlayerRig BuildPlayer() {
     follow->transform().SetLocalPosition(Vector3(0, kEyeHeight, 0));
     character->CameraFollowPoint = &follow->transform();
     engine::GameObject* mesh = engine::GameObject::Create("MeshRoot", &player->transform());
+    mesh->SetLayer(static_cast<int>(Layer::Player));
     auto* body = mesh->AddComponent<engine::MeshRenderer>();
     body->SetShape(engine::PrimitiveShape::Capsule);
     body->SetCenter(Vector3(0, 1, 0));
@@ -74,6 +75,8 @@ PlayerRig BuildPlayer() {
     view->SetTag("MainCamera");
     view->transform().SetPosition(Vector3(0, kEyeHeight, 0));
     auto* camera = view->AddComponent<engine::Camera>();
+    // First person: the view sits inside the player's own body, which it must not draw.
+    camera->SetCullingMask(~LayerMask({Layer::Player}));
     auto* look = view->AddComponent<game::Camerafollow>();
     look->Camera = camera;
     look->DefaultDistance = look->MinDistance = look->MaxDistance = 0.0f;

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/media/Window.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/UiProbe.h"
@@ -81,7 +82,7 @@ std::string EnterGameWorld(ScenarioDriver& driver) {
     return {};
 }
 
-int RunScenarioFile(const Options& options) {
+int RunScenarioFile(const Options& options, engine::Platform* platform) {
     const auto text = engine::Files::ReadAll(options.scenario, 1u << 20);
     if (!text) {
         std::fprintf(stderr, "sortline: cannot read the scenario file %s\n", options.scenario.c_str());
@@ -102,7 +103,7 @@ int RunScenarioFile(const Options& options) {
     }
     engine::Application::SetPersistentDataPath(options.dataDir.empty() ? scratch.path() : options.dataDir);
     PrintLogLines(true);
-    std::printf("sortline %s (headless), %s\n", engine::Application::version().c_str(),
+    std::printf("sortline %s (%s), %s\n", engine::Application::version().c_str(), platform ? "window" : "headless",
                 options.seed ? ("seed " + std::to_string(*options.seed)).c_str() : "default seed");
     std::printf("data folder: %s\n", options.dataDir.empty() ? "a fresh scratch folder" : options.dataDir.c_str());
     if (scenario.profile.any()) {
@@ -115,10 +116,16 @@ int RunScenarioFile(const Options& options) {
 
     RunResult result;
     {
-        HeadlessSession session(options.seed);
+        HeadlessSession session(options.seed, platform);
         GameRig rig;
         ScenarioDriver driver(session.engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
                               1.0 / options.frameRate);
+        if (platform) {
+            // The scenario plays; the window only shows it, until it is closed.
+            platform->input->SetPlayerControl(false);
+            engine::IWindow* window = platform->window.get();
+            driver.SetStop([window] { return window->closeRequested(); }, "the window was closed");
+        }
         if (std::string why = EnterGameWorld(driver); !why.empty()) {
             std::printf("scenario FAILED before its first step: %s\n", why.c_str());
             result.passed = false;

@@ -6,6 +6,10 @@
 #include "play/Options.h"
 #include "play/PlayerRig.h"
 
+namespace engine {
+struct Platform;
+}
+
 namespace play {
 
 class ScenarioDriver;
@@ -24,6 +28,7 @@ std::string EnterGameWorld(ScenarioDriver& driver);
 
 // `sortline --scenario FILE`: reads and checks the file, writes its starting profile,
 // plays it from the menu and prints the run. 0 passed, 1 failed, 2 the file is unusable.
-int RunScenarioFile(const Options& options);
+// A platform shows the run (and its window being closed stops it).
+int RunScenarioFile(const Options& options, engine::Platform* platform = nullptr);
 
 }  // namespace play

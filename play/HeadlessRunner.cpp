@@ -8,6 +8,8 @@
 #include "content/MenuScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/media/Screen.h"
+#include "engine/media/Window.h"
 #include "engine/sdk/LocalSdk.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/storage/Application.h"
@@ -25,7 +27,30 @@ void PrintLogLines(bool quiet) {
     });
 }
 
-HeadlessSession::HeadlessSession(std::optional<int> seed) {
+namespace {
+
+// The platform's renderer draws each frame; its input source is polled after the frame is
+// shown, so what the player did is applied at the next frame's start.
+class PlatformFrame final : public engine::IRenderBackend {
+public:
+    explicit PlatformFrame(engine::Platform& p) : platform_(p) {}
+    void Render(const engine::RenderFrame& frame) override {
+        platform_.renderer->Render(frame);
+        platform_.input->Poll();
+    }
+
+private:
+    engine::Platform& platform_;
+};
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(std::optional<int> seed, engine::Platform* platform) {
+    if (platform) {
+        engine::RenderSystem::Get().SetBackend(std::make_unique<PlatformFrame>(*platform));
+        if (platform->window->width() > 0 && platform->window->height() > 0)
+            engine::Screen::SetResolution(platform->window->width(), platform->window->height());
+    }
     if (seed) engine::Random::InitState(*seed);
     // Ads, analytics and attribution stay on this machine; the settings file picks
     // how they behave (ads.profile), and a seed given here decides their draws too.
@@ -43,6 +68,40 @@ HeadlessSession::~HeadlessSession() {
 }
 
 namespace {
+
+int ReportScreenshot(const Options& options, const engine::IWindow& window) {
+    if (options.screenshot.empty()) return 0;
+    if (window.screenshotPending()) {
+        std::fprintf(stderr, "sortline: the run ended before frame %ld; no screenshot\n", options.frames.value_or(0));
+        return 1;
+    }
+    if (!window.screenshotError().empty()) {
+        std::fprintf(stderr, "sortline: %s\n", window.screenshotError().c_str());
+        return 1;
+    }
+    std::printf("screenshot: %s\n", options.screenshot.c_str());
+    return 0;
+}
+
+// The player's own game in the window: no scripted play-through.
+int RunWindowJob(const Options& options, engine::Platform& platform) {
+    const double dt = 1.0 / options.frameRate;
+    {
+        HeadlessSession session(options.seed, &platform);
+        engine::Engine& engine = session.engine();
+        content::LoadingScreenWatch watch;
+        for (long i = 0; (!options.frames || i < *options.frames) && !engine.quitRequested() &&
+                         !platform.window->closeRequested();
+             ++i) {
+            engine.Step(dt);
+            if (auto line = watch.Poll()) std::printf("frame %ld: %s\n", i + 1, line->c_str());
+        }
+        std::printf("ran %lld frames, %.2f s of game time\n", static_cast<long long>(engine::Time::frameCount()),
+                    engine::Time::timeAsDouble());
+        std::printf("profile: %s\n", content::ProfileSummary().c_str());
+    }
+    return ReportScreenshot(options, *platform.window);
+}
 
 int RunMainJob(const Options& options) {
     const double dt = 1.0 / options.frameRate;
@@ -88,9 +147,23 @@ int RunMainJob(const Options& options) {
 
 }  // namespace
 
+int RunOnPlatform(const Options& options, engine::Platform& platform) {
+    std::printf("sortline: %s\n", platform.window->Describe().c_str());
+    if (!options.scenario.empty()) {
+        const int status = RunScenarioFile(options, &platform);
+        const int shot = ReportScreenshot(options, *platform.window);
+        return status != 0 ? status : shot;
+    }
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    PrintLogLines(false);
+    std::printf("sortline %s\n", engine::Application::version().c_str());
+    std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
+    const int status = RunWindowJob(options, platform);
+    engine::Debug::SetSink(engine::Debug::DefaultSink());
+    return status;
+}
+
 int RunHeadless(const Options& options) {
-    if (!options.headless)
-        std::puts("sortline: the window front-end is not part of this build; running headless");
     if (!options.scenario.empty()) return RunScenarioFile(options);
 
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);

@@ -15,14 +15,15 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* Usage() {
     return "usage: sortline [--headless] [--frames N | --seconds S | --scenario FILE] [--seed N] [--data-dir DIR]\n"
-           "                [--fps N]\n"
+           "                [--fps N] [--screenshot FILE --frames N]\n"
            "  --headless     run without a window\n"
            "  --frames N     stop after N frames\n"
            "  --seconds S    stop after S seconds of play\n"
            "  --data-dir DIR keep saves and settings in DIR (else $SORTLINE_DATA_DIR or ~/.local/share/Sortline)\n"
            "  --fps N        frames per second of the headless clock (default 60)\n"
            "  --scenario FILE play the scenario in FILE (in a fresh data folder unless --data-dir)\n"
-           "  --seed N       seed every random draw with N\n";
+           "  --seed N       seed every random draw with N\n"
+           "  --screenshot FILE  write a PNG of the window after --frames N frames, then stop\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -83,6 +84,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.scenario = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a PNG file");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
         } else if (a == "--seed") {
             const std::string* v = value("a whole number");
             int n = 0;
@@ -101,7 +110,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--frames and --seconds cannot be used together";
         return std::nullopt;
     }
-    if (!o.scenario.empty() && (o.frames || o.seconds)) {
+    if (!o.screenshot.empty() && (o.headless || !o.frames || *o.frames < 1)) {
+        error = o.headless ? "--screenshot needs the window; leave out --headless"
+                           : "--screenshot needs --frames N (1 or more): the frame to take";
+        return std::nullopt;
+    }
+    // With a screenshot, a scenario is watched up to that frame.
+    if (!o.scenario.empty() && (o.seconds || (o.frames && o.screenshot.empty()))) {
         error = "a scenario runs to its last step; --frames and --seconds do not apply to it";
         return std::nullopt;
     }

@@ -13,6 +13,7 @@ struct Options {
     double frameRate = 60.0;
     std::string scenario;     // a scenario file to play instead of the main job
     std::optional<int> seed;  // seeds every random draw
+    std::string screenshot;   // a PNG of the window after --frames N frames
     bool help = false;
 };
 

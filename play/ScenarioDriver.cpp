@@ -81,7 +81,7 @@ void ScenarioDriver::Observe(bool all) {
 bool ScenarioDriver::RunUntil(double maxSeconds, const std::function<bool()>& done) {
     const double start = now_;
     while (!done()) {
-        if (now_ - start >= maxSeconds) return false;
+        if (now_ - start >= maxSeconds || (stop_ && stop_())) return false;
         Frame();
     }
     return true;
@@ -129,6 +129,10 @@ RunResult ScenarioDriver::Run(const Scenario& scenario, double readySeconds) {
             Print("  " + Seconds(now_) + "  done in " + Seconds(now_ - start) +
                   (end.message.empty() ? "" : ": " + end.message));
         }
+    }
+    if (stop_ && stop_()) {
+        result.passed = false;
+        result.message = stopWhy_;
     }
     if (LiftAll()) Frame();
     result.frames = frames_;

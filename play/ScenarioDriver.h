@@ -34,7 +34,14 @@ public:
     ScenarioDriver(engine::Engine& engine, const PlayerRig& rig, Printer print, double frameSeconds = 1.0 / 60.0);
     ~ScenarioDriver();
 
-    // Steps frames until `done` holds; false when maxSeconds pass first.
+    // Stops the run early (the window showing it was closed): waits end at once, and the
+    // run's message is `why`.
+    void SetStop(std::function<bool()> stop, std::string why) {
+        stop_ = std::move(stop);
+        stopWhy_ = std::move(why);
+    }
+
+    // Steps frames until `done` holds; false when maxSeconds pass first (or on a stop).
     bool RunUntil(double maxSeconds, const std::function<bool()>& done);
     // A press and release on a widget through the UI event system, waiting up to
     // maxSeconds for it to be shown, usable and uncovered. Empty on success, else why not.
@@ -73,6 +80,8 @@ private:
     Finger tap_{2};
     Finger interact_{3};
     std::optional<std::string> seen_[std::size(kAllDisplays)];
+    std::function<bool()> stop_;
+    std::string stopWhy_;
 };
 
 }  // namespace play

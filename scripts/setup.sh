@@ -8,6 +8,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libfribidi-dev libcurl4-openssl-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
+  # the window: SDL2, Dear ImGui (with its SDL and OpenGL 3 back-ends), stb's PNG writer,
+  # Mesa's GL (llvmpipe where there is no GPU), a font with Arabic presentation forms,
+  # and Xvfb for the window's screenshot test
+  libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri libegl1 fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

@@ -108,6 +108,23 @@ TEST(Layering, PlayNeverIncludesAppOrBackends) {
     }
 }
 
+// The window's libraries (SDL, Dear ImGui, OpenGL, stb) stay in the front-end: the engine,
+// the game, content and the rest of play never see them, and play/window's headers do not
+// hand them on.
+TEST(Layering, WindowLibrariesStayInTheFrontEnd) {
+    const std::vector<std::string> windowHeaders = {"SDL", "imgui", "backends/imgui", "GL/", "stb_"};
+    auto isWindow = [&](const std::string& target) { return StartsWithAny(target, windowHeaders); };
+    std::vector<std::string> dirs = kGameDirs;
+    for (const char* d : {"engine", "content", "play", "app"}) dirs.push_back(d);
+    for (const auto& dir : dirs)
+        for (const auto& inc : IncludesUnder(dir)) {
+            const bool frontEnd = inc.file.find("/play/window/") != std::string::npos;
+            const bool header = inc.file.size() > 2 && inc.file.substr(inc.file.size() - 2) == ".h";
+            EXPECT_FALSE(isWindow(inc.target) && (!frontEnd || header))
+                << inc.file << ":" << inc.line << " includes " << inc.target;
+        }
+}
+
 TEST(Layering, EnginePublicHeadersKeepBackendsPrivate) {
     // A backend header may appear only in .cpp files or in headers named *Backend*/*Bullet*/*Detour* etc.
     // that no public header includes; here: never in a header that game code could include.

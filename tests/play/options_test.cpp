@@ -18,6 +18,15 @@ TEST(Options, ScenarioAndSeed) {
     EXPECT_TRUE(o->headless);
 }
 
+TEST(Options, AScreenshotOfAFrameAlsoWatchesAScenarioUpToIt) {
+    std::string error;
+    const auto o = Parse({"--scenario", "s", "--screenshot", "shot.png", "--frames", "400"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->screenshot, "shot.png");
+    EXPECT_EQ(o->frames, 400);
+    EXPECT_FALSE(o->headless);
+}
+
 struct BadArgs {
     const char* name;
     std::vector<std::string> args;
@@ -39,7 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"ScenarioMissing", {"--scenario"}, "--scenario needs a scenario file"},
                       BadArgs{"ScenarioWithFrames",
                               {"--scenario", "s", "--frames", "10"},
-                              "a scenario runs to its last step; --frames and --seconds do not apply to it"}),
+                              "a scenario runs to its last step; --frames and --seconds do not apply to it"},
+                      BadArgs{"ScreenshotWithoutFrames", {"--screenshot", "a.png"},
+                              "--screenshot needs --frames N (1 or more): the frame to take"},
+                      BadArgs{"ScreenshotOfFrameZero", {"--screenshot", "a.png", "--frames", "0"},
+                              "--screenshot needs --frames N (1 or more): the frame to take"},
+                      BadArgs{"ScreenshotHeadless", {"--headless", "--screenshot", "a.png", "--frames", "5"},
+                              "--screenshot needs the window; leave out --headless"},
+                      BadArgs{"ScreenshotMissing", {"--screenshot"}, "--screenshot needs a PNG file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

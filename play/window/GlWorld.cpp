@@ -1,0 +1,332 @@
+#include "play/window/GlWorld.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/core/Debug.h"
+
+namespace play {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat3 uNormal;
+out vec3 vNormal;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; }
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;  // 0 unlit, 1 lit on the outside, 2 lit on both faces (flat shapes)
+uniform vec3 uLight;
+uniform float uAmbient;
+out vec4 fragColor;
+void main() {
+    float light = 1.0;
+    if (uLit > 0) {
+        float d = dot(normalize(vNormal), -uLight);
+        light = uAmbient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
+    }
+    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+}
+)";
+
+struct Mesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    GLenum mode = GL_TRIANGLES;
+};
+
+using Verts = std::vector<float>;  // x y z nx ny nz
+
+void Push(Verts& v, engine::Vector3 p, engine::Vector3 n) {
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+Verts CubeVerts() {
+    Verts v;
+    const engine::Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float s : {-1.0f, 1.0f}) {
+            const engine::Vector3 n = axes[a] * s;
+            const engine::Vector3 u = axes[(a + 1) % 3], w = axes[(a + 2) % 3];
+            const engine::Vector3 c = n * 0.5f;
+            const engine::Vector3 q[4] = {c - u * 0.5f - w * 0.5f, c + u * 0.5f - w * 0.5f, c + u * 0.5f + w * 0.5f,
+                                          c - u * 0.5f + w * 0.5f};
+            for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], n);
+        }
+    return v;
+}
+
+// A surface of revolution about y: profile(t) gives (radius, y) for t in 0..1, bottom to
+// top. Normals come from the profile's slope, so round shapes shade smoothly.
+Verts Revolve(const std::function<std::pair<float, float>(float)>& profile, int rings, int segments) {
+    Verts v;
+    auto vertex = [&](int r, int s) {
+        const float t = static_cast<float>(r) / rings;
+        const auto [radius, y] = profile(t);
+        const float e = 0.5f / rings;
+        const auto [r0, y0] = profile(std::max(0.0f, t - e));
+        const auto [r1, y1] = profile(std::min(1.0f, t + e));
+        const float a = 2.0f * kPi * static_cast<float>(s) / segments;
+        const float c = std::cos(a), sn = std::sin(a);
+        // The tangent (dr, dy) turned outward: (dy, -dr) in the profile's plane.
+        engine::Vector3 n(c * (y1 - y0), -(r1 - r0), sn * (y1 - y0));
+        n = n.sqrMagnitude() > 1e-12f ? n.normalized() : engine::Vector3(0, y > 0 ? 1.0f : -1.0f, 0);
+        Push(v, engine::Vector3(radius * c, y, radius * sn), n);
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s)
+            for (auto [dr, ds] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) vertex(r + dr, s + ds);
+    return v;
+}
+
+Verts SphereVerts() {
+    return Revolve(
+        [](float t) {
+            const float a = kPi * (t - 0.5f);
+            return std::pair{0.5f * std::cos(a), 0.5f * std::sin(a)};
+        },
+        12, 20);
+}
+
+// In a unit box: hemispheres squashed to half height around a short cylinder, so the
+// usual 1x2x1 size gives a round capsule.
+Verts CapsuleVerts() {
+    return Revolve(
+        [](float t) {
+            if (t < 0.25f) {
+                const float a = kPi * (t / 0.25f * 0.5f - 0.5f);
+                return std::pair{0.5f * std::cos(a), -0.25f + 0.25f * std::sin(a)};
+            }
+            if (t > 0.75f) {
+                const float a = kPi * ((t - 0.75f) / 0.25f * 0.5f);
+                return std::pair{0.5f * std::cos(a), 0.25f + 0.25f * std::sin(a)};
+            }
+            return std::pair{0.5f, -0.25f + (t - 0.25f)};
+        },
+        16, 20);
+}
+
+Verts CylinderVerts() {
+    // Flat caps and a straight side; the rings fall on the rims, so each part is flat.
+    return Revolve(
+        [](float t) {
+            if (t < 0.2f) return std::pair{t / 0.2f * 0.5f, -0.5f};
+            if (t > 0.8f) return std::pair{(1.0f - t) / 0.2f * 0.5f, 0.5f};
+            return std::pair{0.5f, -0.5f + (t - 0.2f) / 0.6f};
+        },
+        5, 24);
+}
+
+Verts PlaneVerts() {
+    Verts v;
+    const engine::Vector3 q[4] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], engine::Vector3(0, 1, 0));
+    return v;
+}
+
+Verts QuadVerts() {
+    Verts v;
+    const engine::Vector3 q[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], engine::Vector3(0, 0, -1));
+    return v;
+}
+
+Mesh Upload(const Verts& v, GLenum mode = GL_TRIANGLES, bool dynamic = false) {
+    Mesh m;
+    m.mode = mode;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    m.count = static_cast<GLsizei>(v.size() / 6);
+    return m;
+}
+
+GLuint Compile(GLenum kind, const char* src) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        engine::Debug::LogError(std::string("Window: a shader did not compile: ") + log);
+    }
+    return s;
+}
+
+// The cofactor matrix carries normals through any scale, flat ones included.
+void NormalMatrix(const engine::Matrix4x4& m, float out[9]) {
+    const engine::Vector3 a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1)), c(m(0, 2), m(1, 2), m(2, 2));
+    const engine::Vector3 cols[3] = {engine::Vector3::Cross(b, c), engine::Vector3::Cross(c, a),
+                                     engine::Vector3::Cross(a, b)};
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3 + 0] = cols[i].x;
+        out[i * 3 + 1] = cols[i].y;
+        out[i * 3 + 2] = cols[i].z;
+    }
+}
+
+}  // namespace
+
+struct GlWorld::Impl {
+    GLuint program = 0;
+    GLint uMvp = -1, uNormal = -1, uColor = -1, uEmission = -1, uLit = -1, uLight = -1, uAmbient = -1;
+    Mesh cube, sphere, capsule, cylinder, plane, quad, line;
+
+    const Mesh& MeshFor(engine::PrimitiveShape s) const {
+        switch (s) {
+            case engine::PrimitiveShape::Sphere:
+                return sphere;
+            case engine::PrimitiveShape::Capsule:
+                return capsule;
+            case engine::PrimitiveShape::Cylinder:
+                return cylinder;
+            case engine::PrimitiveShape::Plane:
+                return plane;
+            case engine::PrimitiveShape::Quad:
+                return quad;
+            default:
+                return cube;
+        }
+    }
+
+    void Set(const engine::Matrix4x4& viewProjection, const engine::Matrix4x4& model, const engine::Color& color,
+             const engine::Color& emission, int lit) {
+        const engine::Matrix4x4 mvp = viewProjection * model;
+        float normal[9];
+        NormalMatrix(model, normal);
+        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
+        glUniform4f(uColor, color.r, color.g, color.b, color.a);
+        glUniform3f(uEmission, emission.r, emission.g, emission.b);
+        glUniform1i(uLit, lit);
+    }
+
+    void DrawMesh(const Mesh& m) {
+        glBindVertexArray(m.vao);
+        glDrawArrays(m.mode, 0, m.count);
+    }
+};
+
+GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
+    Impl& g = *impl_;
+    g.program = glCreateProgram();
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    glAttachShader(g.program, vs);
+    glAttachShader(g.program, fs);
+    glLinkProgram(g.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    g.uMvp = glGetUniformLocation(g.program, "uMvp");
+    g.uNormal = glGetUniformLocation(g.program, "uNormal");
+    g.uColor = glGetUniformLocation(g.program, "uColor");
+    g.uEmission = glGetUniformLocation(g.program, "uEmission");
+    g.uLit = glGetUniformLocation(g.program, "uLit");
+    g.uLight = glGetUniformLocation(g.program, "uLight");
+    g.uAmbient = glGetUniformLocation(g.program, "uAmbient");
+    g.cube = Upload(CubeVerts());
+    g.sphere = Upload(SphereVerts());
+    g.capsule = Upload(CapsuleVerts());
+    g.cylinder = Upload(CylinderVerts());
+    g.plane = Upload(PlaneVerts());
+    g.quad = Upload(QuadVerts());
+    g.line = Upload(Verts(12, 0.0f), GL_LINES, true);
+}
+
+GlWorld::~GlWorld() {
+    Impl& g = *impl_;
+    for (Mesh* m : {&g.cube, &g.sphere, &g.capsule, &g.cylinder, &g.plane, &g.quad, &g.line}) {
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteVertexArrays(1, &m->vao);
+    }
+    glDeleteProgram(g.program);
+}
+
+engine::Color GlWorld::TextureTint(const std::string& texture) {
+    if (texture.empty()) return engine::Color::white();
+    const std::size_t h = std::hash<std::string>{}(texture);
+    auto channel = [&](int shift) { return 0.75f + 0.25f * static_cast<float>((h >> shift) & 0xff) / 255.0f; };
+    return engine::Color(channel(0), channel(8), channel(16), 1.0f);
+}
+
+void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
+                   const engine::Matrix4x4& projection) {
+    Impl& g = *impl_;
+    const engine::Matrix4x4 vp = projection * view;
+    glUseProgram(g.program);
+    // The sun comes from above, a little from the front left.
+    const engine::Vector3 light = engine::Vector3(0.35f, -1.0f, 0.55f).normalized();
+    glUniform3f(g.uLight, light.x, light.y, light.z);
+    glUniform1f(g.uAmbient, 0.45f);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const engine::RenderItem& item : items) {
+        const engine::Color color = item.color * GlWorld::TextureTint(item.texture);
+        switch (item.kind) {
+            case engine::RenderItem::Kind::Mesh:
+            case engine::RenderItem::Kind::Sprite: {
+                const Mesh& mesh = item.kind == engine::RenderItem::Kind::Sprite ? g.quad : g.MeshFor(item.shape);
+                if (item.outlined) {
+                    // A slightly larger shell in the outline colour, behind the object itself.
+                    const float grow = 1.0f + 0.02f * std::max(1.0f, item.outlineWidth);
+                    glDepthMask(GL_FALSE);
+                    g.Set(vp, item.model * engine::Matrix4x4::Scale(engine::Vector3(grow, grow, grow)),
+                          item.outlineColor, engine::Color::black(), 0);
+                    g.DrawMesh(mesh);
+                    glDepthMask(GL_TRUE);
+                }
+                const bool flat =
+                    item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad;
+                g.Set(vp, item.model, color, item.emission,
+                      item.kind == engine::RenderItem::Kind::Sprite ? 0
+                      : flat                                        ? 2
+                                                                    : 1);
+                g.DrawMesh(mesh);
+                break;
+            }
+            case engine::RenderItem::Kind::Line: {
+                const size_t n = item.points.size();
+                for (size_t i = 0; i + 1 < n; ++i) {
+                    const float t = n > 2 ? static_cast<float>(i) / static_cast<float>(n - 2) : 0.0f;
+                    const engine::Color c = engine::Color::Lerp(item.color, item.endColor, t);
+                    const engine::Vector3 a = item.points[i], b = item.points[i + 1];
+                    const float verts[12] = {a.x, a.y, a.z, 0, 1, 0, b.x, b.y, b.z, 0, 1, 0};
+                    glBindBuffer(GL_ARRAY_BUFFER, g.line.vbo);
+                    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
+                    g.Set(vp, engine::Matrix4x4::identity(), c, engine::Color::black(), 0);
+                    g.DrawMesh(g.line);
+                }
+                break;
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace play

@@ -1,0 +1,33 @@
+#pragma once
+// Draws the engine's render records with OpenGL 3.3 core: the built-in shapes with their
+// material colour, emission and a texture's name as a tint, lit by one directional light
+// and an ambient term; the outline of aimed objects as a shell around them; sprites as
+// coloured quads and lines as lines. Needs a current GL context.
+#include <memory>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/media/RenderList.h"
+
+namespace play {
+
+class GlWorld {
+public:
+    GlWorld();
+    ~GlWorld();
+    GlWorld(const GlWorld&) = delete;
+    GlWorld& operator=(const GlWorld&) = delete;
+
+    // The items seen through a camera with this view and projection (OpenGL convention).
+    void Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
+              const engine::Matrix4x4& projection);
+
+    // The tint a texture name gives (a stable pale colour per name).
+    static engine::Color TextureTint(const std::string& texture);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace play

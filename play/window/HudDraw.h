@@ -1,0 +1,42 @@
+#pragma once
+// Draws the engine's UI draw list through Dear ImGui's draw lists, in its order, at the
+// positions the layout computed: images (with their fill), texts (rich-text runs, sizes,
+// alignment, wrapping), the looks of pressed and disabled widgets, the masks' clipping
+// and a dimming overlay's hole. Needs an ImGui frame; no GL.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vector3.h"
+#include "engine/ui/UiDrawList.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace play {
+
+struct HudFonts {
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;  // regular when there is no bold face
+};
+
+// The HUD's fonts, with Latin and Arabic (presentation forms included), from the first
+// installed font that has them (fonts-dejavu-core); ImGui's own font, with a logged
+// warning, when none is. Needs an ImGui context; the caller's back-end builds the atlas.
+HudFonts LoadHudFonts();
+// The code points of the text that the font has no glyph for.
+std::u32string MissingGlyphs(const ImFont& font, std::string_view utf8);
+
+// Maps an item's corner to window pixels from the top left; false hides the item (behind
+// the camera). Screen canvases map (x, y) to (x, height - y).
+using CornerMap = std::function<bool(const engine::Vector3& corner, float& x, float& y)>;
+
+// Draws items [from, to) of the list.
+void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& out, const HudFonts& fonts,
+                 const CornerMap& map, float windowHeight);
+
+// The colour a widget's graphic shows in its selection state (pressed darker, disabled
+// darker and half faded), as a UI toolkit's default tints do.
+engine::Color TintFor(const engine::UiDrawItem& item);
+
+}  // namespace play

@@ -1,0 +1,112 @@
+// What a camera's render list hands a front-end: shapes with their world box, material
+// colour and emission, the outline of aimed objects, culling by layer, and the order
+// solids, then sprites and lines by sorting order.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/Outline.h"
+#include "engine/media/RenderList.h"
+#include "engine/media/Renderer.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderListTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    }
+    MeshRenderer* Cube(const char* name, Vector3 at, Color color) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>(PrimitiveShape::Cube);
+        r->SetSharedMaterial(Material::Create(std::string(name) + "Mat", color));
+        return r;
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderListTest, MeshesCarryTheirBoxAndLook) {
+    MeshRenderer* crate = Cube("Crate", Vector3(1, 2, 3), Color(0.8f, 0.2f, 0.1f, 1));
+    crate->SetSize(Vector3(2, 1, 4));
+    crate->transform().SetLocalScale(Vector3(2, 2, 2));
+    crate->material()->SetMainTexture("wood");
+    crate->material()->EnableKeyword("_EMISSION");
+    crate->material()->SetEmissionColor(Color(0, 0.5f, 0, 1));
+    Step();
+
+    const auto items = BuildRenderList(*camera);
+    ASSERT_EQ(items.size(), 1u);
+    const RenderItem& i = items[0];
+    EXPECT_EQ(i.name, "Crate");
+    EXPECT_EQ(i.kind, RenderItem::Kind::Mesh);
+    EXPECT_EQ(i.color, Color(0.8f, 0.2f, 0.1f, 1));
+    EXPECT_EQ(i.texture, "wood");
+    EXPECT_EQ(i.emission, Color(0, 0.5f, 0, 1));
+    // The unit shape's far corner lands at the centre plus half the scaled size.
+    const Vector3 corner = i.model.MultiplyPoint3x4(Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(corner.x, 1 + 2.0f);
+    EXPECT_FLOAT_EQ(corner.y, 2 + 1.0f);
+    EXPECT_FLOAT_EQ(corner.z, 3 + 4.0f);
+    EXPECT_FALSE(i.outlined);
+}
+
+TEST_F(RenderListTest, EmissionNeedsTheKeyword) {
+    MeshRenderer* lamp = Cube("Lamp", Vector3(), Color::white());
+    lamp->material()->SetEmissionColor(Color::red());
+    Step();
+    EXPECT_EQ(BuildRenderList(*camera).at(0).emission, Color::black());
+}
+
+TEST_F(RenderListTest, AnAimedObjectIsOutlined) {
+    MeshRenderer* box = Cube("Box", Vector3(), Color::white());
+    auto* outline = box->gameObject().AddComponent<Outline>();
+    outline->SetColor(Color::yellow());
+    outline->SetWidth(4);
+    Step();
+    EXPECT_TRUE(BuildRenderList(*camera).at(0).outlined);
+    EXPECT_EQ(BuildRenderList(*camera).at(0).outlineColor, Color::yellow());
+    outline->SetEnabled(false);
+    EXPECT_FALSE(BuildRenderList(*camera).at(0).outlined);
+}
+
+TEST_F(RenderListTest, CullingMaskAndVisibilityDecide) {
+    Cube("Seen", Vector3(), Color::white());
+    Cube("OtherLayer", Vector3(), Color::white())->gameObject().SetLayer(5);
+    Cube("Off", Vector3(), Color::white())->SetEnabled(false);
+    camera->SetCullingMask(~(1 << 5));
+    Step();
+    const auto items = BuildRenderList(*camera);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].name, "Seen");
+}
+
+TEST_F(RenderListTest, SpritesAndLinesComeAfterSolidsBySortingOrder) {
+    auto* sprite = GameObject::Create("Sign")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite("arrow");
+    sprite->SetColor(Color::green());
+    sprite->SetSortingOrder(2);
+    auto* line = GameObject::Create("Path")->AddComponent<LineRenderer>();
+    line->SetPositions({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 1)});
+    line->SetLoop(true);
+    line->SetColors(Color::red(), Color::blue());
+    line->SetSortingOrder(1);
+    Cube("Solid", Vector3(), Color::white());
+    Step();
+    const auto items = BuildRenderList(*camera);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].name, "Solid");
+    EXPECT_EQ(items[1].name, "Path");
+    EXPECT_EQ(items[1].points.size(), 4u);  // the loop closes back on the first point
+    EXPECT_EQ(items[1].endColor, Color::blue());
+    EXPECT_EQ(items[2].name, "Sign");
+    EXPECT_EQ(items[2].sprite, "arrow");
+    EXPECT_EQ(items[2].color, Color::green());
+}
+
+}  // namespace
