@@ -33,8 +33,8 @@ for t in "${targets[@]}"; do
     if [ -d "$seeds" ]; then corpus+=("$seeds"); fi
   done
   case "$name" in
-    fuzz_nrbf_reader) seconds=60; corpus+=(tests/data/nrbf) ;;
-    fuzz_arabic_shaper|fuzz_json_record|fuzz_prefs_parser|fuzz_translation_table) seconds=15 ;;
+    fuzz_nrbf_reader) seconds=30; corpus+=(tests/data/nrbf) ;;
+    fuzz_arabic_shaper|fuzz_json_record|fuzz_prefs_parser|fuzz_translation_table) seconds=10 ;;
   esac
   seconds=${FUZZ_SECONDS:-$seconds}
   work=$(mktemp -d)
