@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built in a folder: every one, or those named after it
-# ("save_records" or "fuzz_save_records"). The NRBF reader gets 60 s, the older
-# targets 15 s, the others 10 s; FUZZ_SECONDS sets one time for all (e.g. 600).
+# ("save_records" or "fuzz_save_records"). The NRBF reader gets 30 s, the others
+# 10 s; FUZZ_SECONDS sets one time for all (e.g. 600).
 # Seeds come from tests/data/fuzz/<name> and tests/fuzz/corpus/<name> where they
 # exist; new inputs and any crash stay in a temp folder (kept and named on failure).
 # The targets write their files in memory (/dev/shm) where it exists: disk syncs would
