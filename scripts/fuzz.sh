@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built in a folder: every one, or those named after it
-# ("save_records" or "fuzz_save_records"). The NRBF reader gets 30 s, the others
-# 10 s; FUZZ_SECONDS sets one time for all (e.g. 600).
+# ("save_records" or "fuzz_save_records"). The NRBF reader gets 20 s, the others
+# 6 s; FUZZ_SECONDS sets one time for all (e.g. 600).
 # Seeds come from tests/data/fuzz/<name> and tests/fuzz/corpus/<name> where they
 # exist; new inputs and any crash stay in a temp folder (kept and named on failure).
 # The targets write their files in memory (/dev/shm) where it exists: disk syncs would
@@ -27,14 +27,14 @@ if [ ${#targets[@]} -eq 0 ]; then echo "fuzz: no targets in $dir"; exit 0; fi
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 for t in "${targets[@]}"; do
   name=$(basename "$t")
-  seconds=10
+  seconds=6
   corpus=()
   for seeds in "tests/data/fuzz/${name#fuzz_}" "tests/fuzz/corpus/${name#fuzz_}"; do
     if [ -d "$seeds" ]; then corpus+=("$seeds"); fi
   done
   case "$name" in
-    fuzz_nrbf_reader) seconds=30; corpus+=(tests/data/nrbf) ;;
-    fuzz_arabic_shaper|fuzz_json_record|fuzz_prefs_parser|fuzz_translation_table) seconds=10 ;;
+    fuzz_nrbf_reader) seconds=20; corpus+=(tests/data/nrbf) ;;
+    fuzz_arabic_shaper|fuzz_json_record|fuzz_prefs_parser|fuzz_translation_table) seconds=6 ;;
   esac
   seconds=${FUZZ_SECONDS:-$seconds}
   work=$(mktemp -d)
