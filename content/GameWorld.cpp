@@ -15,7 +15,6 @@
 #include "engine/core/Transform.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
-#include "engine/media/Material.h"
 #include "staff/Departments.h"
 
 namespace content {
@@ -33,7 +32,7 @@ void BuildGameController(engine::Camera* camera) {
     held->transform().SetLocalPosition(engine::Vector3(0.0f, -0.3f, 0.8f));
     held->SetActive(false);
     gc->parentOFPickedObj.Reset(held);
-    gc->invalidPlacerMaterial = engine::Material::Create("InvalidPlacer", engine::Color(0.9f, 0.15f, 0.1f, 0.5f));
+    gc->invalidPlacerMaterial = InvalidPlacerMaterial();
     engine::GameObject* tools = engine::GameObject::Create("ToolParent", &camera->transform());
     tools->transform().SetLocalPosition(engine::Vector3(0.3f, -0.4f, 0.6f));
     gc->toolParent.Reset(tools);

@@ -42,6 +42,12 @@ constexpr BoughtKind kBoughtKinds[] = {
 
 }  // namespace
 
+engine::MaterialPtr InvalidPlacerMaterial() {
+    static const engine::MaterialPtr look =
+        engine::Material::Create("InvalidPlacer", engine::Color(0.9f, 0.15f, 0.1f, 0.5f));
+    return look;
+}
+
 game::PlacableItem* BuildPlacable(const PlaceableSpec& spec) {
     engine::GameObject* go = engine::GameObject::Create(spec.name);
     go->SetLayer(static_cast<int>(Layer::Interactable));
@@ -66,7 +72,12 @@ game::PlacableItem* BuildPlacable(const PlaceableSpec& spec) {
     item->placableTags = {"Floor"};
     item->validTags = {"Wall"};
     item->ignoredTags = {"DoorTrigger", "Player"};
-    if (spec.placeFreely) item->SetDefaultValues();
+    if (spec.placeFreely) {
+        item->SetDefaultValues();
+        // Built with the scene, before the controller that hands out the look is awake.
+        for (engine::MaterialPtr& m : item->invalidPlacerMaterials)
+            if (!m) m = InvalidPlacerMaterial();
+    }
     return item;
 }
 

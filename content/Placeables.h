@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/media/Material.h"
 #include "engine/math/Vector3.h"
 
 namespace game {
@@ -21,6 +22,9 @@ struct PlaceableSpec {
     engine::Color color = engine::Color::white();
     bool placeFreely = false;
 };
+
+// The look of a preview that cannot be placed where it is.
+engine::MaterialPtr InvalidPlacerMaterial();
 
 // A loose physics body the player can pick, throw and (when placeFreely) place with the preview.
 game::PlacableItem* BuildPlacable(const PlaceableSpec& spec);
