@@ -129,6 +129,8 @@ void BuildDoors() {
     trigger->SetIsTrigger(true);
     trigger->navigationStatic = false;
     volume->AddComponent<game::TriggerDetecter>()->door.Reset(hinge);
+    // Where a walk through the door ends.
+    engine::GameObject::Create("Test Door Far Side")->transform().SetPosition(Vector3(0, 0, kPartitionZ - 4.0f));
 
     // A roller shutter over a window in the east wall: tapping rolls its leaf up.
     engine::GameObject* shutter = engine::GameObject::Create("Test Shutter");
@@ -154,9 +156,16 @@ void BuildDoors() {
 }
 
 void BuildTestItems() {
-    BuildPlacable({.name = "Test Parcel", .position = Vector3(2.0f, 0.25f, -3.0f), .color = engine::Color(0.8f, 0.65f, 0.4f)});
+    // A table brings the small items up to where the view looks without craning.
+    BuildSolid({.name = "Test Table",
+                .position = Vector3(3.0f, 0.4f, -3.0f),
+                .size = Vector3(3.0f, 0.8f, 1.0f),
+                .layer = Layer::Wall,
+                .tag = "Table",
+                .color = engine::Color(0.45f, 0.3f, 0.2f)});
+    BuildPlacable({.name = "Test Parcel", .position = Vector3(2.0f, 1.05f, -3.0f), .color = engine::Color(0.8f, 0.65f, 0.4f)});
     BuildPlacable({.name = "Test Toolbox",
-                   .position = Vector3(4.0f, 0.2f, -3.0f),
+                   .position = Vector3(4.0f, 1.0f, -3.0f),
                    .size = Vector3(0.6f, 0.4f, 0.3f),
                    .color = engine::Color(0.8f, 0.1f, 0.1f)});
     BuildPlacable({.name = "Test Lamp",

@@ -7,6 +7,9 @@
 #include "core/GameController.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiProbe.h"
+#include "interaction/PlacableItem.h"
+#include "interaction/PlayerInteraction.h"
 #include "engine/storage/Files.h"
 #include "play/GameScenario.h"
 #include "play/HeadlessRunner.h"
@@ -55,6 +58,26 @@ TEST_F(GameScenarioTest, WalkAndLookPlaysInTheGameWorld) {
     if (!engine::FindObjectOfType<engine::Joystick>()) GTEST_SKIP() << "the game world has no movement stick yet";
     const play::RunResult result = driver.Run(*scenario);
     EXPECT_TRUE(result.passed) << printout;
+}
+
+TEST_F(GameScenarioTest, PickAndThrowCarriesTheParcelThroughTheDoor) {
+    const auto scenario = Shipped("pick-and-throw");
+    ASSERT_TRUE(scenario);
+    ASSERT_EQ(play::WriteStartingProfile(scenario->profile), "");
+    play::HeadlessSession session(0);
+    play::GameRig rig;
+    play::ScenarioDriver driver(session.engine(), rig, print, 1.0 / 60.0);
+    ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
+    engine::GameObject* parcel = engine::UiProbe::FindByName("Test Parcel");
+    ASSERT_NE(parcel, nullptr);
+    const play::RunResult result = driver.Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    // The closed leaf blocks the way, so being beyond it means the trigger opened it.
+    EXPECT_LT(game::PlayerController::instance->transform().position().z, -8.0f);
+    const auto* item = parcel->GetComponent<game::PlacableItem>();
+    EXPECT_EQ(game::GameController::instance->currentPicketItem.Get(), nullptr) << "thrown";
+    EXPECT_EQ(item->transform().parent(), nullptr);
+    EXPECT_LT(item->transform().position().z, -8.0f) << "beyond the partition: " << printout;
 }
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {
