@@ -88,33 +88,25 @@ void ItemPickandPlace::HandleObjectPlacement() {
     engine::Transform& self = transform();
     const float t = engine::Mathf::Clamp01(lerpTransition);
     switch (itemCondition) {
-        case ItemState::picking: {
-            Vector3 p = self.localPosition();
-            self.SetLocalPosition(p + (targetPosition - p) * t);
-            self.SetLocalRotation(Quaternion::Slerp(self.localRotation(), targetRotation, t));
-            Vector3 s = self.localScale();
-            self.SetLocalScale(s + (targetScale - s) * t);
-            lerpTransition += kGlideRate * engine::Time::deltaTime();
-            if (lerpTransition > 1.0f) {
-                self.SetLocalPosition(targetPosition);
-                self.SetLocalRotation(targetRotation);
-                self.SetLocalScale(targetScale);
-                EndGlide();
-            }
-            break;
-        }
+        case ItemState::picking:
         case ItemState::placing: {
-            Vector3 p = self.position();
-            self.SetPosition(p + (targetPosition - p) * t);
-            self.SetRotation(Quaternion::Slerp(self.rotation(), targetRotation, t));
-            Vector3 s = self.localScale();
-            self.SetLocalScale(s + (targetScale - s) * t);
-            lerpTransition += kGlideRate * engine::Time::deltaTime();
-            if (lerpTransition > 1.0f) {
-                self.SetPositionAndRotation(targetPosition, targetRotation);
-                self.SetLocalScale(targetScale);
-                EndGlide();
+            // Into the hands in the parent's space, onto a target in the world's.
+            const bool local = itemCondition == ItemState::picking;
+            const Vector3 p = local ? self.localPosition() : self.position();
+            const Quaternion r = Quaternion::Slerp(local ? self.localRotation() : self.rotation(), targetRotation, t);
+            const bool done = lerpTransition + kGlideRate * engine::Time::deltaTime() > 1.0f;
+            const Vector3 pos = done ? targetPosition : p + (targetPosition - p) * t;
+            const Quaternion rot = done ? targetRotation : r;
+            if (local) {
+                self.SetLocalPosition(pos);
+                self.SetLocalRotation(rot);
+            } else {
+                self.SetPositionAndRotation(pos, rot);
             }
+            const Vector3 s = self.localScale();
+            self.SetLocalScale(done ? targetScale : s + (targetScale - s) * t);
+            lerpTransition += kGlideRate * engine::Time::deltaTime();
+            if (done) EndGlide();
             break;
         }
         case ItemState::throwing: {
