@@ -46,6 +46,18 @@ void SetChildBoxColliders(engine::Transform& self, bool on) {
 
 Vector3 Uniform(float s) { return Vector3(s, s, s); }
 
+// Own colliders on, solid or as triggers; the body (when present) moving or kinematic.
+void SetOwnBody(engine::GameObject& self, bool trigger, bool kinematic, bool gravity) {
+    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
+        c->SetEnabled(true);
+        c->SetIsTrigger(trigger);
+    }
+    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
+        body->SetIsKinematic(kinematic);
+        body->SetUseGravity(gravity);
+    }
+}
+
 }  // namespace
 
 void ItemPickandPlace::Start() {
@@ -171,14 +183,7 @@ void ItemPickandPlace::PlaceItem(engine::GameObject*) {}
 void ItemPickandPlace::ThrowPickedObjects() {
     engine::GameObject& self = gameObject();
     self.transform().SetParent(defaultParent.Get(), true);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
-        c->SetEnabled(true);
-        c->SetIsTrigger(false);
-    }
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(true);
-    }
+    SetOwnBody(self, false, false, true);
     if (canPlaceDynamically) {
         if (auto* r = self.GetComponent<engine::Renderer>()) r->SetSharedMaterials(defaultMaterials);
     } else {
@@ -263,13 +268,8 @@ void ItemPickandPlace::OnStartItemPlacement() {
     engine::GameObject& self = gameObject();
     isObjectInteracting = true;
     self.transform().SetParent(nullptr, true);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
-        c->SetEnabled(true);
-        c->SetIsTrigger(true);
-    }
+    SetOwnBody(self, true, false, false);
     if (auto* body = self.GetComponent<engine::Rigidbody>()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(false);
         body->SetVelocity(Vector3());
         body->SetAngularVelocity(Vector3());
     }
@@ -290,14 +290,7 @@ void ItemPickandPlace::OnEndPlacement() {
 
 void ItemPickandPlace::ResetDynamicItemColliders(bool _isPlacedRight, bool _enableChildColliders) {
     engine::GameObject& self = gameObject();
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
-        c->SetEnabled(true);
-        c->SetIsTrigger(false);
-    }
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
-        body->SetIsKinematic(_isPlacedRight);
-        body->SetUseGravity(true);
-    }
+    SetOwnBody(self, false, _isPlacedRight, true);
     if (_enableChildColliders)
         for (engine::Transform* child : self.transform().children())
             for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true))
