@@ -3,6 +3,7 @@
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
 #include "content/Tutorial.h"
+#include "content/Placeables.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "core/GameController.h"
@@ -31,6 +32,7 @@ void BuildGameController(engine::Camera* camera) {
     held->transform().SetLocalPosition(engine::Vector3(0.0f, -0.3f, 0.8f));
     held->SetActive(false);
     gc->parentOFPickedObj.Reset(held);
+    gc->invalidPlacerMaterial = InvalidPlacerMaterial();
     engine::GameObject* tools = engine::GameObject::Create("ToolParent", &camera->transform());
     tools->transform().SetLocalPosition(engine::Vector3(0.3f, -0.4f, 0.6f));
     gc->toolParent.Reset(tools);
@@ -61,8 +63,11 @@ void BuildTotalSpendingCalculator() {
 
 void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
+    BuildDoors();
+    RegisterBoughtItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
+    BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();

@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/media/Material.h"
 
 namespace engine {
 class Camera;
@@ -46,6 +47,8 @@ public:
     engine::Ref<engine::GameObject> toolParent;
     engine::Ref<engine::GameObject> currentPicketItem;
     engine::Ref<engine::GameObject> currentPickedTool;
+    // The look of a free-placement preview that cannot be placed where it is.
+    engine::MaterialPtr invalidPlacerMaterial;
     bool canPickItem = true;
     bool isMountedOnTrolley = false;
     GameData gameData;

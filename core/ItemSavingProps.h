@@ -83,10 +83,12 @@ struct PurchasedItemsData {
     }
 };
 
-// An item recreated from its record restores its own state (balance, units, rack).
+// An item just bought or taken out of a box, or recreated from its record (which then
+// restores its own state: balance, units, rack).
 class IRuntimeSpawn {
 public:
     virtual ~IRuntimeSpawn() = default;
+    virtual void OnNewSpawnItem() = 0;
     virtual void OnSpawnSavedItem() = 0;
 };
 

@@ -108,7 +108,7 @@ void ItemsSavingManager::SpawnRecord(const ItemSavingPropsPtr& record) {
     if (auto* holder = go->GetComponent<ISavedItemHolder>()) {
         holder->UpdateItemSavingData(record);
     } else if (!holderSkipLogged_) {
-        LogSkipped("ItemPickandPlace", "UpdateItemSavingData", templateName);
+        engine::Debug::LogWarning("ItemsSavingManager: template \"" + templateName + "\" keeps no record");
         holderSkipLogged_ = true;
     }
     if (auto* spawn = go->GetComponent<IRuntimeSpawn>()) spawn->OnSpawnSavedItem();

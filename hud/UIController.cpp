@@ -20,6 +20,7 @@
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
 #include "tutorial/GameTutorialManager.h"
+#include "interaction/ItemPickandPlace.h"
 #include "interaction/PlayerInteraction.h"
 
 namespace game {
@@ -258,15 +259,17 @@ void UIController::DisableAllToolsInStart() {
 
 void UIController::EnableDynamicPlacingBtns(bool _enable) { Show(dynamicPlaceBtnsContainer, _enable); }
 
+// Both do nothing unless a pick-and-place item is in the hands.
 void UIController::RotatePlacingItem(float _val) {
-    if (!hudctl::HeldItem()) return;
-    const int steps = static_cast<int>(std::trunc(_val));
-    LogSkipped("ItemPickandPlace", "UpdateItemRotation", std::to_string(steps));
+    engine::GameObject* held = hudctl::HeldItem();
+    if (ItemPickandPlace* item = held ? held->GetComponent<ItemPickandPlace>() : nullptr)
+        item->UpdateItemRotation(_val);
 }
 
 void UIController::PlaceDynamicItem() {
-    if (!hudctl::HeldItem()) return;
-    LogSkipped("ItemPickandPlace", "OnPlaceItemDynamically");
+    engine::GameObject* held = hudctl::HeldItem();
+    if (ItemPickandPlace* item = held ? held->GetComponent<ItemPickandPlace>() : nullptr)
+        item->OnPlaceItemDynamically();
 }
 
 void UIController::SetPaintCountContainer(int _countOfPaint) {

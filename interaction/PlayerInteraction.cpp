@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/EventSystem.h"
 #include "hud/UIController.h"
+#include "interaction/ItemPickandPlace.h"
 
 namespace game {
 
@@ -102,7 +103,8 @@ void PlayerInteraction::OnInteract() {
     InteractableObjects* target = Current(currentInteractingObj);
     const bool throwItem = item && ((!tool && !target) || (tool && tool->tag() != "Tool"));
     if (throwItem) {
-        LogSkipped("ItemPickandPlace", "ThrowPickedObjects", item->name());
+        if (auto* pickable = item->GetComponent<ItemPickandPlace>()) pickable->ThrowPickedObjects();
+        else engine::Debug::LogWarning("PlayerInteraction: " + item->name() + " in the hands cannot be thrown");
         return;
     }
     if (target) target->OnInteract();

@@ -69,7 +69,7 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
     EXPECT_EQ(items().saveData.savedItems.size(), 5u);  // the unsold one is kept
     std::vector<engine::GameObject*> objects;
     for (auto* go : engine::FindObjectsOfType<engine::Rigidbody>())
-        if (!go->gameObject().CompareTag("Player")) objects.push_back(&go->gameObject());  // the capsule's own body
+        if (go->gameObject().name().ends_with("(Clone)")) objects.push_back(&go->gameObject());  // not the room's own bodies
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(items().spawnedItems.size(), 2u);  // boxes are not listed
     for (int i = 0; i < 4; ++i) {

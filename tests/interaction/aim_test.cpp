@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/EventSystem.h"
+#include "interaction/ItemPickandPlace.h"
 #include "tests/interaction/PlayerFixture.h"
 
 namespace test {
@@ -181,7 +182,12 @@ TEST_P(InteractTableTest, InteractCommand) {
     Calls calls;
     engine::GameObject* target = engine::GameObject::Create("Target");
     target->AddComponent<RecordingTarget>()->calls = &calls;
-    if (c.item) gc().currentPicketItem = engine::GameObject::Create("Parcel");
+    game::ItemPickandPlace* parcel = nullptr;
+    if (c.item) {
+        engine::GameObject* go = engine::GameObject::Create("Parcel");
+        parcel = go->AddComponent<game::ItemPickandPlace>();
+        gc().currentPicketItem = go;
+    }
     if (c.tool) {
         engine::GameObject* tool = engine::GameObject::Create("Brush");
         tool->SetTag(c.tool);
@@ -192,7 +198,7 @@ TEST_P(InteractTableTest, InteractCommand) {
     engine::LogCapture log;
     hud().OnInteractBtnPressed();
     EXPECT_EQ(calls, c.targetActs ? Calls{"Target interact"} : Calls{});
-    EXPECT_EQ(log.Contains("ThrowPickedObjects"), c.thrown);
+    EXPECT_EQ(parcel && parcel->itemCondition == game::ItemPickandPlace::ItemState::throwing, c.thrown);
     EXPECT_TRUE(log.Contains("OnPressActionButton")) << "the tool manager always gets the press";
 }
 

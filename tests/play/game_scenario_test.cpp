@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "core/GameController.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiProbe.h"
+#include "interaction/PlacableItem.h"
+#include "interaction/PlayerInteraction.h"
 #include "engine/storage/Files.h"
 #include "play/GameScenario.h"
 #include "play/HeadlessRunner.h"
@@ -31,6 +35,19 @@ protected:
     testsupport::TempDataDir data;
     std::string printout;
     play::ScenarioDriver::Printer print = [this](const std::string& l) { printout += l + "\n"; };
+
+    // A shipped scenario's profile written, then the game world entered through the menu.
+    struct ShippedRun {
+        std::optional<play::HeadlessSession> session;
+        play::GameRig rig;
+        std::optional<play::ScenarioDriver> driver;
+    };
+    void EnterForShipped(const play::Scenario& scenario, ShippedRun& run) {
+        ASSERT_EQ(play::WriteStartingProfile(scenario.profile), "");
+        run.session.emplace(0);
+        run.driver.emplace(run.session->engine(), run.rig, print, 1.0 / 60.0);
+        ASSERT_EQ(play::EnterGameWorld(*run.driver), "") << printout;
+    }
 };
 
 TEST_F(GameScenarioTest, ThePlayButtonIsPressedThroughTheMenuIntoTheGameWorld) {
@@ -47,14 +64,28 @@ TEST_F(GameScenarioTest, ThePlayButtonIsPressedThroughTheMenuIntoTheGameWorld) {
 TEST_F(GameScenarioTest, WalkAndLookPlaysInTheGameWorld) {
     const auto scenario = Shipped("walk-and-look");
     ASSERT_TRUE(scenario);
-    ASSERT_EQ(play::WriteStartingProfile(scenario->profile), "");
-    play::HeadlessSession session(0);
-    play::GameRig rig;
-    play::ScenarioDriver driver(session.engine(), rig, print, 1.0 / 60.0);
-    ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
+    ShippedRun run;
+    EnterForShipped(*scenario, run);
     if (!engine::FindObjectOfType<engine::Joystick>()) GTEST_SKIP() << "the game world has no movement stick yet";
-    const play::RunResult result = driver.Run(*scenario);
+    const play::RunResult result = run.driver->Run(*scenario);
     EXPECT_TRUE(result.passed) << printout;
+}
+
+TEST_F(GameScenarioTest, PickAndThrowCarriesTheParcelThroughTheDoor) {
+    const auto scenario = Shipped("pick-and-throw");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run);
+    engine::GameObject* parcel = engine::UiProbe::FindByName("Test Parcel");
+    ASSERT_NE(parcel, nullptr);
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    // The closed leaf blocks the way, so being beyond it means the trigger opened it.
+    EXPECT_LT(game::PlayerController::instance->transform().position().z, -8.0f);
+    const auto* item = parcel->GetComponent<game::PlacableItem>();
+    EXPECT_EQ(game::GameController::instance->currentPicketItem.Get(), nullptr) << "thrown";
+    EXPECT_EQ(item->transform().parent(), nullptr);
+    EXPECT_LT(item->transform().position().z, -8.0f) << "beyond the partition: " << printout;
 }
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {

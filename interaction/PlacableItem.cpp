@@ -1,0 +1,113 @@
+#include "interaction/PlacableItem.h"
+
+#include "core/GameController.h"
+#include "core/ServiceSeams.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/media/Outline.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "hud/UIController.h"
+
+namespace game {
+namespace {
+
+bool HandsFull() {
+    const GameController* gc = GameController::instance;
+    return gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get());
+}
+
+void Toast(const char* text) {
+    if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
+}
+
+}  // namespace
+
+void PlacableItem::SetOutline(bool on) {
+    if (engine::Outline* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(on);
+}
+
+void PlacableItem::OnHoverItems() {
+    if (HandsFull()) return;
+    if (UIController* ui = UIController::instance) {
+        ui->DisplayHoverObjectName("Tap To Pick " + itemName, true, HoverInstructionType::General);
+        ui->OnChangeInteraction(0, true);
+    }
+    SetOutline(true);
+}
+
+void PlacableItem::TurnOffOutline() { SetOutline(false); }
+
+void PlacableItem::OnInteract() {
+    if (HandsFull()) {
+        Toast(kAlreadySelectedText);
+        return;
+    }
+    if (canPlaceDynamically) {
+        if (itemsSavingProps && itemsSavingProps->placedAreaId >= 0) {
+            itemsSavingProps->isPlacedRight = false;
+            itemsSavingProps->placedAreaId = -1;
+        }
+        OnStartItemPlacement();
+    } else {
+        SetObjectToCam();
+    }
+    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(&gameObject());
+    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+}
+
+void PlacableItem::HoldAtOnce() {
+    engine::GameObject& self = gameObject();
+    GameController* gc = GameController::instance;
+    if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
+        self.transform().SetParent(&hands->transform(), true);
+    else
+        LogSkipped("GameController", "parentOFPickedObj", self.name());
+    for (engine::Transform* child : self.transform().children())
+        if (auto* box = child->gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
+    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    self.transform().SetLocalPosition(pickedPosition);
+    self.transform().SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
+    self.transform().SetLocalScale(engine::Vector3(camChildScale, camChildScale, camChildScale));
+}
+
+void PlacableItem::ThrowPickedObjects() {
+    if (!canPlaceDynamically) {
+        ItemPickandPlace::ThrowPickedObjects();
+        return;
+    }
+    // A preview cancelled with the interact button goes back into the hands and is
+    // thrown from there two frames later.
+    HoldAtOnce();
+    StartThrowRoutine(false);
+    OnEndPlacement();
+}
+
+void PlacableItem::OnNewSpawnItem() {
+    SetDefaultValues();
+    saveInitialParent = false;
+    if (HandsFull()) {
+        Toast(kAlreadyPickedText);
+        return;
+    }
+    gameObject().SetActive(true);
+    if (canPlaceDynamically) {
+        OnStartItemPlacement();
+    } else {
+        HoldAtOnce();
+        itemCondition = ItemState::ready;
+        if (UIController* ui = UIController::instance) ui->OnChangeInteraction(1, true);
+    }
+    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(&gameObject());
+    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+}
+
+void PlacableItem::OnSpawnSavedItem() {
+    if (!canPlaceDynamically) return;
+    SetDefaultValues();
+    if (itemsSavingProps && itemsSavingProps->isPlacedRight) ResetDynamicItemColliders(true, true);
+}
+
+}  // namespace game
