@@ -59,6 +59,14 @@ struct engine::nrbf::Codec<game::ItemSavingPropsPtr> {
     static const std::string& FullName() { return Inner::FullName(); }
     static std::string_view Library() { return Inner::Library(); }
     static Value ToValue(const game::ItemSavingPropsPtr& v) { return v ? Inner::ToValue(*v) : Value(); }
+    static bool IsNull(const game::ItemSavingPropsPtr& v) { return !v; }
+    static bool Stream(Encoder& e, const game::ItemSavingPropsPtr& v) {
+        if (!v) {
+            e.Null();
+            return true;
+        }
+        return Inner::Stream(e, *v);
+    }
     static bool FromValue(const Value& v, game::ItemSavingPropsPtr& out) {
         if (v.IsNull()) {
             out.reset();

@@ -21,6 +21,14 @@ struct engine::nrbf::Codec<std::optional<std::string>> {
     static const std::string& FullName() { return Codec<std::string>::FullName(); }
     static std::string_view Library() { return Codec<std::string>::Library(); }
     static Value ToValue(const std::optional<std::string>& v) { return v ? Value(*v) : Value(); }
+    static bool IsNull(const std::optional<std::string>& v) { return !v; }
+    static bool Stream(Encoder& e, const std::optional<std::string>& v) {
+        if (v)
+            e.StringRecord(*v);
+        else
+            e.Null();
+        return true;
+    }
     static bool FromValue(const Value& v, std::optional<std::string>& out) {
         if (v.IsNull()) {
             out.reset();

@@ -256,6 +256,9 @@ private:
 
     bool homePressed_ = false;
     std::uint64_t cancelHandle_ = 0;
+    // The ad countdown is called every frame: its line is rebuilt only when it changes.
+    int adsTimerSeconds_ = 0;
+    std::string adsTimerLine_;
 };
 
 // Types in capitals: added to the per-character hook of the input on the same object.

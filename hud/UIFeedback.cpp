@@ -139,10 +139,18 @@ void UIController::ShowTimerPanel(bool show) { Show(timerPanel.Get(), show); }
 void UIController::UpdateTimerText(int seconds) { SetText(timerText.Get(), std::to_string(seconds) + "s"); }
 
 void UIController::UpdateAdsTimer(int _time) {
-    Show(ParentOf(adsTimerDisplay.Get()), _time > 0);
-    const std::string line = "Displaying Ad In: " + std::to_string(_time) + " Seconds";
-    SetLocalized(adsTimerDisplay.Get(), line);
-    SetText(adsTimerDisplay.Get(), line);
+    engine::Text* display = adsTimerDisplay.Get();
+    Show(ParentOf(display), _time > 0);
+    // Nothing to redo while the label still shows this second's line and nothing
+    // (a language change) has touched it since.
+    if (display && _time == adsTimerSeconds_ && !adsTimerLine_.empty() && display->text() == adsTimerLine_) {
+        const LocalizeText* loc = display->GetComponent<LocalizeText>();
+        if (!loc || (loc->isInitialized && loc->textToDisplay == adsTimerLine_)) return;
+    }
+    adsTimerSeconds_ = _time;
+    adsTimerLine_ = "Displaying Ad In: " + std::to_string(_time) + " Seconds";
+    SetLocalized(display, adsTimerLine_);
+    SetText(display, adsTimerLine_);
 }
 
 void UIController::UpdateBankWaitingCustomerText(int _val) {

@@ -85,6 +85,24 @@ void BM_EncodeAllRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeAllRecords)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The same records through the heap graph and the graph writer (the bytes are the same):
+// what encoding cost before it was streamed.
+void BM_EncodeAllRecordsThroughGraph(benchmark::State& state) {
+    SaveFixture f(state.range(0));
+    auto encode = [](const auto& record) {
+        return engine::nrbf::Write(engine::nrbf::ToValue(record)).value_or(std::vector<std::uint8_t>{}).size();
+    };
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = encode(f.gc->gameData);
+        bytes += encode(f.pdm->playerData);
+        bytes += encode(f.items->saveData);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeAllRecordsThroughGraph)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // The writes alone, bytes of the same size: what the flushes cost on this disk.
 void BM_AtomicWritesOnly(benchmark::State& state) {
     SaveFixture f(state.range(0));

@@ -159,12 +159,28 @@ bool WorldImpl::HasListeners(ColliderProxy& c) {
 
 void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
     points_.clear();
+    ++collectCount_;
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0) continue;
         const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+        SleepingManifold* cached = nullptr;
+        if (asleep) {
+            // Asleep since the last step as well: what it gave then stands.
+            cached = &sleeping_[m];
+            if (cached->collect + 1 == collectCount_ && cached->version == proxyVersion_ &&
+                cached->body0 == m->getBody0() && cached->body1 == m->getBody1() && cached->count == count) {
+                cached->collect = collectCount_;
+                for (PairPoint p : cached->points) {
+                    p.order = static_cast<int>(points_.size());
+                    points_.push_back(p);
+                }
+                continue;
+            }
+        }
+        const std::size_t first = points_.size();
         PairKey last{-1, -1};
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
@@ -188,6 +204,14 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
             p.order = static_cast<int>(points_.size());
             p.point = &pt;
             points_.push_back(p);
+        }
+        if (cached) {
+            cached->collect = collectCount_;
+            cached->version = proxyVersion_;
+            cached->body0 = m->getBody0();
+            cached->body1 = m->getBody1();
+            cached->count = count;
+            cached->points.assign(points_.begin() + static_cast<std::ptrdiff_t>(first), points_.end());
         }
     }
     std::sort(points_.begin(), points_.end(), [](const PairPoint& x, const PairPoint& y) {

@@ -88,11 +88,32 @@ private:
     const WorldImpl& world_;
 };
 
+namespace {
+
+// Tells the world when Bullet lets a manifold go, so no cached pair outlives it.
+class EventDispatcher : public btCollisionDispatcher {
+public:
+    EventDispatcher(btCollisionConfiguration* config, WorldImpl& world) : btCollisionDispatcher(config), world_(world) {}
+    void releaseManifold(btPersistentManifold* m) override {
+        world_.ForgetManifold(m);
+        btCollisionDispatcher::releaseManifold(m);
+    }
+    void clearManifold(btPersistentManifold* m) override {
+        world_.ForgetManifold(m);
+        btCollisionDispatcher::clearManifold(m);
+    }
+
+private:
+    WorldImpl& world_;
+};
+
+}  // namespace
+
 // --- construction --------------------------------------------------------------------
 
 WorldImpl::WorldImpl() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<EventDispatcher>(config_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -164,6 +185,7 @@ void WorldImpl::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 void WorldImpl::RefreshAllProxies() {
+    ++proxyVersion_;
     CompactLists();
     for (auto& b : bodies_)
         if (b->inWorld) world_->refreshBroadphaseProxy(b->body.get());
@@ -185,6 +207,7 @@ void WorldImpl::SetGravity(const btVector3& g) {
 // --- colliders -----------------------------------------------------------------------------
 
 void WorldImpl::AddCollider(Collider& c) {
+    ++proxyVersion_;
     if (c.proxy_) return;
     auto owned = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *owned;
@@ -204,6 +227,7 @@ void WorldImpl::AddCollider(Collider& c) {
 }
 
 void WorldImpl::RemoveCollider(Collider& c) {
+    ++proxyVersion_;
     ColliderProxy* p = c.proxy_;
     if (!p) return;
     DropPairs(p->id);
@@ -227,6 +251,7 @@ void WorldImpl::ColliderShapeChanged(Collider& c) {
 }
 
 void WorldImpl::ColliderTriggerChanged(Collider& c) {
+    ++proxyVersion_;
     ColliderProxy* p = c.proxy_;
     if (!p) return;
     // A changed trigger flag makes a new collider as far as messages go.
@@ -302,6 +327,7 @@ void WorldImpl::SyncCollider(ColliderProxy& c) {
 }
 
 void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
+    ++proxyVersion_;
     c.body = body;
     c.member = body && !c.trigger && c.collider->shape() != ColliderShape::Mesh;
     if (!c.valid) {
@@ -327,6 +353,7 @@ void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
 }
 
 void WorldImpl::Detach(ColliderProxy& c) {
+    ++proxyVersion_;
     if (c.body) {
         auto& m = c.body->members;
         if (auto it = std::find(m.begin(), m.end(), &c); it != m.end()) {
@@ -347,6 +374,7 @@ void WorldImpl::Detach(ColliderProxy& c) {
 }
 
 void WorldImpl::ConfigureObject(ColliderProxy& c) {
+    ++proxyVersion_;
     if (!c.object) c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.shape.get());
@@ -391,6 +419,7 @@ void WorldImpl::WakeAround(const btCollisionObject& obj) {
 // --- bodies ------------------------------------------------------------------------------
 
 void WorldImpl::AddBody(Rigidbody& rb) {
+    ++proxyVersion_;
     if (rb.proxy_) return;
     auto owned = std::make_unique<BodyProxy>();
     BodyProxy& b = *owned;
@@ -437,6 +466,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
+    ++proxyVersion_;
     BodyProxy* b = rb.proxy_;
     if (!b) return;
     if (!b->kinematic) {
@@ -507,6 +537,7 @@ void WorldImpl::AddBodyToWorld(BodyProxy& b) {
 }
 
 void WorldImpl::RebuildBody(BodyProxy& b) {
+    ++proxyVersion_;
     RemoveBodyFromWorld(b);
     if (b.compound) retiredCompounds_.push_back(std::move(b.compound));
     btCollisionShape* shape = b.empty.get();
@@ -640,6 +671,7 @@ void WorldImpl::SyncBodyNow(BodyProxy& b) {
 // --- syncing ------------------------------------------------------------------------------
 
 void WorldImpl::MarkDirty(ColliderProxy& c) {
+    ++proxyVersion_;
     dirty_ = true;
     if (c.queued) return;
     c.queued = true;
@@ -647,6 +679,7 @@ void WorldImpl::MarkDirty(ColliderProxy& c) {
 }
 
 void WorldImpl::MarkDirty(BodyProxy& b) {
+    ++proxyVersion_;
     dirty_ = true;
     if (b.queued) return;
     b.queued = true;

@@ -190,6 +190,17 @@ TEST_F(HudTest, SmallDisplays) {
     ui->UpdateAdsTimer(0);
     EXPECT_FALSE(Parent(ui->adsTimerDisplay.Get())->activeSelf());
 
+    // The same second again keeps its line; a label rewritten meanwhile gets it back.
+    ui->UpdateAdsTimer(3);
+    ui->UpdateAdsTimer(3);
+    EXPECT_EQ(ui->adsTimerDisplay.Get()->text(), "Displaying Ad In: 3 Seconds");
+    ui->adsTimerDisplay.Get()->SetText("Reklam");
+    ui->UpdateAdsTimer(3);
+    EXPECT_EQ(ui->adsTimerDisplay.Get()->text(), "Displaying Ad In: 3 Seconds");
+    ui->UpdateAdsTimer(2);
+    EXPECT_EQ(ui->adsTimerDisplay.Get()->text(), "Displaying Ad In: 2 Seconds");
+    ui->UpdateAdsTimer(0);
+
     ui->UpdateGameProgressText(true, "Clean the floor");
     EXPECT_TRUE(ui->gameProgressContainer.Get()->activeSelf());
     ui->SetBankProgress(false, 2, 5);

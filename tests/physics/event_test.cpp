@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,5 +271,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelfRemovalTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "BackInTheSameMessage" : "StaysOut");
                          });
+
+}  // namespace
+
+namespace {
+
+// A body asleep on the floor keeps its pair: no stays while it sleeps, no exit; woken it
+// stays again, and lifted off it leaves with one exit.
+TEST_F(EventTest, ASleepingPairKeepsItsContactWithoutStays) {
+    Floor();
+    Rigidbody* parcel = BodyBox("Parcel", V(0, 0.6f, 0), V(0.4f, 0.4f, 0.4f));
+    parcel->gameObject().AddComponent<Recorder>();
+    ASSERT_TRUE(RunUntil(64 * 15, [&] { return parcel->IsSleeping(); }));
+    journal.clear();
+    Step(64);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+
+    parcel->WakeUp();
+    Step(3);
+    EXPECT_EQ(Seen("Parcel"), (std::vector<std::string>{"Parcel.CollisionStay(Floor)..."}));
+    ASSERT_TRUE(RunUntil(64 * 15, [&] { return parcel->IsSleeping(); }));
+    journal.clear();
+    Step(8);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+
+    parcel->SetVelocity(V(0, 6, 0));
+    Step(8);
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back(), "Parcel.CollisionExit(Floor)");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Parcel.CollisionExit(Floor)"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Parcel.CollisionEnter(Floor)"), 0);
+}
 
 }  // namespace

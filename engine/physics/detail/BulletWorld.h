@@ -163,11 +163,27 @@ struct PairPoint {
     const btManifoldPoint* point = nullptr;
 };
 
+// The pairs a sleeping manifold gave the last step: its points do not change while
+// both bodies sleep, nor what they resolve to while no collider changes.
+struct SleepingManifold {
+    std::uint64_t collect = 0;  // the pair collection that read it
+    std::uint64_t version = 0;  // of the colliders then
+    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body1 = nullptr;
+    int count = 0;
+    std::vector<PairPoint> points;
+};
+
 class OverlapFilter;
 
 class WorldImpl {
 public:
     WorldImpl();
+    // Bullet is letting the manifold go.
+    void ForgetManifold(const btPersistentManifold* m) {
+        if (!sleeping_.empty()) sleeping_.erase(m);
+    }
+
     ~WorldImpl();
 
     // Membership.
@@ -249,6 +265,11 @@ private:
     bool HasListeners(ColliderProxy& c);
     void DeliverEvents(std::vector<PairRecord>& current);
     void RefreshAllProxies();
+
+    // Before the world: releasing its manifolds on the way out still finds the cache.
+    std::unordered_map<const btPersistentManifold*, SleepingManifold> sleeping_;
+    std::uint64_t collectCount_ = 0;
+    std::uint64_t proxyVersion_ = 0;  // counts changes to colliders, bodies and shapes
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

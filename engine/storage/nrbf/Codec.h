@@ -9,6 +9,10 @@
 //   static constexpr bool kValueType;       nested in place (struct) rather than referenced
 //   static Value ToValue(const T&);
 //   static bool FromValue(const Value&, T&); false when the value has the wrong type
+// and may have, to be written without building the graph (see Encoder.h):
+//   static bool Stream(Encoder&, const T&);  the value in a member or element slot
+//   static bool StreamObject(Encoder&, const T&, std::int32_t id);  an object record
+//   static bool IsNull(const T&);           written as null (default: never)
 //
 // Reading is strict about types (an int field takes only an Int32, a float only a
 // Single) and lenient about shape: a member the record declares but the file lacks keeps
@@ -26,6 +30,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/storage/nrbf/Encoder.h"
 #include "engine/storage/nrbf/Format.h"
 #include "engine/storage/nrbf/Record.h"
 #include "engine/storage/nrbf/Value.h"
@@ -177,6 +182,21 @@ concept Scalar = std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_
 template <class T>
 using ScalarWire = typename std::conditional_t<Integer<T>, IntegerWire<T>, std::type_identity<T>>::type;
 
+// A member or element written by its codec: streamed when the codec can, else as its graph value.
+template <class C, class T>
+bool StreamMember(Encoder& e, const T& v) {
+    if constexpr (requires { C::Stream(e, v); })
+        return C::Stream(e, v);
+    else
+        return e.Member(C::ToValue(v), C::Type());
+}
+
+// Writes the object at `data` as record `id`, for Encoder::Reference.
+template <class C, class T>
+bool StreamThunk(Encoder& e, const void* data, std::int32_t id) {
+    return C::StreamObject(e, *static_cast<const T*>(data), id);
+}
+
 }  // namespace detail
 
 // bool, every integer kind (by size and signedness), float, double.
@@ -194,6 +214,13 @@ struct Codec<T> {
     }
     static std::string_view Library() { return kSystemLibrary; }
     static Value ToValue(T v) { return Value(static_cast<Wire>(v)); }
+    static bool Stream(Encoder& e, T v) {
+        if constexpr (std::is_same_v<Wire, bool>)
+            e.Bool(v);
+        else
+            e.Raw(static_cast<Wire>(v));
+        return true;
+    }
     static bool FromValue(const Value& v, T& out) {
         const Wire* w = v.Get<Wire>();
         if (!w) return false;
@@ -216,6 +243,7 @@ struct Codec<char16_t> {
     }
     static std::string_view Library() { return kSystemLibrary; }
     static Value ToValue(char16_t v) { return Value(Char{v}); }
+    static bool Stream(Encoder& e, char16_t v) { return e.Primitive(ToValue(v), PrimitiveType::Char); }
     static bool FromValue(const Value& v, char16_t& out) {
         const Char* c = v.Get<Char>();
         if (!c || c->code > 0xFFFF) return false;
@@ -234,6 +262,7 @@ struct WireValueCodec {
     }
     static std::string_view Library() { return kSystemLibrary; }
     static Value ToValue(const T& v) { return Value(v); }
+    static bool Stream(Encoder& e, const T& v) { return e.Primitive(ToValue(v), P); }
     static bool FromValue(const Value& v, T& out) {
         const T* w = v.Get<T>();
         if (!w) return false;
@@ -276,6 +305,10 @@ struct Codec<std::string> {
     }
     static std::string_view Library() { return kSystemLibrary; }
     static Value ToValue(const std::string& v) { return Value(v); }
+    static bool Stream(Encoder& e, const std::string& v) {
+        e.StringRecord(v);
+        return true;
+    }
     static bool FromValue(const Value& v, std::string& out) {
         if (v.IsNull()) {
             out.clear();
@@ -313,6 +346,9 @@ struct Codec<E> {
         auto obj = detail::NewObject(Info(), true);
         obj->members.push_back(Inner::ToValue(static_cast<Underlying>(v)));
         return Value(std::move(obj));
+    }
+    static bool Stream(Encoder& e, E v) {
+        return e.BeginClass(*Info(), e.NestedId()) && Inner::Stream(e, static_cast<Underlying>(v));
     }
     static bool FromValue(const Value& v, E& out) {
         Underlying u{};
@@ -382,6 +418,13 @@ struct Codec<engine::Vector3> : detail::FloatSubstitute<engine::Vector3, 3> {
         obj->members = {Value(v.x), Value(v.y), Value(v.z)};
         return Value(std::move(obj));
     }
+    static bool Stream(Encoder& e, const engine::Vector3& v) {
+        if (!e.BeginClass(*Info(), e.NestedId())) return false;
+        e.Raw(v.x);
+        e.Raw(v.y);
+        e.Raw(v.z);
+        return true;
+    }
     static bool FromValue(const Value& v, engine::Vector3& out) {
         float f[3];
         if (!Entries(v, "Vector3", kNames, f)) return false;
@@ -411,6 +454,14 @@ struct Codec<engine::Quaternion> : detail::FloatSubstitute<engine::Quaternion, 4
         auto obj = detail::NewObject(Info(), true);
         obj->members = {Value(v.x), Value(v.y), Value(v.z), Value(v.w)};
         return Value(std::move(obj));
+    }
+    static bool Stream(Encoder& e, const engine::Quaternion& v) {
+        if (!e.BeginClass(*Info(), e.NestedId())) return false;
+        e.Raw(v.x);
+        e.Raw(v.y);
+        e.Raw(v.z);
+        e.Raw(v.w);
+        return true;
     }
     static bool FromValue(const Value& v, engine::Quaternion& out) {
         float f[4];
@@ -468,6 +519,23 @@ struct Codec<T> {
             },
             T::NrbfFields());
         return Value(std::move(obj));
+    }
+    static bool StreamObject(Encoder& e, const T& v, std::int32_t id) {
+        if (!e.BeginClass(*Info(), id)) return false;
+        return std::apply(
+            [&](const auto&... f) {
+                return (detail::StreamMember<typename std::remove_cvref_t<decltype(f)>::Coder>(e, v.*(f.member)) &&
+                        ...);
+            },
+            T::NrbfFields());
+    }
+    static bool Stream(Encoder& e, const T& v) {
+        if constexpr (kValueType) {
+            return StreamObject(e, v, e.NestedId());
+        } else {
+            e.Reference(&v, &detail::StreamThunk<Codec, T>);
+            return true;
+        }
     }
     static bool FromValue(const Value& v, T& out) {
         if (v.IsNull()) return true;

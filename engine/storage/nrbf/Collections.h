@@ -18,6 +18,7 @@
 #include <bit>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/nrbf/Codec.h"
@@ -53,6 +54,49 @@ Value MakeArray(const Range& items, std::size_t capacity) {
     for (auto&& e : items) a->elements.push_back(Codec<T>::ToValue(static_cast<const T&>(e)));
     while (a->elements.size() < capacity) a->elements.push_back(SpareSlot<T>());
     return Value(std::move(a));
+}
+
+// One element of a T[]: nulls are counted, to be folded into runs before the next one.
+template <class T>
+bool StreamElement(Encoder& e, const T& item, bool primitive, std::size_t& nulls) {
+    using C = Codec<T>;
+    if (primitive) return StreamMember<C>(e, item);
+    if constexpr (requires { C::Stream(e, item); }) {
+        if constexpr (requires { C::IsNull(item); })
+            if (C::IsNull(item)) return ++nulls, true;
+        e.NullRun(std::exchange(nulls, 0));
+        return C::Stream(e, item);
+    } else {
+        Value v = C::ToValue(item);
+        if (v.IsNull()) return ++nulls, true;
+        e.NullRun(std::exchange(nulls, 0));
+        return e.Member(v, C::Type());
+    }
+}
+
+// What MakeArray builds, streamed as record `id`.
+template <class T, class Range>
+bool StreamArray(Encoder& e, const Range& items, std::size_t capacity, std::int32_t id) {
+    const TypeInfo& et = Codec<T>::Type();
+    if (!e.BeginArray(id, et, static_cast<std::int32_t>(capacity))) return false;
+    const bool primitive = et.type == BinaryType::Primitive;
+    std::size_t size = 0;
+    std::size_t nulls = 0;
+    for (auto&& item : items) {
+        if (!StreamElement<T>(e, static_cast<const T&>(item), primitive, nulls)) return false;
+        ++size;
+    }
+    if constexpr (Codec<T>::kValueType && std::is_default_constructible_v<T>) {
+        const T spare{};
+        for (; size < capacity; ++size)
+            if (!StreamElement<T>(e, spare, primitive, nulls)) return false;
+    } else if (primitive && size < capacity) {
+        return e.Primitive(Value(), et.primitive);  // fails, as a null primitive does in the graph
+    } else {
+        nulls += capacity - size;
+    }
+    e.NullRun(nulls);
+    return true;
 }
 
 // The elements of a list or of a single-dimensional array; nullptr when neither.
@@ -145,6 +189,13 @@ struct ArrayCodec<std::vector<T>> {
         return t;
     }
     static Value ToValue(const std::vector<T>& v) { return detail::MakeArray<T>(v, v.size()); }
+    static bool Stream(Encoder& e, const std::vector<T>& v) {
+        e.Reference(&v, &detail::StreamThunk<ArrayCodec, std::vector<T>>);
+        return true;
+    }
+    static bool StreamObject(Encoder& e, const std::vector<T>& v, std::int32_t id) {
+        return detail::StreamArray<T>(e, v, v.size(), id);
+    }
     static bool FromValue(const Value& v, std::vector<T>& out) { return detail::ReadSequence(v, out); }
 };
 
@@ -166,12 +217,32 @@ struct Codec<std::vector<T>> {
                                                    TypeInfo::Primitive(PrimitiveType::Int32)});
         return info;
     }
+    // A list grown by Add: 0, then 4, 8, 16...
+    static std::size_t Capacity(const std::vector<T>& v) {
+        return v.empty() ? 0 : std::max<std::size_t>(4, std::bit_ceil(v.size()));
+    }
     static Value ToValue(const std::vector<T>& v) {
-        const std::size_t capacity = v.empty() ? 0 : std::max<std::size_t>(4, std::bit_ceil(v.size()));
+        const std::size_t capacity = Capacity(v);
         auto obj = detail::NewObject(Info(), false);
         const auto size = static_cast<std::int32_t>(v.size());
         obj->members = {detail::MakeArray<T>(v, capacity), Value(size), Value(size)};
         return Value(std::move(obj));
+    }
+    static bool Stream(Encoder& e, const std::vector<T>& v) {
+        e.Reference(&v, &detail::StreamThunk<Codec, std::vector<T>>);
+        return true;
+    }
+    static bool StreamObject(Encoder& e, const std::vector<T>& v, std::int32_t id) {
+        if (!e.BeginClass(*Info(), id)) return false;
+        e.Reference(&v, &StreamItems);
+        const auto size = static_cast<std::int32_t>(v.size());
+        e.Raw(size);
+        e.Raw(size);
+        return true;
+    }
+    static bool StreamItems(Encoder& e, const void* data, std::int32_t id) {
+        const auto& v = *static_cast<const std::vector<T>*>(data);
+        return detail::StreamArray<T>(e, v, Capacity(v), id);
     }
     static bool FromValue(const Value& v, std::vector<T>& out) { return detail::ReadSequence(v, out); }
 };
@@ -186,6 +257,13 @@ struct Codec<std::array<T, N>> {
     static std::string_view Library() { return Codec<T>::Library(); }
     static const TypeInfo& Type() { return ArrayCodec<std::vector<T>>::Type(); }
     static Value ToValue(const std::array<T, N>& v) { return detail::MakeArray<T>(v, N); }
+    static bool Stream(Encoder& e, const std::array<T, N>& v) {
+        e.Reference(&v, &detail::StreamThunk<Codec, std::array<T, N>>);
+        return true;
+    }
+    static bool StreamObject(Encoder& e, const std::array<T, N>& v, std::int32_t id) {
+        return detail::StreamArray<T>(e, v, N, id);
+    }
     // A null array keeps the defaults; any other length than N is the wrong type.
     static bool FromValue(const Value& v, std::array<T, N>& out) {
         if (v.IsNull()) return true;
@@ -239,19 +317,14 @@ struct DictionaryCodec {
     }
 
     static Value ToValue(const Map& m) {
-        std::vector<const typename Map::value_type*> entries;
-        entries.reserve(m.size());
-        for (const auto& e : m) entries.push_back(&e);
-        if constexpr (!kSorted)
-            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-
+        const auto entries = Entries(m);
         const auto count = static_cast<std::int32_t>(m.size());
         auto obj = detail::NewObject(Info(count > 0), false);
         obj->members = {Value(count), Value(Comparer()), Value(detail::HashSizeFor(m.size()))};
         if (count > 0) {
             auto pairs = std::make_shared<ArrayObject>();
             pairs->lengths = {count};
-            pairs->elementType = TypeInfo::SystemClass(PairName());
+            pairs->elementType = PairType();
             pairs->elements.reserve(m.size());
             for (const auto* e : entries) {
                 auto pair = detail::NewObject(PairInfo(), true);
@@ -261,6 +334,20 @@ struct DictionaryCodec {
             obj->members.emplace_back(std::move(pairs));
         }
         return Value(std::move(obj));
+    }
+
+    static bool Stream(Encoder& e, const Map& m) {
+        e.Reference(&m, &detail::StreamThunk<DictionaryCodec, Map>);
+        return true;
+    }
+    static bool StreamObject(Encoder& e, const Map& m, std::int32_t id) {
+        const auto count = static_cast<std::int32_t>(m.size());
+        if (!e.BeginClass(*Info(count > 0), id)) return false;
+        e.Raw(count);
+        e.SharedReference(Comparer().get(), Comparer().get(), &StreamComparer);
+        e.Raw(detail::HashSizeFor(m.size()));
+        if (count > 0) e.Reference(&m, &StreamPairs);
+        return true;
     }
 
     static bool FromValue(const Value& v, Map& out) {
@@ -282,6 +369,33 @@ struct DictionaryCodec {
             V val{};
             if (!Codec<K>::FromValue(*key, k) || !Codec<V>::FromValue(*value, val)) return false;
             if (!out.emplace(std::move(k), std::move(val)).second) return false;  // duplicate key
+        }
+        return true;
+    }
+
+private:
+    static std::vector<const typename Map::value_type*> Entries(const Map& m) {
+        std::vector<const typename Map::value_type*> entries;
+        entries.reserve(m.size());
+        for (const auto& e : m) entries.push_back(&e);
+        if constexpr (!kSorted)
+            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        return entries;
+    }
+    static const TypeInfo& PairType() {
+        static const TypeInfo t = TypeInfo::SystemClass(PairName());
+        return t;
+    }
+    static bool StreamComparer(Encoder& e, const void* comparer, std::int32_t id) {
+        return e.BeginClass(*static_cast<const ClassObject*>(comparer)->info, id);
+    }
+    static bool StreamPairs(Encoder& e, const void* data, std::int32_t id) {
+        const auto entries = Entries(*static_cast<const Map*>(data));
+        if (!e.BeginArray(id, PairType(), static_cast<std::int32_t>(entries.size()))) return false;
+        for (const auto* entry : entries) {
+            if (!e.BeginClass(*PairInfo(), e.NestedId())) return false;
+            if (!detail::StreamMember<Codec<K>>(e, entry->first) || !detail::StreamMember<Codec<V>>(e, entry->second))
+                return false;
         }
         return true;
     }

@@ -5,6 +5,7 @@
 // the expected class, or a member has the wrong type. The overloads taking a
 // DecodeReport salvage instead: see there.
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,10 +29,27 @@ Value ToValue(const T& value) {
     return Codec<T>::ToValue(value);
 }
 
-// Empty only when the value cannot be written (a char16_t holding a lone surrogate,
-// an empty class or enum name).
+// The bytes Write(ToValue(value)) gives; a record, list, dictionary or array is
+// streamed without building its graph. Empty only when the value cannot be written (a
+// char16_t holding a lone surrogate, an empty class or enum name).
 template <Serializable T>
 std::vector<std::uint8_t> Serialize(const T& value) {
+    if constexpr (requires(Encoder& e) { Codec<T>::StreamObject(e, value, 1); }) {
+        // Saves of one record kind come in much the same size each time.
+        static thread_local std::size_t lastBytes = 0, lastRecords = 0;
+        try {
+            std::vector<std::uint8_t> out;
+            out.reserve(lastBytes);
+            Encoder encoder(out, lastRecords);
+            if (encoder.Run(&value, &detail::StreamThunk<Codec<T>, T>)) {
+                lastBytes = out.size() + out.size() / 8;
+                lastRecords = encoder.records() + encoder.records() / 8;
+                return out;
+            }
+        } catch (const std::exception&) {
+        }
+        // What cannot be streamed is left to the graph writer, which says why.
+    }
     auto bytes = Write(Codec<T>::ToValue(value));
     return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
-#include "engine/storage/nrbf/Format.h"
+#include "engine/storage/nrbf/Encoder.h"
 
 namespace engine::nrbf {
 namespace {
@@ -17,61 +14,6 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
 
 constexpr std::size_t kMaxNesting = 64;
-
-class Emitter {
-public:
-    explicit Emitter(std::vector<std::uint8_t>& out) : out_(out) {}
-
-    bool Run(const Value& root);
-    const char* error() const { return error_ ? error_ : "cannot write graph"; }
-
-private:
-    bool Fail(const char* why) {
-        if (!error_) error_ = why;
-        return false;
-    }
-    void U8(std::uint8_t v) { out_.push_back(v); }
-    void Code(RecordType t) { out_.push_back(static_cast<std::uint8_t>(t)); }
-    template <class T>
-    void Raw(T v) {
-        const auto at = out_.size();
-        out_.resize(at + sizeof(T));
-        std::memcpy(out_.data() + at, &v, sizeof(T));
-    }
-    void I32(std::int32_t v) { Raw(v); }
-    void String(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        while (n >= 0x80) {
-            U8(static_cast<std::uint8_t>(n | 0x80));
-            n >>= 7;
-        }
-        U8(static_cast<std::uint8_t>(n));
-        out_.insert(out_.end(), s.begin(), s.end());
-    }
-
-    bool Primitive(const Value& v, PrimitiveType t);
-    bool Library(const TypeInfo& t);
-    bool Library(const std::string& name, std::int32_t& id);
-    bool TypeCode(const TypeInfo& t);
-    bool TypeAdditional(const TypeInfo& t);
-    std::int32_t ReferenceId(const Value& v, const void* node);
-    bool Class(const ClassObject& obj, std::int32_t id, std::size_t depth);
-    bool Array(const ArrayObject& a, std::int32_t id, std::size_t depth);
-    bool Member(const Value& v, const TypeInfo& t, std::size_t depth);
-    bool Record(const Value& v, std::size_t depth);
-    bool Elements(const ArrayObject& a, std::size_t depth);
-
-    std::vector<std::uint8_t>& out_;
-    const char* error_ = nullptr;
-    std::int32_t nextId_ = 1;
-    std::unordered_map<const void*, std::int32_t> refIds_;
-    std::unordered_set<const void*> nesting_;  // value types being written
-    std::unordered_map<std::string_view, std::int32_t> strings_;
-    std::unordered_map<std::string, std::int32_t> libraries_;
-    std::unordered_map<const ClassInfo*, std::int32_t> metaByInfo_;
-    std::unordered_map<std::string, std::vector<std::pair<const ClassInfo*, std::int32_t>>> metaByName_;
-    std::deque<Value> pending_;
-};
 
 bool Fits(const Value& v, BinaryType t) {
     if (v.IsNull()) return true;
@@ -87,7 +29,19 @@ bool Fits(const Value& v, BinaryType t) {
     }
 }
 
-bool Emitter::Primitive(const Value& v, PrimitiveType t) {
+}  // namespace
+
+void Encoder::String(std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    while (n >= 0x80) {
+        U8(static_cast<std::uint8_t>(n | 0x80));
+        n >>= 7;
+    }
+    U8(static_cast<std::uint8_t>(n));
+    if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
+}
+
+bool Encoder::Primitive(const Value& v, PrimitiveType t) {
     if (v.primitiveType() != t) return Fail("primitive of the wrong kind");
     const auto& s = v.storage();
     switch (t) {
@@ -156,7 +110,7 @@ bool Emitter::Primitive(const Value& v, PrimitiveType t) {
     }
 }
 
-bool Emitter::Library(const std::string& name, std::int32_t& id) {
+bool Encoder::Library(const std::string& name, std::int32_t& id) {
     if (name.empty()) return Fail("empty library name");
     auto it = libraries_.find(name);
     if (it != libraries_.end()) {
@@ -172,19 +126,19 @@ bool Emitter::Library(const std::string& name, std::int32_t& id) {
 }
 
 // Emits the library a type names, when it is the first to name it.
-bool Emitter::Library(const TypeInfo& t) {
+bool Encoder::Library(const TypeInfo& t) {
     std::int32_t id;
     return t.type != BinaryType::Class || Library(t.library, id);
 }
 
-bool Emitter::TypeCode(const TypeInfo& t) {
+bool Encoder::TypeCode(const TypeInfo& t) {
     if (static_cast<std::uint8_t>(t.type) > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
         return Fail("bad binary type");
     U8(static_cast<std::uint8_t>(t.type));
     return true;
 }
 
-bool Emitter::TypeAdditional(const TypeInfo& t) {
+bool Encoder::TypeAdditional(const TypeInfo& t) {
     switch (t.type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
@@ -207,23 +161,61 @@ bool Emitter::TypeAdditional(const TypeInfo& t) {
 }
 
 // Id of an object written once and referenced by id; queues it when first met.
-std::int32_t Emitter::ReferenceId(const Value& v, const void* node) {
+std::int32_t Encoder::ReferenceId(const Value& v, const void* node) {
     auto [it, fresh] = refIds_.emplace(node, 0);
     if (fresh) {
         it->second = nextId_++;
-        pending_.push_back(v);
+        pending_.push_back({node, v.Object() ? &GraphClass : &GraphArray, it->second});
     }
     return it->second;
 }
 
-bool Emitter::Class(const ClassObject& obj, std::int32_t id, std::size_t depth) {
-    if (depth > kMaxNesting) return Fail("value types nested too deeply");
-    if (!obj.info) return Fail("object without class");
-    const ClassInfo& info = *obj.info;
-    const std::size_t n = info.memberNames.size();
-    if (info.memberTypes.size() != n || obj.members.size() != n) return Fail("member count mismatch");
-    if (info.name.empty()) return Fail("empty class name");
+void Encoder::Reference(const void* data, WriteFn write) {
+    const std::int32_t id = nextId_++;
+    pending_.push_back({data, write, id});
+    Code(RecordType::MemberReference);
+    I32(id);
+}
 
+void Encoder::SharedReference(const void* key, const void* data, WriteFn write) {
+    auto [it, fresh] = refIds_.emplace(key, 0);
+    if (fresh) {
+        it->second = nextId_++;
+        pending_.push_back({data, write, it->second});
+    }
+    Code(RecordType::MemberReference);
+    I32(it->second);
+}
+
+void Encoder::StringRecord(std::string_view s) {
+    auto [it, fresh] = strings_.emplace(s, 0);
+    if (!fresh) {
+        Code(RecordType::MemberReference);
+        I32(it->second);
+        return;
+    }
+    it->second = nextId_++;
+    Code(RecordType::BinaryObjectString);
+    I32(it->second);
+    String(s);
+}
+
+void Encoder::NullRun(std::size_t run) {
+    if (run == 0) return;
+    if (run == 1) {
+        Code(RecordType::ObjectNull);
+    } else if (run < 256) {
+        Code(RecordType::ObjectNullMultiple256);
+        U8(static_cast<std::uint8_t>(run));
+    } else {
+        Code(RecordType::ObjectNullMultiple);
+        I32(static_cast<std::int32_t>(run));
+    }
+}
+
+std::int32_t Encoder::MetadataId(const ClassInfo& info, std::int32_t id) {
+    auto& cached = metaCache_[(reinterpret_cast<std::uintptr_t>(&info) >> 4) % metaCache_.size()];
+    if (cached.first == &info) return cached.second;
     // Metadata already written under this name with the same content is reused.
     std::int32_t metadataId = 0;
     if (auto it = metaByInfo_.find(&info); it != metaByInfo_.end()) {
@@ -239,56 +231,64 @@ bool Emitter::Class(const ClassObject& obj, std::int32_t id, std::size_t depth) 
             seen.emplace_back(&info, id);
         }
     }
+    if (metadataId != 0) cached = {&info, metadataId};
+    return metadataId;
+}
 
-    if (metadataId != 0) {
+bool Encoder::BeginClass(const ClassInfo& info, std::int32_t id) {
+    const std::size_t n = info.memberNames.size();
+    if (info.memberTypes.size() != n) return Fail("member count mismatch");
+    if (info.name.empty()) return Fail("empty class name");
+    if (const std::int32_t metadataId = MetadataId(info, id); metadataId != 0) {
         Code(RecordType::ClassWithId);
         I32(id);
         I32(metadataId);
-    } else {
-        std::int32_t libraryId = 0;
-        if (!info.isSystem() && !Library(info.library, libraryId)) return false;
-        for (const auto& t : info.memberTypes)
-            if (!Library(t)) return false;
-        metaByInfo_.emplace(&info, id);
-        Code(info.isSystem() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
-        I32(id);
-        String(info.name);
-        I32(static_cast<std::int32_t>(n));
-        for (const auto& name : info.memberNames) String(name);
-        for (const auto& t : info.memberTypes)
-            if (!TypeCode(t)) return false;
-        for (const auto& t : info.memberTypes)
-            if (!TypeAdditional(t)) return false;
-        if (!info.isSystem()) I32(libraryId);
+        return true;
     }
+    std::int32_t libraryId = 0;
+    if (!info.isSystem() && !Library(info.library, libraryId)) return false;
+    for (const auto& t : info.memberTypes)
+        if (!Library(t)) return false;
+    metaByInfo_.emplace(&info, id);
+    Code(info.isSystem() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    I32(id);
+    String(info.name);
+    I32(static_cast<std::int32_t>(n));
+    for (const auto& name : info.memberNames) String(name);
+    for (const auto& t : info.memberTypes)
+        if (!TypeCode(t)) return false;
+    for (const auto& t : info.memberTypes)
+        if (!TypeAdditional(t)) return false;
+    if (!info.isSystem()) I32(libraryId);
+    return true;
+}
+
+bool Encoder::Class(const ClassObject& obj, std::int32_t id, std::size_t depth) {
+    if (depth > kMaxNesting) return Fail("value types nested too deeply");
+    if (!obj.info) return Fail("object without class");
+    const ClassInfo& info = *obj.info;
+    const std::size_t n = info.memberNames.size();
+    if (obj.members.size() != n) return Fail("member count mismatch");
+    if (!BeginClass(info, id)) return false;
     for (std::size_t i = 0; i < n; ++i)
         if (!Member(obj.members[i], info.memberTypes[i], depth)) return false;
     return true;
 }
 
-bool Emitter::Member(const Value& v, const TypeInfo& t, std::size_t depth) {
+bool Encoder::Member(const Value& v, const TypeInfo& t, std::size_t depth) {
     if (t.type == BinaryType::Primitive) return Primitive(v, t.primitive);
     if (!Fits(v, t.type)) return Fail("member of the wrong kind");
     return Record(v, depth);
 }
 
 // A value that stands as a record of its own: null, string, nested or referenced object.
-bool Emitter::Record(const Value& v, std::size_t depth) {
+bool Encoder::Record(const Value& v, std::size_t depth) {
     if (v.IsNull()) {
         Code(RecordType::ObjectNull);
         return true;
     }
     if (const std::string* s = v.String()) {
-        auto [it, fresh] = strings_.emplace(std::string_view(*s), 0);
-        if (!fresh) {
-            Code(RecordType::MemberReference);
-            I32(it->second);
-            return true;
-        }
-        it->second = nextId_++;
-        Code(RecordType::BinaryObjectString);
-        I32(it->second);
-        String(*s);
+        StringRecord(*s);
         return true;
     }
     if (const ClassObject* obj = v.Object()) {
@@ -324,7 +324,7 @@ bool Emitter::Record(const Value& v, std::size_t depth) {
     return Primitive(v, v.primitiveType());
 }
 
-bool Emitter::Elements(const ArrayObject& a, std::size_t depth) {
+bool Encoder::Elements(const ArrayObject& a, std::size_t depth) {
     const auto& es = a.elements;
     if (a.elementType.type == BinaryType::Primitive) {
         for (const auto& e : es)
@@ -340,21 +340,32 @@ bool Emitter::Elements(const ArrayObject& a, std::size_t depth) {
         }
         std::size_t run = 1;
         while (i + run < es.size() && es[i + run].IsNull()) ++run;
-        if (run == 1) {
-            Code(RecordType::ObjectNull);
-        } else if (run < 256) {
-            Code(RecordType::ObjectNullMultiple256);
-            U8(static_cast<std::uint8_t>(run));
-        } else {
-            Code(RecordType::ObjectNullMultiple);
-            I32(static_cast<std::int32_t>(run));
-        }
+        NullRun(run);
         i += run;
     }
     return true;
 }
 
-bool Emitter::Array(const ArrayObject& a, std::int32_t id, std::size_t depth) {
+bool Encoder::BeginArray(std::int32_t id, const TypeInfo& elementType, std::int32_t length) {
+    const BinaryType et = elementType.type;
+    if (et == BinaryType::Primitive || et == BinaryType::String || et == BinaryType::Object) {
+        Code(et == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
+             : et == BinaryType::String  ? RecordType::ArraySingleString
+                                         : RecordType::ArraySingleObject);
+        I32(id);
+        I32(length);
+        return et != BinaryType::Primitive || TypeAdditional(elementType);
+    }
+    if (!Library(elementType)) return false;
+    Code(RecordType::BinaryArray);
+    I32(id);
+    U8(static_cast<std::uint8_t>(ArrayShape::Single));
+    I32(1);
+    I32(length);
+    return TypeCode(elementType) && TypeAdditional(elementType);
+}
+
+bool Encoder::Array(const ArrayObject& a, std::int32_t id, std::size_t depth) {
     const std::size_t rank = a.lengths.size();
     const bool offset = a.shape == ArrayShape::SingleOffset || a.shape == ArrayShape::JaggedOffset ||
                         a.shape == ArrayShape::RectangularOffset;
@@ -373,17 +384,7 @@ bool Emitter::Array(const ArrayObject& a, std::int32_t id, std::size_t depth) {
     }
     if (total != a.elements.size()) return Fail("element count does not match the lengths");
 
-    const BinaryType et = a.elementType.type;
-    if (a.shape == ArrayShape::Single &&
-        (et == BinaryType::Primitive || et == BinaryType::String || et == BinaryType::Object)) {
-        Code(et == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
-             : et == BinaryType::String  ? RecordType::ArraySingleString
-                                         : RecordType::ArraySingleObject);
-        I32(id);
-        I32(a.lengths[0]);
-        if (et == BinaryType::Primitive && !TypeAdditional(a.elementType)) return false;
-        return Elements(a, depth);
-    }
+    if (a.shape == ArrayShape::Single) return BeginArray(id, a.elementType, a.lengths[0]) && Elements(a, depth);
     if (!Library(a.elementType)) return false;
     Code(RecordType::BinaryArray);
     I32(id);
@@ -395,41 +396,62 @@ bool Emitter::Array(const ArrayObject& a, std::int32_t id, std::size_t depth) {
     return Elements(a, depth);
 }
 
-bool Emitter::Run(const Value& root) {
-    if (root.IsNull() || root.IsPrimitive()) return Fail("root must be an object, array or string");
-    const std::int32_t rootId = nextId_;
+void Encoder::Header() {
     Code(RecordType::SerializedStreamHeader);
-    I32(rootId);
+    I32(nextId_);  // the root's id
     I32(-1);
     I32(1);
     I32(0);
+}
+
+bool Encoder::GraphClass(Encoder& e, const void* obj, std::int32_t id) {
+    return e.Class(*static_cast<const ClassObject*>(obj), id, 0);
+}
+
+bool Encoder::GraphArray(Encoder& e, const void* array, std::int32_t id) {
+    return e.Array(*static_cast<const ArrayObject*>(array), id, 0);
+}
+
+bool Encoder::Member(const Value& v, const TypeInfo& t) {
+    // What it refers to is written later: the value stays alive until then.
+    if (v.Object() || v.Array()) kept_.push_back(v);
+    return Member(v, t, 0);
+}
+
+bool Encoder::Drain() {
+    while (next_ < pending_.size()) {
+        const Pending p = pending_[next_++];
+        if (!p.write(*this, p.data, p.id)) return Fail("cannot write record");
+    }
+    Code(RecordType::MessageEnd);
+    out_.resize(length_);
+    return true;
+}
+
+bool Encoder::Run(const Value& root) {
+    if (root.IsNull() || root.IsPrimitive()) return Fail("root must be an object, array or string");
+    Header();
     if (root.IsString()) {
         if (!Record(root, 0)) return false;
     } else {
         const void* node = root.Object() ? static_cast<const void*>(root.Object()) : root.Array();
         ReferenceId(root, node);
     }
-    while (!pending_.empty()) {
-        Value v = std::move(pending_.front());
-        pending_.pop_front();
-        if (const ClassObject* obj = v.Object()) {
-            if (!Class(*obj, refIds_.at(obj), 0)) return false;
-        } else if (const ArrayObject* a = v.Array()) {
-            if (!Array(*a, refIds_.at(a), 0)) return false;
-        }
-    }
-    Code(RecordType::MessageEnd);
-    return true;
+    return Drain();
 }
 
-}  // namespace
+bool Encoder::Run(const void* root, WriteFn write) {
+    Header();
+    pending_.push_back({root, write, nextId_++});
+    return Drain();
+}
 
 std::optional<std::vector<std::uint8_t>> Write(const Value& root, std::string* error) {
     try {
         std::vector<std::uint8_t> out;
-        Emitter emitter(out);
-        if (!emitter.Run(root)) {
-            if (error) *error = emitter.error();
+        Encoder encoder(out);
+        if (!encoder.Run(root)) {
+            if (error) *error = encoder.error();
             return std::nullopt;
         }
         return out;
