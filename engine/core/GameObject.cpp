@@ -57,15 +57,16 @@ void GameObject::SetActive(bool active) {
         Lifecycle::HierarchyDeactivated(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, unsigned frameCallbacks) {
+bool GameObject::Attach(std::unique_ptr<Component> c, unsigned frameCallbacks) {
     if (dynamic_cast<Transform*>(c.get())) {
         Debug::LogError("A GameObject has exactly one Transform: " + name_);
-        return;
+        return false;
     }
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
     Lifecycle::Attached(ref, frameCallbacks);
+    return true;
 }
 
 static GameObject* FindByPath(std::string_view path) {

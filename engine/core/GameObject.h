@@ -45,8 +45,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c), detail::FrameCallbacksOf<T>());
-        return raw;
+        // A refused component is gone by now: hand back nothing rather than a dangling pointer.
+        return Attach(std::move(c), detail::FrameCallbacksOf<T>()) ? raw : nullptr;
     }
 
     template <class T>
@@ -112,7 +112,7 @@ private:
 
     GameObject(std::string name, std::unique_ptr<Transform> transform);
     static GameObject* CreateInternal(std::string name, Transform* parent, std::unique_ptr<Transform> t);
-    void Attach(std::unique_ptr<Component> c, unsigned frameCallbacks);
+    bool Attach(std::unique_ptr<Component> c, unsigned frameCallbacks);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "support/EngineFixture.h"
@@ -236,6 +237,13 @@ TEST_F(LifecycleTest, ComponentLookupsByClassAndInterface) {
     EXPECT_NE(root->GetComponentInChildren<Probe>(true), nullptr);
     EXPECT_EQ(leaf->GetComponentInParent<IGreeter>(), nullptr);
     EXPECT_NE(leaf->GetComponentInParent<IGreeter>(true), nullptr);
+}
+
+TEST_F(LifecycleTest, ASecondTransformIsRefusedAndNothingIsHandedBack) {
+    auto* go = GameObject::Create("one");
+    LogCapture log;
+    EXPECT_EQ(go->AddComponent<Transform>(), nullptr);
+    EXPECT_TRUE(log.Contains("A GameObject has exactly one Transform: one"));
 }
 
 TEST_F(LifecycleTest, FindAndTags) {
