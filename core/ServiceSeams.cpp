@@ -12,12 +12,14 @@ void LogSkipped(std::string_view owner, std::string_view call, std::string_view 
 }
 
 void ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure) {
-    if (IAdsMediation* ads = AdsSlot::Get()) {
-        ads->ShowRewardedVideo(std::move(_success), std::move(_failure));
+    IAdsMediation* ads = AdsSlot::Get();
+    if (!ads) {
+        // No ad facade in this run (a test world): the request fails as an unavailable ad.
+        LogSkipped("AdsMediationManager", "ShowRewardedVideo");
+        if (_failure) _failure(std::string(kAdNotAvailable));
         return;
     }
-    LogSkipped("AdsMediationManager", "ShowRewardedVideo");
-    if (_failure) _failure(std::string(kAdNotAvailable));
+    ads->ShowRewardedVideo(std::move(_success), std::move(_failure));
 }
 
 bool CanShowInterstitial() {

@@ -17,8 +17,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TouchPad.h"
 #include "interaction/Camerafollow.h"
+#include "tutorial/GameTutorialManager.h"
 
 namespace game {
+
+void ReportControlStep(std::string_view subTask) {
+    if (GameTutorialManager* tutorial = GameTutorialManager::instance)
+        tutorial->OnSubTaskComplete("Control_T0", subTask);
+    else
+        LogSkipped("GameTutorialManager", "OnSubTaskComplete", "Control_T0/" + std::string(subTask));
+}
 
 using engine::Vector2;
 using engine::Vector3;
@@ -53,7 +61,7 @@ void FloatingJoystick::Update() {
     if (movementTimer < kFirstMoveSeconds) return;
     firstMoved = true;
     movementTimer = 0.0f;
-    LogSkipped("GameTutorialManager", "OnSubTaskComplete", "Control_T0/Controls_T0_Move");
+    ReportControlStep("Controls_T0_Move");
     SimulatePointerUp();
 }
 

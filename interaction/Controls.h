@@ -4,6 +4,7 @@
 // (Controllerinputmanager), and the facade through which the rest of the game switches
 // the controls on and off and changes the walking speed (Controlsmanager).
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -24,6 +25,9 @@ class TouchPad;
 }  // namespace engine
 
 namespace game {
+
+// Reports a step of the control tutorial's task "Control_T0" (moving, swiping).
+void ReportControlStep(std::string_view subTask);
 
 class Camerafollow;
 

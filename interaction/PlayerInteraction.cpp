@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/EventSystem.h"
 #include "hud/UIController.h"
+#include "interaction/Controls.h"
 #include "interaction/ItemPickandPlace.h"
 
 namespace game {
@@ -44,10 +45,6 @@ void HideHover() {
 }
 
 Vector3 Direction(const Vector3& v) { return v.magnitude() > 1e-5f ? v.normalized() : Vector3::zero(); }
-
-void ReportSubTask(const char* subTask) {
-    LogSkipped("GameTutorialManager", "OnSubTaskComplete", std::string("Control_T0/") + subTask);
-}
 
 }  // namespace
 
@@ -202,14 +199,14 @@ void EnvInteract::Update() {
             if (swipeTimer >= kSwipeSeconds) {
                 firstSwiped = true;
                 swipeTimer = 0.0f;
-                ReportSubTask("Controls_T0_Swipe");
+                ReportControlStep("Controls_T0_Swipe");
             }
         }
         deltaPosition = currentPosition;
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::J)) ReportSubTask("Controls_T0_Move");
+    if (engine::Input::GetKeyDown(engine::KeyCode::J)) ReportControlStep("Controls_T0_Move");
     if (engine::Input::GetKeyDown(engine::KeyCode::T)) {
-        ReportSubTask("Controls_T0_Swipe");
+        ReportControlStep("Controls_T0_Swipe");
         engine::Debug::Log("Called To Move Further");
     }
 }

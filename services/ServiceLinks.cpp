@@ -5,12 +5,14 @@ namespace game {
 bool GameControllerExists() { return GameControllerLink::Get() != nullptr; }
 
 bool ResetGameControllerAdsTimer() {
-    if (IAdsCountdown* controller = GameControllerLink::Get()) {
-        controller->ResetAdsTimer();
-        return true;
+    IAdsCountdown* controller = GameControllerLink::Get();
+    if (!controller) {
+        // The menu scene has no game controller, so there is no countdown to restart.
+        LogSkipped("GameController", "ResetAdsTimer", "not in this scene");
+        return false;
     }
-    LogSkipped("GameController", "ResetAdsTimer", "not in this scene");
-    return false;
+    controller->ResetAdsTimer();
+    return true;
 }
 
 }  // namespace game

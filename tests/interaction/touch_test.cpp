@@ -202,8 +202,8 @@ TEST_P(DebugKeyTest, ReportsItsControlStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DebugKeyTest,
-                         ::testing::Values(KeyCase{"J", engine::KeyCode::J, "Control_T0/Controls_T0_Move", false},
-                                           KeyCase{"T", engine::KeyCode::T, "Control_T0/Controls_T0_Swipe", true}),
+                         ::testing::Values(KeyCase{"J", engine::KeyCode::J, "Taskid : Control_T0 _subTaskId : Controls_T0_Move", false},
+                                           KeyCase{"T", engine::KeyCode::T, "Taskid : Control_T0 _subTaskId : Controls_T0_Swipe", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TouchTest, LockAtCounterGlidesTheBodyToTheViewPoint) {
