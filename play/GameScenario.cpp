@@ -12,6 +12,7 @@
 #include "engine/media/Window.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
+#include "content/GameWorld.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
 #include "play/HeadlessRunner.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr const char* kPlayButton = "PlayBtn";
 // Menu pop-ups a player closes before pressing play: the panel and its button.
 constexpr const char* kMenuPopups[][2] = {{"NoInternetPanel", "ContinueBtn"}, {"QualityPanel", "QualityCloseBtn"}};
-constexpr int kGameWorldIndex = 1;
 
 bool MenuReady() {
     const auto* menu = engine::FindObjectOfType<game::MainMenu>();
@@ -56,7 +56,7 @@ private:
 
 std::string GameRig::NotReadyReason() const {
     const game::GameController* gc = game::GameController::instance;
-    if (engine::SceneManager::GetActiveScene().buildIndex() != kGameWorldIndex || !gc)
+    if (engine::SceneManager::GetActiveScene().buildIndex() != content::kGameWorldSceneIndex || !gc)
         return "the game world is not loaded";
     if (!gc->gameStarted) return "the game world has not started yet";
     return NamedPlayerRig::NotReadyReason();
