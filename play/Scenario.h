@@ -1,6 +1,7 @@
 #pragma once
 // A scenario: a plain text script of what a player does and expects to see, one step a
-// line. The format is described in README.md ("Scenarios").
+// line, with blocks that repeat or choose steps by what the player sees. The format is
+// described in README.md ("Scenarios").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,19 +22,54 @@ inline constexpr Display kAllDisplays[] = {Display::Caption, Display::Toast, Dis
 const char* DisplayName(Display d);
 std::optional<Display> DisplayNamed(std::string_view word);
 
-enum class StepKind { Walk, Look, Tap, Press, Hold, Release, Wait, Expect };
+// How a shown text is matched: whole, in part, or empty.
+enum class Match { Exactly, Contains, Nothing };
+
+// Something the player can see that holds or not, now.
+struct Condition {
+    enum class Kind {
+        Display,   // what a HUD display shows
+        Sees,      // a picture or world text on the aimed object
+        Variable,  // a text read earlier
+        Number,    // the first number of a text read earlier
+        Any,       // an object by name prefix, optionally inside an area
+    };
+    // Number: how the first number of `variable` compares.
+    enum class Compare { Less, AtMost, Equal, AtLeast, Greater, InsideRange, OutsideRange };
+
+    Kind kind = Kind::Display;
+    bool negated = false;  // "not"
+    Display display = Display::Caption;
+    Match match = Match::Exactly;
+    std::string text;      // the text matched; Any: the name prefix
+    std::string variable;  // Variable, Number
+    Compare compare = Compare::Equal;
+    std::optional<double> number;  // Number: the figure compared with...
+    std::string other;             // ...else this variable's first number, or its first "a-b" range
+    std::string area;              // Any: the trigger volume's object, "" for anywhere
+};
+
+enum class StepKind { Walk, Look, Tap, Press, Hold, Release, Wait, Expect, Read, If, Repeat };
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;            // 1-based line in the file
     std::string source;      // the line as written, without its comment
-    std::string target;      // object (walk, look) or widget (press) name
+    std::string target;      // object (walk, look) or widget (press) name; read: the object or prefix
     double seconds = 0.0;    // wait: how long
     std::optional<double> within;  // time limit given with "within N s"
-    // expect
+    // walk, look: how the object is chosen
+    enum class Pick { Named, Nearest, It } pick = Pick::Named;
+    std::string area;  // nearest: the trigger volume it must lie in, "" for anywhere
+    // expect, if, repeat
+    Condition condition;
+    // read
+    enum class ReadFrom { Object, Display, SeesPrefix, SeesContains } from = ReadFrom::Object;
+    std::string variable;
     Display display = Display::Caption;
-    enum class Match { Exactly, Contains, Nothing } match = Match::Exactly;
-    std::string text;
+    // if: body then else; repeat: body
+    std::vector<Step> body;
+    std::vector<Step> orElse;
 };
 
 // Written into the data folder before the game starts; unset fields keep a new
@@ -52,6 +88,9 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
+// Steps written in the file, those inside blocks and the block lines themselves included.
+size_t CountSteps(const std::vector<Step>& steps);
+
 struct ParseError {
     int line = 0;
     std::string message;
@@ -69,5 +108,14 @@ ParseResult ParseScenario(std::string_view text, std::string name);
 // A step's default time limit when it gives none (seconds; 0 means "now").
 double DefaultLimit(const Step& step);
 double LimitOf(const Step& step);
+
+// The first number in a text ("12 KG" is 12), and its first range "a-b" ("Books 2-6 KG"
+// is 2 to 6, smaller first); digits with an optional decimal point.
+std::optional<double> FirstNumber(std::string_view text);
+struct NumberRange {
+    double low = 0.0;
+    double high = 0.0;
+};
+std::optional<NumberRange> FirstRange(std::string_view text);
 
 }  // namespace play

@@ -1,5 +1,6 @@
 #include "play/ScenarioDriver.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "play/PlayerRig.h"
+#include "play/Sight.h"
 #include "play/StateChecksum.h"
 
 namespace play {
@@ -45,6 +47,69 @@ std::string WhyNotPressable(const PlayerRig& rig, const std::string& name) {
 engine::Vector2 CentreOf(const engine::GameObject& go) {
     auto* rt = engine::RectTransform::From(&go.transform());
     return rt ? rt->screenRect().center() : engine::Vector2::zero();
+}
+
+bool Matches(Match match, const std::string& wanted, const std::string& seen) {
+    switch (match) {
+        case Match::Exactly: return seen == wanted;
+        case Match::Contains: return seen.find(wanted) != std::string::npos;
+        case Match::Nothing: return seen.empty();
+    }
+    return false;
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string WhatShown(Match match, const std::string& text, const char* thing) {
+    switch (match) {
+        case Match::Exactly: return Quoted(text);
+        case Match::Contains: return std::string("a ") + thing + " containing " + Quoted(text);
+        case Match::Nothing: return "nothing";
+    }
+    return {};
+}
+
+std::string Comparison(const Condition& c) {
+    using C = Condition::Compare;
+    const std::string rhs = c.number ? Number(*c.number) : "the number in " + c.other;
+    switch (c.compare) {
+        case C::Less: return "be less than " + rhs;
+        case C::AtMost: return "be at most " + rhs;
+        case C::Equal: return "be " + rhs;
+        case C::AtLeast: return "be at least " + rhs;
+        case C::Greater: return "be more than " + rhs;
+        case C::InsideRange: return "lie inside the range in " + c.other;
+        case C::OutsideRange: return "lie outside the range in " + c.other;
+    }
+    return {};
+}
+
+// What the condition asks for, after "expected ".
+std::string Wanted(const Condition& c) {
+    const std::string to = c.negated ? " not to " : " to ";
+    switch (c.kind) {
+        case Condition::Kind::Display:
+            return std::string("the ") + DisplayName(c.display) + to + "show " + WhatShown(c.match, c.text, "text");
+        case Condition::Kind::Sees:
+            return "what the player looks at" + to + "show " + WhatShown(c.match, c.text, "picture or text");
+        case Condition::Kind::Variable: return c.variable + to + "hold " + WhatShown(c.match, c.text, "text");
+        case Condition::Kind::Number: return "the number in " + c.variable + to + Comparison(c);
+        case Condition::Kind::Any:
+            return "an object whose name starts with " + Quoted(c.text) + (c.area.empty() ? "" : " in " + Quoted(c.area)) +
+                   to + "be there";
+    }
+    return {};
+}
+
+std::string Listed(const std::vector<std::string>& shown) {
+    if (shown.empty()) return "nothing";
+    std::string out;
+    for (const std::string& s : shown) out += (out.empty() ? "" : ", ") + Quoted(s);
+    return out;
 }
 
 }  // namespace
@@ -109,25 +174,20 @@ bool ScenarioDriver::LiftAll() {
 
 RunResult ScenarioDriver::Run(const Scenario& scenario, double readySeconds) {
     RunResult result;
-    Print("scenario " + scenario.name + ": " + std::to_string(scenario.steps.size()) + " steps");
+    const std::string steps = std::to_string(CountSteps(scenario.steps)) + " steps";
+    Print("scenario " + scenario.name + ": " + steps);
     if (!RunUntil(readySeconds, [&] { return rig_.Ready(); })) {
         result.message = "the player could not play after " + Seconds(readySeconds) + ": " + rig_.NotReadyReason();
     } else {
         Print("  " + Seconds(now_) + "  ready; the player sees:");
         Observe(true);
-        result.passed = true;
-        for (const Step& step : scenario.steps) {
-            Print("line " + std::to_string(step.line) + ": " + step.source);
-            const double start = now_;
-            const StepEnd end = RunStep(step);
-            if (!end.ok) {
-                result.passed = false;
-                result.failedLine = step.line;
-                result.message = "line " + std::to_string(step.line) + " (" + step.source + "): " + end.message;
-                break;
-            }
-            Print("  " + Seconds(now_) + "  done in " + Seconds(now_ - start) +
-                  (end.message.empty() ? "" : ": " + end.message));
+        const StepEnd end = RunSteps(scenario.steps);
+        result.passed = end.ok;
+        if (!end.ok && end.failed) {
+            result.failedLine = end.failed->line;
+            result.message = "line " + std::to_string(end.failed->line) + " (" + end.failed->source + "): " + end.message;
+        } else if (!end.ok) {
+            result.message = end.message;
         }
     }
     if (stop_ && stop_()) {
@@ -141,12 +201,64 @@ RunResult ScenarioDriver::Run(const Scenario& scenario, double readySeconds) {
     char sum[32];
     std::snprintf(sum, sizeof sum, "%016" PRIx64, result.checksum);
     if (result.passed)
-        Print("scenario passed: " + std::to_string(scenario.steps.size()) + " steps in " + Seconds(now_) + " (" +
-              std::to_string(frames_) + " frames); state checksum " + sum);
+        Print("scenario passed: " + steps + " in " + Seconds(now_) + " (" + std::to_string(frames_) +
+              " frames); state checksum " + sum);
     else
         Print(std::string("scenario FAILED") + (result.failedLine ? " at " : ": ") + result.message + "\nstate checksum " +
               sum);
     return result;
+}
+
+ScenarioDriver::StepEnd ScenarioDriver::RunSteps(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (step.kind == StepKind::If || step.kind == StepKind::Repeat) {
+            const StepEnd end = step.kind == StepKind::If ? RunIf(step) : RunRepeat(step);
+            if (!end.ok) return end;
+            continue;
+        }
+        Print("line " + std::to_string(step.line) + ": " + step.source);
+        const double start = now_;
+        StepEnd end = RunStep(step);
+        if (!end.ok) {
+            if (!end.failed) end.failed = &step;
+            return end;
+        }
+        Print("  " + Seconds(now_) + "  done in " + Seconds(now_ - start) +
+              (end.message.empty() ? "" : ": " + end.message));
+    }
+    return {};
+}
+
+ScenarioDriver::StepEnd ScenarioDriver::RunIf(const Step& step) {
+    const Verdict v = Check(step.condition);
+    if (!v.problem.empty()) return {false, v.problem, &step};
+    Print("line " + std::to_string(step.line) + ": " + step.source + ": " + (v.holds ? "yes" : "no") + " (" + v.now +
+          ")");
+    return RunSteps(v.holds ? step.body : step.orElse);
+}
+
+ScenarioDriver::StepEnd ScenarioDriver::RunRepeat(const Step& step) {
+    const double limit = LimitOf(step);
+    const double start = now_;
+    const std::string head = "line " + std::to_string(step.line) + ": " + step.source + ": ";
+    for (int pass = 1;; ++pass) {
+        const Verdict v = Check(step.condition);
+        if (!v.problem.empty()) return {false, v.problem, &step};
+        const std::string passes = std::to_string(pass - 1) + (pass == 2 ? " pass" : " passes");
+        if (v.holds) {
+            Print(head + "yes after " + passes + " in " + Seconds(now_ - start) + " (" + v.now + ")");
+            return {};
+        }
+        if (now_ - start >= limit)
+            return {false, "still not so after " + Seconds(now_ - start) + " and " + passes + ": expected " +
+                               Wanted(step.condition) + ", but " + v.but,
+                    &step};
+        if (stop_ && stop_()) return {false, stopWhy_, &step};
+        Print(head + "no, pass " + std::to_string(pass));
+        const long before = frames_;
+        if (StepEnd end = RunSteps(step.body); !end.ok) return end;
+        if (frames_ == before) Frame();  // a pass that takes no time would never reach the limit
+    }
 }
 
 ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
@@ -182,15 +294,57 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
             RunUntil(step.seconds - 1e-9, [] { return false; });
             return {};
         case StepKind::Expect: return Expect(step);
+        case StepKind::Read: return Read(step);
+        case StepKind::If: return RunIf(step);
+        case StepKind::Repeat: return RunRepeat(step);
     }
     return {};
 }
 
+engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std::string& why) {
+    switch (step.pick) {
+        case Step::Pick::Named:
+            if (engine::GameObject* go = rig_.FindObject(step.target)) return go;
+            why = "there is no object named " + Quoted(step.target);
+            return nullptr;
+        case Step::Pick::It:
+            if (engine::GameObject* go = chosen_.Get()) return go;
+            why = chosenName_.empty() ? "no object has been chosen yet ('walk to nearest' or 'look at nearest' chooses one)"
+                                      : Quoted(chosenName_) + ", chosen at line " + std::to_string(chosenLine_) + ", is gone";
+            return nullptr;
+        case Step::Pick::Nearest: {
+            // None may be there yet (a delivery on its way): wait for one within the step's time.
+            Nearest found;
+            RunUntil(limit, [&] {
+                found = NearestNamed(rig_, step.target, step.area);
+                return found.object || !found.problem.empty();
+            });
+            if (!found.problem.empty()) {
+                why = found.problem;
+                return nullptr;
+            }
+            if (!found.object) {
+                why = "no active object whose name starts with " + Quoted(step.target) +
+                      (step.area.empty() ? "" : " in " + Quoted(step.area)) + " within " + Seconds(limit);
+                return nullptr;
+            }
+            chosen_ = found.object;
+            chosenName_ = found.object->name();
+            chosenLine_ = step.line;
+            return found.object;
+        }
+    }
+    return nullptr;
+}
+
 ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char* verb) {
-    engine::GameObject* target = rig_.FindObject(step.target);
-    if (!target) return {false, "there is no object named " + Quoted(step.target)};
     const double limit = LimitOf(step);
     const double start = now_;
+    std::string why;
+    engine::GameObject* target = TargetOf(step, limit, why);
+    if (!target) return {false, why};
+    const std::string name = Quoted(target->name());
+    const std::string chose = step.pick == Step::Pick::Nearest ? "chose " + name + "; " : "";
     std::optional<WalkGesture> walk;
     std::optional<LookGesture> look;
     if (step.kind == StepKind::Walk) walk.emplace(rig_, stick_, *target);
@@ -199,14 +353,14 @@ ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char*
         const Progress p = walk ? walk->Tick(now_) : look->Tick(now_);
         if (p.state == Progress::State::Done) {
             Frame();  // the finger comes off before the next step
-            return {true, p.message};
+            return {true, chose + p.message};
         }
         if (p.state == Progress::State::Failed) {
-            return {false, "could not " + std::string(verb) + " " + Quoted(step.target) + ": " + p.message};
+            return {false, chose + "could not " + std::string(verb) + " " + name + ": " + p.message};
         }
         if (now_ - start >= limit) {
-            return {false, "could not " + std::string(verb) + " " + Quoted(step.target) + " within " + Seconds(limit) +
-                               ": " + (walk ? walk->Status() : look->Status())};
+            return {false, chose + "could not " + std::string(verb) + " " + name + " within " + Seconds(limit) + ": " +
+                               (walk ? walk->Status() : look->Status())};
         }
         Frame();
     }
@@ -229,26 +383,151 @@ ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
 }
 
 ScenarioDriver::StepEnd ScenarioDriver::Expect(const Step& step) {
-    const std::string name = DisplayName(step.display);
-    std::optional<std::string> seen;
-    auto matches = [&] {
-        seen = rig_.Read(step.display);
-        if (!seen) return false;
-        switch (step.match) {
-            case Step::Match::Exactly: return *seen == step.text;
-            case Step::Match::Contains: return seen->find(step.text) != std::string::npos;
-            case Step::Match::Nothing: return seen->empty();
-        }
-        return false;
-    };
+    Verdict v;
     const double limit = LimitOf(step);
-    if (RunUntil(limit, matches)) return {true, "the " + name + " shows " + Shown(*seen)};
-    if (!seen) return {false, "the HUD has no " + name + " display"};
-    std::string wanted = step.match == Step::Match::Nothing ? "nothing"
-                         : step.match == Step::Match::Contains ? "a text containing " + Quoted(step.text)
-                                                                : Quoted(step.text);
-    return {false, "expected the " + name + " to show " + wanted + ", but it shows " + Shown(*seen) +
-                       (limit > 0 ? " after " + Seconds(limit) : "")};
+    if (RunUntil(limit, [&] { return (v = Check(step.condition)).holds && v.problem.empty(); })) return {true, v.now};
+    if (!v.problem.empty()) return {false, v.problem};
+    return {false, "expected " + Wanted(step.condition) + ", but " + v.but + (limit > 0 ? " after " + Seconds(limit) : "")};
+}
+
+ScenarioDriver::StepEnd ScenarioDriver::Read(const Step& step) {
+    std::string value;
+    switch (step.from) {
+        case Step::ReadFrom::Object: {
+            const engine::GameObject* go = rig_.FindObject(step.target);
+            if (!go) return {false, "there is no object named " + Quoted(step.target)};
+            value = ReadShown(*go);
+            break;
+        }
+        case Step::ReadFrom::Display: {
+            const auto shown = rig_.Read(step.display);
+            if (!shown) return {false, std::string("the HUD has no ") + DisplayName(step.display) + " display"};
+            value = *shown;
+            break;
+        }
+        case Step::ReadFrom::SeesPrefix:
+        case Step::ReadFrom::SeesContains: {
+            const engine::GameObject* aimed = AimedObject(rig_);
+            for (const std::string& s : aimed ? ShownOn(*aimed) : std::vector<std::string>()) {
+                const bool fits = step.from == Step::ReadFrom::SeesPrefix ? s.rfind(step.target, 0) == 0
+                                                                          : s.find(step.target) != std::string::npos;
+                if (fits) {
+                    value = s;
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    variables_[step.variable] = value;
+    return {true, step.variable + " = " + Shown(value)};
+}
+
+const std::string* ScenarioDriver::Variable(const std::string& name, std::string& problem) const {
+    const auto it = variables_.find(name);
+    if (it != variables_.end()) return &it->second;
+    problem = name + " has not been read yet (its 'read' line did not run)";
+    return nullptr;
+}
+
+ScenarioDriver::Verdict ScenarioDriver::CheckNumber(const Condition& c) const {
+    Verdict v;
+    const std::string* text = Variable(c.variable, v.problem);
+    if (!text) return v;
+    const std::optional<double> n = FirstNumber(*text);
+    if (!n) {
+        v.problem = c.variable + " holds " + Shown(*text) + ", which has no number";
+        return v;
+    }
+    using C = Condition::Compare;
+    std::string also;
+    if (c.compare == C::InsideRange || c.compare == C::OutsideRange) {
+        const std::string* other = Variable(c.other, v.problem);
+        if (!other) return v;
+        const std::optional<NumberRange> range = FirstRange(*other);
+        if (!range) {
+            v.problem = c.other + " holds " + Shown(*other) + ", which has no range a-b";
+            return v;
+        }
+        const bool inside = *n >= range->low && *n <= range->high;
+        v.holds = c.compare == C::InsideRange ? inside : !inside;
+        also = " and the range in " + c.other + " is " + Number(range->low) + "-" + Number(range->high);
+    } else {
+        std::optional<double> rhs = c.number;
+        if (!rhs) {
+            const std::string* other = Variable(c.other, v.problem);
+            if (!other) return v;
+            if (!(rhs = FirstNumber(*other))) {
+                v.problem = c.other + " holds " + Shown(*other) + ", which has no number";
+                return v;
+            }
+            also = " and the number in " + c.other + " is " + Number(*rhs);
+        }
+        switch (c.compare) {
+            case C::Less: v.holds = *n < *rhs; break;
+            case C::AtMost: v.holds = *n <= *rhs; break;
+            case C::Equal: v.holds = *n == *rhs; break;
+            case C::AtLeast: v.holds = *n >= *rhs; break;
+            case C::Greater: v.holds = *n > *rhs; break;
+            default: break;
+        }
+    }
+    v.now = "the number in " + c.variable + " is " + Number(*n) + also;
+    v.but = "it is " + Number(*n) + also;
+    return v;
+}
+
+ScenarioDriver::Verdict ScenarioDriver::Check(const Condition& c) const {
+    Verdict v;
+    switch (c.kind) {
+        case Condition::Kind::Display: {
+            const std::string name = DisplayName(c.display);
+            const std::optional<std::string> seen = rig_.Read(c.display);
+            if (!seen) {
+                v.problem = v.but = "the HUD has no " + name + " display";
+                return v;
+            }
+            v.holds = Matches(c.match, c.text, *seen);
+            v.now = "the " + name + " shows " + Shown(*seen);
+            v.but = "it shows " + Shown(*seen);
+            break;
+        }
+        case Condition::Kind::Sees: {
+            const engine::GameObject* aimed = AimedObject(rig_);
+            const std::vector<std::string> shown = aimed ? ShownOn(*aimed) : std::vector<std::string>();
+            v.holds = c.match == Match::Nothing
+                          ? shown.empty()
+                          : std::any_of(shown.begin(), shown.end(),
+                                        [&](const std::string& s) { return Matches(c.match, c.text, s); });
+            v.now = v.but = "the player looks at " + (aimed ? Quoted(aimed->name()) + ", showing " + Listed(shown)
+                                                           : "nothing within " + Number(kSightDistance) + " m");
+            break;
+        }
+        case Condition::Kind::Variable: {
+            const std::string* text = Variable(c.variable, v.problem);
+            if (!text) return v;
+            v.holds = Matches(c.match, c.text, *text);
+            v.now = c.variable + " holds " + Shown(*text);
+            v.but = "it holds " + Shown(*text);
+            break;
+        }
+        case Condition::Kind::Number:
+            v = CheckNumber(c);
+            if (!v.problem.empty()) return v;
+            break;
+        case Condition::Kind::Any: {
+            const Nearest found = NearestNamed(rig_, c.text, c.area);
+            if (!found.problem.empty()) {
+                v.problem = found.problem;
+                return v;
+            }
+            v.holds = found.object != nullptr;
+            v.now = v.but = found.object ? "the nearest is " + Quoted(found.object->name()) : "there is none";
+            break;
+        }
+    }
+    if (c.negated) v.holds = !v.holds;
+    return v;
 }
 
 }  // namespace play

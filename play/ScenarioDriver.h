@@ -1,9 +1,10 @@
 #pragma once
 // Plays a scenario on a live engine, one step after another, through injected pointers
 // only. Prints each step as it starts, what the player's displays show as they change,
-// and how the step ended; the first failed step ends the run.
+// how the step ended and each block's decision; the first failed step ends the run.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace play {
@@ -60,13 +62,31 @@ private:
     struct StepEnd {
         bool ok = true;
         std::string message;
+        const Step* failed = nullptr;  // the innermost step that failed
+    };
+    // A condition now: whether it holds, what is seen (for messages), or why it cannot
+    // be told (an unread variable, a text without a number, a missing display...).
+    struct Verdict {
+        bool holds = false;
+        std::string now;     // "the caption shows \"Crate\""
+        std::string but;     // "it shows \"Crate\"", after "expected ..., but "
+        std::string problem;
     };
     void Frame();
     void Observe(bool all);
+    StepEnd RunSteps(const std::vector<Step>& steps);
     StepEnd RunStep(const Step& step);
+    StepEnd RunIf(const Step& step);
+    StepEnd RunRepeat(const Step& step);
     StepEnd RunGesture(const Step& step, const char* verb);
     StepEnd Tap(const Step& step);
     StepEnd Expect(const Step& step);
+    StepEnd Read(const Step& step);
+    Verdict Check(const Condition& c) const;
+    Verdict CheckNumber(const Condition& c) const;
+    const std::string* Variable(const std::string& name, std::string& problem) const;
+    // The object a walk or look goes for; null with the reason when there is none.
+    engine::GameObject* TargetOf(const Step& step, double limit, std::string& why);
     bool LiftAll();  // whether a finger was down
 
     engine::Engine& engine_;
@@ -82,6 +102,10 @@ private:
     std::optional<std::string> seen_[std::size(kAllDisplays)];
     std::function<bool()> stop_;
     std::string stopWhy_;
+    std::map<std::string, std::string> variables_;
+    engine::Ref<engine::GameObject> chosen_;  // by the last walk or look at nearest
+    std::string chosenName_;
+    int chosenLine_ = 0;
 };
 
 }  // namespace play

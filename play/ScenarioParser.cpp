@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "play/Scenario.h"
 #include "play/StartingProfile.h"
@@ -7,7 +10,8 @@
 namespace play {
 namespace {
 
-constexpr const char* kSteps = "walk, look, tap, press, hold, release, wait, expect or profile";
+constexpr const char* kSteps =
+    "walk, look, tap, press, hold, release, wait, expect, read, if, else, end, repeat or profile";
 
 struct Token {
     std::string text;
@@ -149,29 +153,168 @@ private:
     std::string error_;
 };
 
-void ParseExpect(Reader& r, Step& step) {
-    auto word = r.Next("what to expect (" "caption, toast, progress, cash, blitz, xp, level, health, clock or day)");
-    if (!word) return;
-    auto display = word->quoted ? std::nullopt : DisplayNamed(word->text);
-    if (!display) {
-        r.Fail("cannot expect '" + word->text +
-               "'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock or day");
+constexpr const char* kConditions =
+    "caption, toast, progress, cash, blitz, xp, level, health, clock, day, sees, number, any, not or a variable "
+    "read earlier";
+
+// Words a condition starts with; no variable takes their names.
+bool IsConditionWord(std::string_view word) {
+    return DisplayNamed(word) || word == "sees" || word == "number" || word == "any" || word == "not";
+}
+
+bool IsVariableName(std::string_view word) {
+    if (word.empty() || std::isdigit(static_cast<unsigned char>(word.front()))) return false;
+    for (char c : word)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+// What the lines above have set up: the variables read and whether an object was chosen.
+struct Known {
+    std::set<std::string, std::less<>> variables;
+    bool chosen = false;
+};
+
+// "TEXT", contains "TEXT" or nothing.
+void ParseMatch(Reader& r, Match& match, std::string& text, std::string_view what) {
+    if (r.Accept("nothing")) {
+        match = Match::Nothing;
         return;
     }
-    step.display = *display;
-    if (r.Accept("nothing")) {
-        step.match = Step::Match::Nothing;
-    } else {
-        if (r.Accept("contains")) step.match = Step::Match::Contains;
-        auto text = r.Next("the text to expect (in quotes), or 'nothing'");
-        if (!text) return;
-        if (!text->quoted && text->text == "within") {
-            r.Fail("missing the text to expect (in quotes), or 'nothing'");
-            return;
-        }
-        step.text = text->text;
+    match = r.Accept("contains") ? Match::Contains : Match::Exactly;
+    const std::string wanted = "the text " + std::string(what) + " (in quotes), or 'nothing'";
+    auto t = r.Next(wanted);
+    if (!t) return;
+    if (!t->quoted && t->text == "within") {
+        r.Fail("missing " + wanted);
+        return;
     }
-    r.Within(step);
+    text = t->text;
+}
+
+std::optional<std::string> KnownVariable(Reader& r, const Known& known, std::string_view what) {
+    auto t = r.Next(what);
+    if (!t) return std::nullopt;
+    if (t->quoted || !known.variables.count(t->text)) {
+        r.Fail("'" + t->text + "' is not a variable read by an earlier line");
+        return std::nullopt;
+    }
+    return t->text;
+}
+
+void ParseNumber(Reader& r, Condition& c, const Known& known) {
+    auto v = KnownVariable(r, known, "the variable whose number is compared");
+    if (!v) return;
+    c.variable = *v;
+    using C = Condition::Compare;
+    static constexpr std::pair<const char*, C> kCompares[] = {{"<", C::Less},     {"<=", C::AtMost},
+                                                             {"=", C::Equal},    {">=", C::AtLeast},
+                                                             {">", C::Greater},  {"inside", C::InsideRange},
+                                                             {"outside", C::OutsideRange}};
+    auto op = r.Next("a comparison (<, <=, =, >=, >, inside range or outside range)");
+    if (!op) return;
+    const auto* found = std::find_if(std::begin(kCompares), std::end(kCompares),
+                                     [&](const auto& k) { return !op->quoted && op->text == k.first; });
+    if (found == std::end(kCompares)) {
+        r.Fail("number " + c.variable + " must be followed by <, <=, =, >=, >, inside range or outside range, not '" +
+               op->text + "'");
+        return;
+    }
+    c.compare = found->second;
+    if (c.compare == C::InsideRange || c.compare == C::OutsideRange) {
+        if (!r.Expect("range", op->text)) return;
+        if (auto other = KnownVariable(r, known, "the variable holding the range")) c.other = *other;
+        return;
+    }
+    auto rhs = r.Next("the number to compare with");
+    if (!rhs) return;
+    double n = 0;
+    if (!rhs->quoted && ParseDouble(rhs->text, n)) c.number = n;
+    else if (!rhs->quoted && known.variables.count(rhs->text)) c.other = rhs->text;
+    else r.Fail("'" + rhs->text + "' is neither a number nor a variable read by an earlier line");
+}
+
+// A condition; `verb` says which line it is on, for the message about an unknown word.
+void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_view verb) {
+    while (r.Accept("not")) c.negated = !c.negated;
+    auto head = r.Next("the condition (" + std::string(kConditions) + ")");
+    if (!head) return;
+    const auto display = head->quoted ? std::nullopt : DisplayNamed(head->text);
+    if (display) {
+        c.kind = Condition::Kind::Display;
+        c.display = *display;
+        ParseMatch(r, c.match, c.text, "to expect");
+    } else if (!head->quoted && head->text == "sees") {
+        c.kind = Condition::Kind::Sees;
+        ParseMatch(r, c.match, c.text, "to see");
+    } else if (!head->quoted && head->text == "number") {
+        c.kind = Condition::Kind::Number;
+        ParseNumber(r, c, known);
+    } else if (!head->quoted && head->text == "any") {
+        c.kind = Condition::Kind::Any;
+        if (auto prefix = r.Name("the start of the object's name")) c.text = *prefix;
+        if (r.Accept("in"))
+            if (auto area = r.Name("the area (a trigger volume's object)")) c.area = *area;
+    } else if (!head->quoted && known.variables.count(head->text)) {
+        c.kind = Condition::Kind::Variable;
+        c.variable = head->text;
+        ParseMatch(r, c.match, c.text, "to expect");
+    } else if (verb == "expect") {
+        r.Fail("cannot expect '" + head->text + "'; a scenario can expect " + kConditions);
+    } else {
+        r.Fail("unknown condition '" + head->text + "' after " + std::string(verb) + "; a condition is " +
+               kConditions);
+    }
+}
+
+// The object of a walk or look: a name, nearest "PREFIX" [in "AREA"], or it.
+void ParseTarget(Reader& r, Step& step, const Known& known, std::string_view what) {
+    if (r.Accept("nearest")) {
+        step.pick = Step::Pick::Nearest;
+        if (auto prefix = r.Name("the start of the object's name")) step.target = *prefix;
+        if (r.Accept("in"))
+            if (auto area = r.Name("the area (a trigger volume's object)")) step.area = *area;
+    } else if (r.Accept("it")) {
+        step.pick = Step::Pick::It;
+        if (!known.chosen) r.Fail("'it' is the object an earlier 'walk to nearest' or 'look at nearest' chose, and "
+                                  "no line above chooses one");
+    } else if (auto n = r.Name(what)) {
+        step.target = *n;
+    }
+}
+
+// read VAR from "OBJECT" | DISPLAY | sees "PREFIX" | sees contains "TEXT"
+void ParseRead(Reader& r, Step& step, Known& known) {
+    auto var = r.Next("the variable to read into");
+    if (!var) return;
+    if (var->quoted || !IsVariableName(var->text)) {
+        r.Fail("a variable is a word of letters, digits and _, not starting with a digit, not '" + var->text + "'");
+        return;
+    }
+    if (IsConditionWord(var->text)) {
+        r.Fail("'" + var->text + "' cannot name a variable: conditions start with it");
+        return;
+    }
+    step.variable = var->text;
+    if (!r.Expect("from", "read " + var->text)) return;
+    auto from = r.Next("what to read from (an object's name, a display or sees)");
+    if (!from) return;
+    const auto display = from->quoted ? std::nullopt : DisplayNamed(from->text);
+    if (display) {
+        step.from = Step::ReadFrom::Display;
+        step.display = *display;
+    } else if (!from->quoted && from->text == "sees") {
+        step.from = r.Accept("contains") ? Step::ReadFrom::SeesContains : Step::ReadFrom::SeesPrefix;
+        if (auto t = r.Name(step.from == Step::ReadFrom::SeesContains ? "the text to look for"
+                                                                       : "the start of the picture or text"))
+            step.target = *t;
+    } else if (from->text.empty()) {
+        r.Fail("the object to read from is empty");
+    } else {
+        step.from = Step::ReadFrom::Object;
+        step.target = from->text;
+    }
+    if (!r.failed()) known.variables.insert(step.variable);
 }
 
 // A profile line: pairs of "cash N", "xp N", "level N", "tutorial complete|new".
@@ -242,7 +385,10 @@ double DefaultLimit(const Step& step) {
         case StepKind::Hold:
         case StepKind::Release: return 1.0;
         case StepKind::Wait: return step.seconds;
-        case StepKind::Expect: return 0.0;
+        case StepKind::Expect:
+        case StepKind::Read:
+        case StepKind::If: return 0.0;
+        case StepKind::Repeat: return step.within.value_or(0.0);
     }
     return 0.0;
 }
@@ -256,13 +402,40 @@ std::string ParseResult::Describe(std::string_view name) const {
     return out;
 }
 
+size_t CountSteps(const std::vector<Step>& steps) {
+    size_t n = 0;
+    for (const Step& s : steps) n += 1 + CountSteps(s.body) + CountSteps(s.orElse);
+    return n;
+}
+
+namespace {
+
+// A block whose 'end' has not come yet.
+struct OpenBlock {
+    Step step;
+    bool inElse = false;
+    int elseLine = 0;
+    bool broken = false;  // its opening line was bad: it only takes its lines and its end
+};
+
+const char* BlockWord(StepKind kind) { return kind == StepKind::If ? "if" : "repeat"; }
+
+}  // namespace
+
 ParseResult ParseScenario(std::string_view text, std::string name) {
     ParseResult result;
     Scenario scenario;
     scenario.name = std::move(name);
+    std::vector<OpenBlock> open;
+    auto steps = [&]() -> std::vector<Step>& {
+        if (open.empty()) return scenario.steps;
+        return open.back().inElse ? open.back().step.orElse : open.back().step.body;
+    };
+    Known known;
     int number = 0;
     int profileLine = 0;
     int lastLine = 1;
+    bool sawStep = false;
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t nl = text.find('\n', pos);
@@ -284,21 +457,19 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
         const Token& head = line.tokens.front();
         const std::string verb = head.quoted ? std::string() : head.text;
         r.Accept(verb);
-        bool isStep = true;
+        enum class Kind { Step, Profile, Opens, Else, End } lineKind = Kind::Step;
         if (verb == "profile") {
-            isStep = false;
-            if (!scenario.steps.empty()) r.Fail("the profile must come before the first step");
+            lineKind = Kind::Profile;
+            if (sawStep) r.Fail("the profile must come before the first step");
             else ParseProfile(r, scenario.profile);
             profileLine = number;
         } else if (verb == "walk") {
             step.kind = StepKind::Walk;
-            if (r.Expect("to", "walk"))
-                if (auto n = r.Name("the object to walk to")) step.target = *n;
+            if (r.Expect("to", "walk")) ParseTarget(r, step, known, "the object to walk to");
             r.Within(step);
         } else if (verb == "look") {
             step.kind = StepKind::Look;
-            if (r.Expect("at", "look"))
-                if (auto n = r.Name("the object to look at")) step.target = *n;
+            if (r.Expect("at", "look")) ParseTarget(r, step, known, "the object to look at");
             r.Within(step);
         } else if (verb == "tap") {
             step.kind = StepKind::Tap;
@@ -314,23 +485,123 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             if (auto s = r.Seconds("wait")) step.seconds = *s;
         } else if (verb == "expect") {
             step.kind = StepKind::Expect;
-            ParseExpect(r, step);
+            ParseCondition(r, step.condition, known, verb);
+            r.Within(step);
+        } else if (verb == "read") {
+            step.kind = StepKind::Read;
+            ParseRead(r, step, known);
+        } else if (verb == "if") {
+            lineKind = Kind::Opens;
+            step.kind = StepKind::If;
+            ParseCondition(r, step.condition, known, verb);
+        } else if (verb == "repeat") {
+            lineKind = Kind::Opens;
+            step.kind = StepKind::Repeat;
+            if (r.Expect("until", "repeat")) ParseCondition(r, step.condition, known, "repeat until");
+            if (!r.failed() && !r.Accept("within"))
+                r.Fail("repeat until ... must end in 'within S', how long the repeating may take");
+            else if (!r.failed())
+                if (auto s = r.Seconds("'within'")) step.within = *s;
+        } else if (verb == "else") {
+            lineKind = Kind::Else;
+            if (open.empty() || open.back().step.kind != StepKind::If) r.Fail("'else' without an open 'if'");
+            else if (open.back().inElse)
+                r.Fail("a second 'else' for the 'if' on line " + std::to_string(open.back().step.line) +
+                       " (the first is on line " + std::to_string(open.back().elseLine) + ")");
+        } else if (verb == "end") {
+            lineKind = Kind::End;
+            if (open.empty()) r.Fail("'end' without an open 'if' or 'repeat'");
         } else {
             r.Fail("unknown step '" + head.text + "'; a line is " + kSteps);
         }
         r.End();
-        if (r.failed()) {
-            result.errors.push_back({number, r.error()});
-            continue;
+        if (r.failed()) result.errors.push_back({number, r.error()});
+        switch (lineKind) {
+            case Kind::Profile: break;
+            case Kind::Step:
+                sawStep = true;
+                if (!r.failed()) steps().push_back(std::move(step));
+                break;
+            case Kind::Opens:
+                sawStep = true;
+                open.push_back({std::move(step), false, 0, r.failed()});
+                break;
+            case Kind::Else:
+                if (!open.empty() && open.back().step.kind == StepKind::If && !open.back().inElse) {
+                    open.back().inElse = true;
+                    open.back().elseLine = number;
+                }
+                break;
+            case Kind::End:
+                if (!open.empty()) {
+                    OpenBlock done = std::move(open.back());
+                    open.pop_back();
+                    if (!done.broken) steps().push_back(std::move(done.step));
+                }
+                break;
         }
-        if (isStep) scenario.steps.push_back(std::move(step));
     }
+    for (const OpenBlock& b : open)
+        result.errors.push_back({b.step.line, std::string("'") + BlockWord(b.step.kind) + "' is not closed by an 'end'"});
     if (profileLine)
         if (std::string problem = ProfileProblem(scenario.profile); !problem.empty())
             result.errors.push_back({profileLine, problem});
+    std::stable_sort(result.errors.begin(), result.errors.end(),
+                     [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
     if (result.errors.empty() && scenario.steps.empty()) result.errors.push_back({lastLine, "the scenario has no steps"});
     if (result.errors.empty()) result.scenario = std::move(scenario);
     return result;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number starting at `at` (digits, then an optional decimal point and digits); `at`
+// moves past it.
+double ReadNumber(std::string_view text, size_t& at) {
+    const size_t start = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    if (at + 1 < text.size() && text[at] == '.' && IsDigit(text[at + 1])) {
+        ++at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+    }
+    double v = 0;
+    std::from_chars(text.data() + start, text.data() + at, v);
+    return v;
+}
+
+size_t SkipSpaces(std::string_view text, size_t at) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    return at;
+}
+
+}  // namespace
+
+std::optional<double> FirstNumber(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (IsDigit(text[i])) return ReadNumber(text, i);
+    return std::nullopt;
+}
+
+std::optional<NumberRange> FirstRange(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        const double a = ReadNumber(text, i);
+        size_t j = SkipSpaces(text, i);
+        if (j < text.size() && text[j] == '-') {
+            j = SkipSpaces(text, j + 1);
+            if (j < text.size() && IsDigit(text[j])) {
+                const double b = ReadNumber(text, j);
+                return NumberRange{std::min(a, b), std::max(a, b)};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace play

@@ -50,19 +50,19 @@ TEST(ScenarioParser, ReadsEveryStepKind) {
     EXPECT_EQ(s[5].kind, StepKind::Release);
     EXPECT_EQ(s[6].kind, StepKind::Wait);
     EXPECT_EQ(s[6].seconds, 2.5);
-    EXPECT_EQ(s[7].display, Display::Toast);
-    EXPECT_EQ(s[7].text, "Saved # now") << "a # inside quotes is text";
-    EXPECT_EQ(s[7].match, Step::Match::Exactly);
-    EXPECT_EQ(s[8].match, Step::Match::Contains);
+    EXPECT_EQ(s[7].condition.display, Display::Toast);
+    EXPECT_EQ(s[7].condition.text, "Saved # now") << "a # inside quotes is text";
+    EXPECT_EQ(s[7].condition.match, play::Match::Exactly);
+    EXPECT_EQ(s[8].condition.match, play::Match::Contains);
     EXPECT_EQ(s[8].within, 3.0);
-    EXPECT_EQ(s[9].display, Display::Progress);
-    EXPECT_EQ(s[9].match, Step::Match::Nothing);
+    EXPECT_EQ(s[9].condition.display, Display::Progress);
+    EXPECT_EQ(s[9].condition.match, play::Match::Nothing);
 }
 
 TEST(ScenarioParser, EveryDisplayCanBeExpected) {
     for (Display d : play::kAllDisplays) {
         const Step s = OnlyStep(std::string("expect ") + play::DisplayName(d) + " \"x\"");
-        EXPECT_EQ(s.display, d) << play::DisplayName(d);
+        EXPECT_EQ(s.condition.display, d) << play::DisplayName(d);
     }
 }
 
@@ -104,7 +104,8 @@ TEST_P(ScenarioParserErrors, NameTheLineAndWhatIsWrong) {
 
 const BadLine kBadLines[] = {
     {"UnknownStep", "wait 1\njump\n", 2,
-     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect or profile"},
+     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect, read, if, else, end, repeat "
+     "or profile"},
     {"WalkWithoutTo", "walk Crate\n", 1, "walk must be followed by 'to'"},
     {"WalkWithoutTarget", "walk to\n", 1, "missing the object to walk to"},
     {"LookWithoutAt", "look Crate\n", 1, "look must be followed by 'at'"},
@@ -116,7 +117,8 @@ const BadLine kBadLines[] = {
     {"ExtraWords", "tap twice\n", 1, "unexpected 'twice' at the end of the step"},
     {"HoldWhat", "hold button\n", 1, "hold must be followed by 'interact'"},
     {"UnknownDisplay", "expect score \"1\"\n", 1,
-     "cannot expect 'score'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock or day"},
+     "cannot expect 'score'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock, day, "
+     "sees, number, any, not or a variable read earlier"},
     {"ExpectWithoutText", "expect toast\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
     {"ExpectWithinNoText", "expect toast within 2 s\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
     {"ProfileAfterSteps", "wait 1\nprofile cash 5\n", 2, "the profile must come before the first step"},
@@ -141,8 +143,8 @@ TEST(ScenarioParser, ReportsEveryBadLineWithItsFileAndLine) {
     const auto r = ParseScenario("walk to A\nfly\nwait 1\nexpect toast\n", "scenarios/x");
     EXPECT_FALSE(r.scenario);
     EXPECT_EQ(r.Describe("scenarios/x"),
-              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect or "
-              "profile\n"
+              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
+              "if, else, end, repeat or profile\n"
               "scenarios/x:4: missing the text to expect (in quotes), or 'nothing'\n");
 }
 
