@@ -268,9 +268,10 @@ void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_vie
 }
 
 // The object of a walk or look: a name, nearest "PREFIX" [in "AREA"], or it.
-void ParseTarget(Reader& r, Step& step, const Known& known, std::string_view what) {
+void ParseTarget(Reader& r, Step& step, Known& known, std::string_view what) {
     if (r.Accept("nearest")) {
         step.pick = Step::Pick::Nearest;
+        known.chosen = true;
         if (auto prefix = r.Name("the start of the object's name")) step.target = *prefix;
         if (r.Accept("in"))
             if (auto area = r.Name("the area (a trigger volume's object)")) step.area = *area;
