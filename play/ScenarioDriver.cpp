@@ -430,15 +430,18 @@ const std::string* ScenarioDriver::Variable(const std::string& name, std::string
     return nullptr;
 }
 
+std::optional<double> ScenarioDriver::NumberIn(const std::string& name, std::string& problem) const {
+    const std::string* text = Variable(name, problem);
+    if (!text) return std::nullopt;
+    const std::optional<double> n = FirstNumber(*text);
+    if (!n) problem = name + " holds " + Shown(*text) + ", which has no number";
+    return n;
+}
+
 ScenarioDriver::Verdict ScenarioDriver::CheckNumber(const Condition& c) const {
     Verdict v;
-    const std::string* text = Variable(c.variable, v.problem);
-    if (!text) return v;
-    const std::optional<double> n = FirstNumber(*text);
-    if (!n) {
-        v.problem = c.variable + " holds " + Shown(*text) + ", which has no number";
-        return v;
-    }
+    const std::optional<double> n = NumberIn(c.variable, v.problem);
+    if (!n) return v;
     using C = Condition::Compare;
     std::string also;
     if (c.compare == C::InsideRange || c.compare == C::OutsideRange) {
@@ -453,16 +456,9 @@ ScenarioDriver::Verdict ScenarioDriver::CheckNumber(const Condition& c) const {
         v.holds = c.compare == C::InsideRange ? inside : !inside;
         also = " and the range in " + c.other + " is " + Number(range->low) + "-" + Number(range->high);
     } else {
-        std::optional<double> rhs = c.number;
-        if (!rhs) {
-            const std::string* other = Variable(c.other, v.problem);
-            if (!other) return v;
-            if (!(rhs = FirstNumber(*other))) {
-                v.problem = c.other + " holds " + Shown(*other) + ", which has no number";
-                return v;
-            }
-            also = " and the number in " + c.other + " is " + Number(*rhs);
-        }
+        const std::optional<double> rhs = c.number ? c.number : NumberIn(c.other, v.problem);
+        if (!rhs) return v;
+        if (!c.number) also = " and the number in " + c.other + " is " + Number(*rhs);
         switch (c.compare) {
             case C::Less: v.holds = *n < *rhs; break;
             case C::AtMost: v.holds = *n <= *rhs; break;

@@ -85,6 +85,7 @@ private:
     Verdict Check(const Condition& c) const;
     Verdict CheckNumber(const Condition& c) const;
     const std::string* Variable(const std::string& name, std::string& problem) const;
+    std::optional<double> NumberIn(const std::string& name, std::string& problem) const;
     // The object a walk or look goes for; null with the reason when there is none.
     engine::GameObject* TargetOf(const Step& step, double limit, std::string& why);
     bool LiftAll();  // whether a finger was down

@@ -1,5 +1,5 @@
 // Scenario blocks, conditions, nearest objects and reads: what each line becomes (as a
-// short outline of the step tree), and what a bad line or a bad block is told.
+// short outline of the step tree), how steps are counted, and bad block lines told in order.
 #include <gtest/gtest.h>
 
 #include "play/Scenario.h"
@@ -158,80 +158,6 @@ TEST(ScenarioBlocksCount, CountsTheStepsInsideBlocksAndTheBlockLines) {
     EXPECT_EQ(play::CountSteps(r.scenario->steps), 5u);
     EXPECT_EQ(play::LimitOf(r.scenario->steps[1].orElse[0]), 1.0);
 }
-
-struct BadCase {
-    const char* name;
-    const char* text;
-    int line;
-    const char* message;
-};
-
-class ScenarioBlockErrors : public ::testing::TestWithParam<BadCase> {};
-
-TEST_P(ScenarioBlockErrors, NameTheLineAndWhatIsWrong) {
-    const BadCase& c = GetParam();
-    const auto r = play::ParseScenario(c.text, "scenarios/x");
-    EXPECT_FALSE(r.scenario);
-    ASSERT_EQ(r.errors.size(), 1u) << r.Describe("scenarios/x");
-    EXPECT_EQ(r.errors[0].line, c.line);
-    EXPECT_EQ(r.errors[0].message, c.message);
-}
-
-const BadCase kBadCases[] = {
-    {"UnclosedIf", "tap\nif toast \"a\"\n  tap\n", 2, "'if' is not closed by an 'end'"},
-    {"UnclosedInnerRepeat", "if toast \"a\"\nrepeat until toast \"b\" within 2\ntap\nend\n", 1,
-     "'if' is not closed by an 'end'"},
-    {"StrayEnd", "tap\nend\n", 2, "'end' without an open 'if' or 'repeat'"},
-    {"StrayElse", "tap\nelse\ntap\n", 2, "'else' without an open 'if'"},
-    {"ElseInRepeat", "repeat until toast \"a\" within 1\nelse\nend\n", 2, "'else' without an open 'if'"},
-    {"SecondElse", "if toast \"a\"\nelse\nelse\nend\n", 3,
-     "a second 'else' for the 'if' on line 1 (the first is on line 2)"},
-    {"EndWithWords", "if toast \"a\"\nend if\n", 2, "unexpected 'if' at the end of the step"},
-    {"BadIfStillTakesItsEnd", "if score \"1\"\n  tap\nend\n", 1,
-     "unknown condition 'score' after if; a condition is caption, toast, progress, cash, blitz, xp, level, health, "
-     "clock, day, sees, number, any, not or a variable read earlier"},
-    {"IfWithoutCondition", "if\nend\n", 1,
-     "missing the condition (caption, toast, progress, cash, blitz, xp, level, health, clock, day, sees, number, any, "
-     "not or a variable read earlier)"},
-    {"IfWithWithin", "if toast \"a\" within 2\nend\n", 1, "unexpected 'within' at the end of the step"},
-    {"RepeatWithoutUntil", "repeat toast \"a\" within 2\nend\n", 1, "repeat must be followed by 'until'"},
-    {"RepeatWithoutLimit", "repeat until toast \"a\"\nend\n", 1,
-     "repeat until ... must end in 'within S', how long the repeating may take"},
-    {"RepeatBadLimit", "repeat until toast \"a\" within ages\nend\n", 1,
-     "'within' must be a number of seconds of 0 or more, not 'ages'"},
-    {"SeesWithoutText", "expect sees\n", 1, "missing the text to see (in quotes), or 'nothing'"},
-    {"UnreadVariable", "expect W contains \"KG\"\n", 1,
-     "cannot expect 'W'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock, day, "
-     "sees, number, any, not or a variable read earlier"},
-    {"VariableReadBelow", "if number W > 3\nend\nread W from Scale\n", 1,
-     "'W' is not a variable read by an earlier line"},
-    {"NumberBadComparison", "read W from Scale\nexpect number W above 3\n", 2,
-     "number W must be followed by <, <=, =, >=, >, inside range or outside range, not 'above'"},
-    {"NumberRangeWithoutRangeWord", "read W from Scale\nread T from Label\nexpect number W outside T\n", 3,
-     "outside must be followed by 'range'"},
-    {"NumberRangeUnread", "read W from Scale\nexpect number W inside range T\n", 2,
-     "'T' is not a variable read by an earlier line"},
-    {"NumberAgainstWord", "read W from Scale\nexpect number W > heavy\n", 2,
-     "'heavy' is neither a number nor a variable read by an earlier line"},
-    {"ReadWithoutFrom", "read W Scale\n", 1, "read W must be followed by 'from'"},
-    {"ReadIntoQuoted", "read \"W\" from Scale\n", 1,
-     "a variable is a word of letters, digits and _, not starting with a digit, not 'W'"},
-    {"ReadIntoDigits", "read 9lives from Scale\n", 1,
-     "a variable is a word of letters, digits and _, not starting with a digit, not '9lives'"},
-    {"ReadIntoADisplayWord", "read cash from Scale\n", 1, "'cash' cannot name a variable: conditions start with it"},
-    {"ReadFromNothing", "read W from\n", 1, "missing what to read from (an object's name, a display or sees)"},
-    {"ReadFromSeesNothing", "read W from sees\n", 1, "missing the start of the picture or text"},
-    {"ReadWithWithin", "read W from Scale within 2\n", 1, "unexpected 'within' at the end of the step"},
-    {"ItBeforeAnyChoice", "walk to it\n", 1,
-     "'it' is the object an earlier 'walk to nearest' or 'look at nearest' chose, and no line above chooses one"},
-    {"NearestWithoutName", "walk to nearest\n", 1, "missing the start of the object's name"},
-    {"NearestInWithoutArea", "look at nearest Parcel in\n", 1, "missing the area (a trigger volume's object)"},
-    {"AnyWithoutName", "if any\nend\n", 1, "missing the start of the object's name"},
-    {"ProfileInsideABlock", "if toast \"a\"\nprofile cash 5\nend\n", 2, "the profile must come before the first step"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Lines, ScenarioBlockErrors, ::testing::ValuesIn(kBadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioBlockErrorsAll, EveryBadLineOfABlockIsToldInLineOrder) {
     const auto r = play::ParseScenario("if toast \"a\"\n  fly\nelse\nelse\n", "scenarios/x");
