@@ -421,6 +421,9 @@ struct OpenBlock {
 
 const char* BlockWord(StepKind kind) { return kind == StepKind::If ? "if" : "repeat"; }
 
+// Deeper nesting is no scenario anyone writes; the bound keeps the step tree's recursion small.
+constexpr size_t kMaxDepth = 32;
+
 }  // namespace
 
 ParseResult ParseScenario(std::string_view text, std::string name) {
@@ -491,6 +494,9 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
         } else if (verb == "read") {
             step.kind = StepKind::Read;
             ParseRead(r, step, known);
+        } else if ((verb == "if" || verb == "repeat") && open.size() >= kMaxDepth) {
+            lineKind = Kind::Opens;
+            r.Fail("blocks nest at most " + std::to_string(kMaxDepth) + " deep");
         } else if (verb == "if") {
             lineKind = Kind::Opens;
             step.kind = StepKind::If;

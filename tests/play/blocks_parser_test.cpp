@@ -169,6 +169,18 @@ TEST(ScenarioBlockErrorsAll, EveryBadLineOfABlockIsToldInLineOrder) {
               "scenarios/x:4: a second 'else' for the 'if' on line 1 (the first is on line 3)\n");
 }
 
+TEST(ScenarioBlockErrorsAll, BlocksNestOnlySoDeep) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "if toast \"a\"\n";
+    text += "tap\n";
+    for (int i = 0; i < 40; ++i) text += "end\n";
+    const auto r = play::ParseScenario(text, "s");
+    EXPECT_FALSE(r.scenario);
+    ASSERT_EQ(r.errors.size(), 8u) << r.Describe("s");
+    EXPECT_EQ(r.errors[0].line, 33);
+    EXPECT_EQ(r.errors[0].message, "blocks nest at most 32 deep");
+}
+
 // The numbers a condition compares: the first number of a text and its first "a-b" range.
 struct NumberCase {
     const char* text;
