@@ -14,20 +14,27 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
+    "BankMachine",
+    "BankTrashManager",
     "Box",
     "CanteenCounterUI",
+    "ConveyorBelt",
+    "CounterComputer",
+    "CounterManager",
     "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
     "PaintBrushTool",
     "ParcelCollectionManager",
-    "ParcelManager",
+    "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
+    "StorageRack",
     "StoreItemsValuse",
     "ToolsManager",
     "UpgradesUIManager",
-    "WarehouseManager",
+    "VanParcelTrigger",
+    "WeightMachine",
 };
 
 // The owner a skip line names, or "" for any other line.
