@@ -15,8 +15,10 @@
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
+#include "warehouse/CounterComputer.h"
 #include "warehouse/ParcelTriggerChecker.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WeightMachine.h"
 
 namespace game {
 namespace {
@@ -332,13 +334,15 @@ void Parcel::ReleaseFromPlaces() {
     SetOutline(false);
 
     // --- inspection counter: CounterComputer.PickParcel ---
-    if (isOnCounter && Counter) LogSkipped("CounterComputer", "PickParcel");
+    if (isOnCounter && Counter)
+        if (CounterComputer* counter = Counter->GetComponent<CounterComputer>()) counter->PickParcel();
     // --- end inspection counter ---
     if (TutorialDone("BS_InValid", "Open_InvalidGate", "BS_Leave_W"))
         ReportSubTask("Open_InvalidGate", "BS_pickFtable_W", "BS_InValid");
 
     // --- scale: WeightMachine.PickParcel ---
-    if (isOnWeightMachine && WeightMachine) LogSkipped("WeightMachine", "PickParcel");
+    if (isOnWeightMachine && WeightMachine)
+        if (auto* scale = WeightMachine->GetComponent<game::WeightMachine>()) scale->PickParcel();
     // --- end scale ---
 
     // Delivery area.

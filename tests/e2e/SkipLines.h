@@ -19,7 +19,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "Box",
     "CanteenCounterUI",
     "ConveyorBelt",
-    "CounterComputer",
     "CounterManager",
     "ManagementTabUIManager",
     "MonetizationManager",
@@ -34,7 +33,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ToolsManager",
     "UpgradesUIManager",
     "VanParcelTrigger",
-    "WeightMachine",
 };
 
 // The owner a skip line names, or "" for any other line.
