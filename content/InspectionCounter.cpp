@@ -31,13 +31,13 @@ using engine::Vector3;
 
 namespace {
 
-// Scale: a waist-high block; the parcel rests on its plate.
+// Scale: a waist-high block; a parcel (0.4 high) rests on its plate.
 constexpr Vector3 kScaleSize{0.8f, 0.9f, 0.8f};
-constexpr Vector3 kScalePlatePoint{0.0f, 1.15f, 0.0f};
+constexpr Vector3 kScalePlatePoint{0.0f, 1.1f, 0.0f};
 // Counter: a desk the player faces from -z; the parcel lies on its left, the printer
 // and the laptop on its right.
 constexpr Vector3 kDeskSize{2.0f, 1.0f, 0.8f};
-constexpr Vector3 kCounterParcelPoint{-0.5f, 1.25f, 0.0f};
+constexpr Vector3 kCounterParcelPoint{-0.5f, 1.2f, 0.0f};
 constexpr Vector3 kPrinterAt{0.6f, 1.15f, 0.15f};
 constexpr Vector3 kPrinterSize{0.4f, 0.3f, 0.3f};
 constexpr Vector3 kStickerSpawn{0.6f, 1.1f, -0.05f};

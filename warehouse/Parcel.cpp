@@ -386,6 +386,10 @@ void Parcel::Glide(engine::Transform* targetPoint, bool toCounter) {
         if (gc->currentPicketItem.Get() == &self) gc->currentPicketItem.Reset();
     self.transform().SetLocalScale(originalScale);
     StopAllCoroutines();
+    // A glide into the hands still under way would pull it back off the station.
+    itemCondition = ItemState::ready;
+    lerpTransition = 0.0f;
+    onCompleteLerpAction = nullptr;
     StartCoroutine(GlideRoutine(engine::Ref<engine::Transform>(targetPoint)));
 }
 
