@@ -370,5 +370,60 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CounterTest& t) { return t.Sent("tabOnLaptop"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The lessons' reports: each moment reports its steps, the "if" ones only after the
+// step they follow.
+struct ReportCase {
+    const char* name;
+    std::vector<const char*> done, doneInvalid;
+    enum Start { EmptyHands, ParcelInHands, InView } start;
+    void (*act)(CounterTest&);
+    std::vector<const char*> reported, reportedInvalid, notReportedInvalid;
+};
+
+class CounterReportTest : public CounterTest, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(CounterReportTest, ReportsTheLessonsSteps) {
+    const ReportCase& c = GetParam();
+    if (c.start == ReportCase::InView) {
+        EnterCounterView();
+        Print(true);
+    }
+    Lessons(c.done, c.doneInvalid);
+    if (c.start == ReportCase::ParcelInHands) HeldParcel();
+    c.act(*this);
+    for (const char* sub : c.reported) EXPECT_TRUE(Done("BS_Open", "Open_Gate", sub)) << sub;
+    for (const char* sub : c.reportedInvalid) EXPECT_TRUE(Done("BS_InValid", "Open_InvalidGate", sub)) << sub;
+    for (const char* sub : c.notReportedInvalid) EXPECT_FALSE(Done("BS_InValid", "Open_InvalidGate", sub)) << sub;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lesson, CounterReportTest,
+    testing::Values(
+        ReportCase{"CounterTap", {"BS_pickFweight", "BS_Place"}, {"BS_Place_W"}, ReportCase::EmptyHands,
+                   [](CounterTest& t) { t.counter().OnInteract(); },
+                   {"BS_Interact_Counter"}, {"BS_Interact_Counter_W"}, {}},
+        ReportCase{"CounterTapOutsideTheInvalidLesson", {"BS_pickFweight", "BS_Place"}, {}, ReportCase::EmptyHands,
+                   [](CounterTest& t) { t.counter().OnInteract(); },
+                   {"BS_Interact_Counter"}, {}, {"BS_Interact_Counter_W"}},
+        ReportCase{"Placing", {"BS_pickFweight"}, {"BS_pickFweight_W"}, ReportCase::ParcelInHands,
+                   [](CounterTest& t) { t.counter().OnInteract(); }, {"BS_Place"}, {"BS_Place_W"}, {}},
+        ReportCase{"Leaving", {"BS_Sticker"}, {"BS_Sticker_W"}, ReportCase::InView,
+                   [](CounterTest& t) { t.counter().LeaveCounterBtnClicked(); }, {"BS_Leave"}, {"BS_Leave_W"}, {}},
+        ReportCase{"LeavingOutsideTheInvalidLesson", {"BS_Sticker"}, {}, ReportCase::InView,
+                   [](CounterTest& t) { t.counter().LeaveCounterBtnClicked(); }, {"BS_Leave"}, {}, {"BS_Leave_W"}},
+        ReportCase{"Printer", {"BS_backBtn"}, {"BS_Interact_Counter_W"}, ReportCase::InView,
+                   [](CounterTest& t) { t.printer().OnInteractMachine(); }, {"BS_PrintMachine"},
+                   {"BS_PrintMachine_W"}, {}},
+        ReportCase{"Approve", {"BS_PrintMachine"}, {}, ReportCase::InView, [](CounterTest& t) { t.counter().onPressApproved(); },
+                   {"BS_Approved"}, {}, {}},
+        ReportCase{"Deny", {}, {"BS_PrintMachine_W"}, ReportCase::InView, [](CounterTest& t) { t.counter().onPressDenied(); }, {},
+                   {"BS_Denied"}, {}},
+        ReportCase{"DenyOutsideTheInvalidLesson", {}, {}, ReportCase::InView, [](CounterTest& t) { t.counter().onPressDenied(); },
+                   {}, {}, {"BS_Denied"}},
+        ReportCase{"Sticker", {"BS_Approved"}, {"BS_Denied"}, ReportCase::InView,
+                   [](CounterTest& t) { t.TapOn(t.PrintedSticker()->transform()); }, {"BS_Sticker"},
+                   {"BS_Sticker_W"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace test
