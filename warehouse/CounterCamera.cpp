@@ -21,10 +21,6 @@ namespace {
 
 using engine::Vector3;
 
-constexpr TutorialStep kApproved{"BS_Open", "Open_Gate", "BS_Approved"};
-constexpr TutorialStep kSticker{"BS_Open", "Open_Gate", "BS_Sticker"};
-constexpr TutorialStep kDenied{"BS_InValid", "Open_InvalidGate", "BS_Denied"};
-constexpr TutorialStep kStickerInvalid{"BS_InValid", "Open_InvalidGate", "BS_Sticker_W"};
 
 // The primary pointer went down this frame: the first finger, or the left mouse button.
 bool PrimaryPointerDown(engine::Vector2& at) {
@@ -121,9 +117,9 @@ void CounterCamera::TapAt(engine::Vector2 screenPoint) {
     }
     if (engine::GameObject* still = tapped.Get()) {
         if (Sticker* sticker = still->GetComponent<Sticker>()) {
-            if (stations::RefusedUntil(kApproved)) return;
-            stations::Report(kSticker);
-            stations::ReportIf(kDenied, kStickerInvalid);
+            if (stations::RefusedUntil(GateLesson("BS_Approved"))) return;
+            stations::Report(GateLesson("BS_Sticker"));
+            stations::ReportIf(InvalidLesson("BS_Denied"), InvalidLesson("BS_Sticker_W"));
             currentInteractingObj = tapped;
             const StickerPrint print = sticker->OnInteractSticker();
             CounterComputer* counter = ReceptionComputer.Get();

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/ServiceSeams.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Outline.h"
@@ -16,21 +17,6 @@
 namespace game {
 
 namespace {
-
-constexpr TutorialStep kPickFromWeight{"BS_Open", "Open_Gate", "BS_pickFweight"};
-constexpr TutorialStep kPlace{"BS_Open", "Open_Gate", "BS_Place"};
-constexpr TutorialStep kInteractCounter{"BS_Open", "Open_Gate", "BS_Interact_Counter"};
-constexpr TutorialStep kSticker{"BS_Open", "Open_Gate", "BS_Sticker"};
-constexpr TutorialStep kLeave{"BS_Open", "Open_Gate", "BS_Leave"};
-constexpr TutorialStep kPrintMachine{"BS_Open", "Open_Gate", "BS_PrintMachine"};
-constexpr TutorialStep kApproved{"BS_Open", "Open_Gate", "BS_Approved"};
-constexpr TutorialStep kPlaceInvalid{"BS_InValid", "Open_InvalidGate", "BS_Place_W"};
-constexpr TutorialStep kInteractCounterInvalid{"BS_InValid", "Open_InvalidGate", "BS_Interact_Counter_W"};
-constexpr TutorialStep kPickFromWeightInvalid{"BS_InValid", "Open_InvalidGate", "BS_pickFweight_W"};
-constexpr TutorialStep kStickerInvalid{"BS_InValid", "Open_InvalidGate", "BS_Sticker_W"};
-constexpr TutorialStep kLeaveInvalid{"BS_InValid", "Open_InvalidGate", "BS_Leave_W"};
-constexpr TutorialStep kPrintMachineInvalid{"BS_InValid", "Open_InvalidGate", "BS_PrintMachine_W"};
-constexpr TutorialStep kDenied{"BS_InValid", "Open_InvalidGate", "BS_Denied"};
 
 game::Parcel* ParcelOf(engine::GameObject* go) { return go ? go->GetComponent<game::Parcel>() : nullptr; }
 
@@ -72,9 +58,9 @@ void CounterComputer::TurnOffOutline() { SetOutline(false); }
 
 void CounterComputer::OnInteract() {
     if (isInteract) return;
-    if (stations::RefusedUntil(kPickFromWeight)) return;
-    stations::ReportIf(kPlace, kInteractCounter);
-    stations::ReportIf(kPlaceInvalid, kInteractCounterInvalid);
+    if (stations::RefusedUntil(GateLesson("BS_pickFweight"))) return;
+    stations::ReportIf(GateLesson("BS_Place"), GateLesson("BS_Interact_Counter"));
+    stations::ReportIf(InvalidLesson("BS_Place_W"), InvalidLesson("BS_Interact_Counter_W"));
     GameController* gc = GameController::instance;
     if (gc && gc->currentPickedTool.Get()) return;
     engine::GameObject* item = gc ? gc->currentPicketItem.Get() : nullptr;
@@ -89,7 +75,7 @@ void CounterComputer::OnInteract() {
         StartCoroutine(UnlockAfter(kLockSeconds));
         return;
     }
-    if (stations::RefusedUntil(kPlace)) return;
+    if (stations::RefusedUntil(GateLesson("BS_Place"))) return;
     if (gc && gc->IsMountedOnTrolley()) {
         if (UIController* ui = Hud("DisplayHoverObjectName")) ui->DisplayHoverObjectName(kTrolleyText, true, 0);
         return;
@@ -107,7 +93,7 @@ void CounterComputer::PlaceParcel(game::Parcel& parcel) {
     Parcel.Reset(&parcel.gameObject());
     parcelPointOccupied = true;
     if (GameController* gc = GameController::instance) gc->UpdateCurrentPickedItem(nullptr);
-    stations::ReportIf(kPickFromWeightInvalid, kPlaceInvalid);
+    stations::ReportIf(InvalidLesson("BS_pickFweight_W"), InvalidLesson("BS_Place_W"));
     parcel.GetRefOfCounter(&gameObject());
     parcel.MoveTowardTargetPoint(parcelPoint.Get());
     stations::SendEvent("ParcelPlaceInCounter");
@@ -163,11 +149,19 @@ void CounterComputer::EnterCounter() {
     ShowCounterCamera(true);
     ActivateControls(false, 0.0f);
     if (UIController* ui = Hud("EnableFPSPanel")) ui->EnableFPSPanel(false);
+    GlideCamera(BankReceptionCounterCameraState::Enter, &CounterComputer::OnEnteredCounter);
+}
+
+void CounterComputer::GlideCamera(BankReceptionCounterCameraState state, void (CounterComputer::*done)()) {
+    CounterCamera* cam = receptionCamScript.Get();
+    if (!cam) {
+        engine::Debug::LogWarning("CounterComputer: no counter camera; the view glides nowhere");
+        return;
+    }
     const engine::Ref<CounterComputer> self(this);
-    if (CounterCamera* cam = receptionCamScript.Get())
-        cam->SetCameraState(BankReceptionCounterCameraState::Enter, [self] {
-            if (CounterComputer* counter = self.Get()) counter->OnEnteredCounter();
-        });
+    cam->SetCameraState(state, [self, done] {
+        if (CounterComputer* counter = self.Get()) (counter->*done)();
+    });
 }
 
 void CounterComputer::OnEnteredCounter() {
@@ -180,32 +174,28 @@ void CounterComputer::OnEnteredCounter() {
 }
 
 void CounterComputer::onPressApproved() {
-    if (stations::RefusedUntil(kPrintMachine)) return;
-    stations::Report(kApproved);
+    if (stations::RefusedUntil(GateLesson("BS_PrintMachine"))) return;
+    stations::Report(GateLesson("BS_Approved"));
     if (StickerMachine* printer = stickerMachine.Get() ? stickerMachine->GetComponent<StickerMachine>() : nullptr)
         printer->printApproved();
 }
 
 void CounterComputer::onPressDenied() {
-    stations::ReportIf(kPrintMachineInvalid, kDenied);
+    stations::ReportIf(InvalidLesson("BS_PrintMachine_W"), InvalidLesson("BS_Denied"));
     if (StickerMachine* printer = stickerMachine.Get() ? stickerMachine->GetComponent<StickerMachine>() : nullptr)
         printer->printDenied();
 }
 
 void CounterComputer::LeaveCounterBtnClicked() {
-    if (stations::RefusedUntil(kSticker)) return;
-    stations::ReportIf(kStickerInvalid, kLeaveInvalid);
-    stations::Report(kLeave);
+    if (stations::RefusedUntil(GateLesson("BS_Sticker"))) return;
+    stations::ReportIf(InvalidLesson("BS_Sticker_W"), InvalidLesson("BS_Leave_W"));
+    stations::Report(GateLesson("BS_Leave"));
     if (CounterUI* panel = CounterUI::InstanceFor("approvedBTN")) {
         panel->approvedBTN(false);
         panel->deniedBTN(false);
     }
     if (UIController* ui = Hud("EnableCashContainers")) ui->EnableCashContainers(false);
-    const engine::Ref<CounterComputer> self(this);
-    if (CounterCamera* cam = receptionCamScript.Get())
-        cam->SetCameraState(BankReceptionCounterCameraState::Exit, [self] {
-            if (CounterComputer* counter = self.Get()) counter->OnLeftCounter();
-        });
+    GlideCamera(BankReceptionCounterCameraState::Exit, &CounterComputer::OnLeftCounter);
 }
 
 void CounterComputer::OnLeftCounter() {

@@ -23,6 +23,7 @@ namespace game {
 
 class CounterCamera;
 class Parcel;
+enum class BankReceptionCounterCameraState;
 
 class CounterComputer : public engine::Behaviour, public InteractableObjects {
 public:
@@ -81,6 +82,7 @@ private:
     void EnterCounter();
     void OnEnteredCounter();
     void OnLeftCounter();
+    void GlideCamera(BankReceptionCounterCameraState state, void (CounterComputer::*done)());
     engine::Transform* EyeTransform() const;
     void SetOutline(bool on);
     void ShowCounterCamera(bool show);

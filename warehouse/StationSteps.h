@@ -14,6 +14,11 @@ struct TutorialStep {
 
 inline constexpr const char* kFollowTutorialText = "Follow Tutorial Instruction";
 
+// A step of the first warehouse lesson (a valid parcel through the gate) and of the
+// invalid-parcel lesson.
+constexpr TutorialStep GateLesson(std::string_view subTask) { return {"BS_Open", "Open_Gate", subTask}; }
+constexpr TutorialStep InvalidLesson(std::string_view subTask) { return {"BS_InValid", "Open_InvalidGate", subTask}; }
+
 namespace stations {
 
 bool IsComplete(const TutorialStep& step);

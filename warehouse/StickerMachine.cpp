@@ -16,14 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr TutorialStep kBackButton{"BS_Open", "Open_Gate", "BS_backBtn"};
-constexpr TutorialStep kPrintMachine{"BS_Open", "Open_Gate", "BS_PrintMachine"};
-constexpr TutorialStep kLeave{"BS_Open", "Open_Gate", "BS_Leave"};
-constexpr TutorialStep kLaptop{"BS_Open", "Open_Gate", "BS_Interact_Laptop"};
-constexpr TutorialStep kCounterInvalid{"BS_InValid", "Open_InvalidGate", "BS_Interact_Counter_W"};
-constexpr TutorialStep kPrintMachineInvalid{"BS_InValid", "Open_InvalidGate", "BS_PrintMachine_W"};
-constexpr TutorialStep kLeaveInvalid{"BS_InValid", "Open_InvalidGate", "BS_Leave_W"};
-
 void ShowPrintButtons(bool show) {
     if (CounterUI* panel = CounterUI::InstanceFor("approvedBTN")) {
         panel->approvedBTN(show);
@@ -36,9 +28,9 @@ void ShowPrintButtons(bool show) {
 // ---- StickerMachine ---------------------------------------------------------------
 
 void StickerMachine::OnInteractMachine() {
-    if (stations::RefusedUntil(kBackButton)) return;
-    stations::Report(kPrintMachine);
-    stations::ReportIf(kCounterInvalid, kPrintMachineInvalid);
+    if (stations::RefusedUntil(GateLesson("BS_backBtn"))) return;
+    stations::Report(GateLesson("BS_PrintMachine"));
+    stations::ReportIf(InvalidLesson("BS_Interact_Counter_W"), InvalidLesson("BS_PrintMachine_W"));
     if (!isStickerMoving) ShowPrintButtons(true);
 }
 
@@ -107,13 +99,16 @@ StickerPrint Sticker::OnInteractSticker() {
 // ---- Laptop -----------------------------------------------------------------------
 
 void Laptop::interact() {
-    const bool inInvalidLesson = stations::IsComplete(kPrintMachineInvalid) && !stations::IsComplete(kLeaveInvalid);
-    const bool inCounterLesson = stations::IsComplete(kPrintMachine) && !stations::IsComplete(kLeave);
-    if (inInvalidLesson || inCounterLesson) {
+    // Not between printing and leaving in either lesson.
+    const auto between = [](const TutorialStep& from, const TutorialStep& to) {
+        return stations::IsComplete(from) && !stations::IsComplete(to);
+    };
+    if (between(InvalidLesson("BS_PrintMachine_W"), InvalidLesson("BS_Leave_W")) ||
+        between(GateLesson("BS_PrintMachine"), GateLesson("BS_Leave"))) {
         stations::Toast(kFollowTutorialText);
         return;
     }
-    stations::Report(kLaptop);
+    stations::Report(GateLesson("BS_Interact_Laptop"));
     // The laptop panel comes with the item store.
     LogSkipped("StoreItemsValuse", "UIController.OnPressPC", "no laptop panel in this build");
     stations::SendEvent("tabOnLaptop");

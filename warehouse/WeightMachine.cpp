@@ -14,17 +14,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr TutorialStep kPick{"BS_Open", "Open_Gate", "BS_Pick"};
-constexpr TutorialStep kPlaceWeight{"BS_Open", "Open_Gate", "BS_placeWeight"};
-constexpr TutorialStep kPickFromWeight{"BS_Open", "Open_Gate", "BS_pickFweight"};
-constexpr TutorialStep kPickInvalid{"BS_InValid", "Open_InvalidGate", "BS_Pick_W"};
-constexpr TutorialStep kPlaceWeightInvalid{"BS_InValid", "Open_InvalidGate", "BS_placeWeight_W"};
-constexpr TutorialStep kPickFromWeightInvalid{"BS_InValid", "Open_InvalidGate", "BS_pickFweight_W"};
-
-}  // namespace
-
 int WeightMachine::ShownWeight(int weight, float elapsed, float duration) {
     const float share = duration > 0.0f ? engine::Mathf::Clamp01(elapsed / duration) : 1.0f;
     return engine::Mathf::RoundToInt(static_cast<float>(weight) * share);
@@ -53,7 +42,7 @@ void WeightMachine::TurnOffOutline() { SetOutline(false); }
 
 void WeightMachine::OnInteract() {
     if (isInteract) return;
-    if (stations::RefusedUntil(kPick)) return;
+    if (stations::RefusedUntil(GateLesson("BS_Pick"))) return;
     const GameController* gc = GameController::instance;
     if (!gc || gc->currentPickedTool.Get() || !gc->currentPicketItem.Get() || parcelPointOccupied) return;
     Parcel* parcel = HeldParcel();
@@ -81,8 +70,8 @@ engine::Routine WeightMachine::CountWeight() {
         co_await engine::NextFrame();
     }
     ShowWeight(weightOfParcel, true);
-    stations::ReportIf(kPick, kPlaceWeight);
-    stations::ReportIf(kPickInvalid, kPlaceWeightInvalid);
+    stations::ReportIf(GateLesson("BS_Pick"), GateLesson("BS_placeWeight"));
+    stations::ReportIf(InvalidLesson("BS_Pick_W"), InvalidLesson("BS_placeWeight_W"));
     if (engine::GameObject* go = parcelOnMachine.Get())
         if (Parcel* parcel = go->GetComponent<Parcel>()) parcel->isInteract = false;
 }
@@ -100,8 +89,8 @@ void WeightMachine::PickParcel() {
     }
     parcelOnMachine.Reset();
     parcelPointOccupied = false;
-    stations::ReportIf(kPlaceWeight, kPickFromWeight);
-    stations::ReportIf(kPlaceWeightInvalid, kPickFromWeightInvalid);
+    stations::ReportIf(GateLesson("BS_placeWeight"), GateLesson("BS_pickFweight"));
+    stations::ReportIf(InvalidLesson("BS_placeWeight_W"), InvalidLesson("BS_pickFweight_W"));
     stations::SendEvent("ParcelPicFromWeightMachine");
 }
 
