@@ -124,6 +124,7 @@ void BuildCounterPanel(game::UIController& hud, game::CounterComputer& counter) 
     ui->approvedButton.Get()->SetActive(false);
     ui->deniedButton.Get()->SetActive(false);
     ui->bankReceptionPanel = &panel->gameObject();
+    panel->gameObject().SetActive(false);
 }
 
 }  // namespace

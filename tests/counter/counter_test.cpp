@@ -107,12 +107,15 @@ TEST_F(CounterTest, EnteringSwitchesTheControlsOffAndGlidesTheCameraInFromTheEye
     EXPECT_EQ(counterCam().bankReceptionCounterCameraState, BankReceptionCounterCameraState::Enter);
 }
 
-TEST_F(CounterTest, TheOutlineStaysOffWhileInTheView) {
+TEST_F(CounterTest, InTheViewTheAimShowsNoOutlineCaptionOrInteractButton) {
     counter().OnHoverItems();
     EXPECT_TRUE(counter().GetComponent<engine::Outline>()->enabled());
+    EXPECT_EQ(Caption(), CounterComputer::kEnterText);
     EnterCounterView();
-    counter().OnHoverItems();
+    counter().OnHoverItems();  // the aim ray still finds the counter ahead
     EXPECT_FALSE(counter().GetComponent<engine::Outline>()->enabled());
+    EXPECT_FALSE(CaptionShown());
+    EXPECT_FALSE(hud().pickButton->activeInHierarchy()) << "nothing to tap the counter again with";
 }
 
 TEST_F(CounterTest, LeavingGlidesBackAndGivesFourAndAHalfWhateverTheHealthUntilTheNextChange) {
