@@ -1,11 +1,13 @@
 #include "content/GameWorld.h"
 
 #include "content/Hud.h"
+#include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
+#include "content/Warehouse.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -16,12 +18,25 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "staff/Departments.h"
+#include "warehouse/CounterComputer.h"
 
 namespace content {
 namespace {
 
 // Where deliveries and loose items come back, in front of the warehouse doors.
 constexpr engine::Vector3 kItemsSpawnPoint{0.0f, 1.0f, 6.0f};
+// The scale and the inspection counter stand in the middle of the warehouse (the annex east
+// of the test room), between the storage room's door and the gates, their working sides
+// facing east, where the player comes from with a parcel.
+constexpr engine::Vector3 kScaleAt{28.0f, 0.0f, 2.5f};
+constexpr engine::Vector3 kCounterAt{28.0f, 0.0f, -1.0f};
+constexpr float kStationsYaw = -90.0f;
+
+void BuildInspectionStations(game::UIController& hud, const PlayerRig& player) {
+    BuildWeightMachine(kScaleAt, kStationsYaw);
+    // The counter view starts from and returns to the player's own view.
+    BuildInspectionCounter(hud, kCounterAt, kStationsYaw)->playerEye = &player.camera->transform();
+}
 
 void BuildGameController(engine::Camera* camera) {
     engine::GameObject* go = engine::GameObject::Create("GameController");
@@ -69,10 +84,12 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
+    BuildWarehouse();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     ConnectPlayerControls(player, *hud);
+    BuildInspectionStations(*hud, player);
     BuildTutorial(hud);
     BuildGamePlaySound();
 }

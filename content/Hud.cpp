@@ -99,8 +99,10 @@ game::UIController* BuildHud(engine::Scene& scene) {
     BuildPlayControls(ui->fpsModePanel.Get()->transform());
     ui->counterModePanel = &UiFactory::CreateRect("CounterModePanel", root, Vector2(1920, 1080))->gameObject();
 
-    // Hover caption: the icon is the box's first child, the caption its second.
-    engine::GameObject* hoverBox = Box("HoverBox", root, Vector2(420, 50), Vector2(0, -120));
+    // Hover caption: the icon is the box's first child, the caption its second. It and
+    // the interact button belong to the first-person view: a counter view hides them.
+    Transform* firstPerson = &ui->fpsModePanel.Get()->transform();
+    engine::GameObject* hoverBox = Box("HoverBox", firstPerson, Vector2(420, 50), Vector2(0, -120));
     UiFactory::CreateImage("HoverIcon", &hoverBox->transform(), Vector2(40, 40))->SetRaycastTarget(false);
     ui->hoverItemNameText = Localized("HoverItemNameText", &hoverBox->transform(), "");
     ui->hoverInsImgs = {"hover_general", "hover_warning", "hover_tools", "hover_store"};
@@ -146,7 +148,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     // Interact button: its first child holds the icon.
     engine::Button* pick =
-        Btn("PickButton", root, "", Vector2(760, -300), [ui] { ui->OnInteractBtnPressed(); }, Vector2(160, 160));
+        Btn("PickButton", firstPerson, "", Vector2(760, -300), [ui] { ui->OnInteractBtnPressed(); }, Vector2(160, 160));
     engine::GameObject* pickIcon = &pick->transform().GetChild(0)->gameObject();
     pickIcon->SetName("PickIcon");
     pickIcon->AddComponent<engine::Image>()->SetRaycastTarget(false);

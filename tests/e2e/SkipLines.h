@@ -14,20 +14,25 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
+    "BankMachine",
+    "BankTrashManager",
     "Box",
     "CanteenCounterUI",
+    "ConveyorBelt",
+    "CounterManager",
     "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
     "PaintBrushTool",
     "ParcelCollectionManager",
-    "ParcelManager",
+    "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
+    "StorageRack",
     "StoreItemsValuse",
     "ToolsManager",
     "UpgradesUIManager",
-    "WarehouseManager",
+    "VanParcelTrigger",
 };
 
 // The owner a skip line names, or "" for any other line.
