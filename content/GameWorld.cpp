@@ -6,6 +6,7 @@
 #include "content/Placeables.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
+#include "content/Tools.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -22,6 +23,8 @@ namespace {
 
 // Where deliveries and loose items come back, in front of the warehouse doors.
 constexpr engine::Vector3 kItemsSpawnPoint{0.0f, 1.0f, 6.0f};
+// On the west wall, facing into the room.
+constexpr engine::Vector3 kToolRackPosition{-14.85f, 1.5f, -3.0f};
 
 void BuildGameController(engine::Camera* camera) {
     engine::GameObject* go = engine::GameObject::Create("GameController");
@@ -36,6 +39,7 @@ void BuildGameController(engine::Camera* camera) {
     engine::GameObject* tools = engine::GameObject::Create("ToolParent", &camera->transform());
     tools->transform().SetLocalPosition(engine::Vector3(0.3f, -0.4f, 0.6f));
     gc->toolParent.Reset(tools);
+    BuildHandTools(tools);
 }
 
 void BuildItemsSavingManager() {
@@ -64,6 +68,7 @@ void BuildTotalSpendingCalculator() {
 void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
+    BuildToolRack(kToolRackPosition, -90.0f);
     RegisterBoughtItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);

@@ -19,13 +19,11 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
-    "PaintBrushTool",
     "ParcelCollectionManager",
     "ParcelManager",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
     "StoreItemsValuse",
-    "ToolsManager",
     "UpgradesUIManager",
     "WarehouseManager",
 };
