@@ -7,6 +7,7 @@
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "content/Tools.h"
+#include "content/Warehouse.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -74,6 +75,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
+    BuildWarehouse();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);

@@ -23,6 +23,8 @@
 #include "interaction/PlayerInteraction.h"
 #include "services/AdsMediationManager.h"
 #include "tutorial/GameTutorialManager.h"
+#include "warehouse/ParcelManager.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace game {
 namespace {
@@ -52,6 +54,13 @@ void HudRefundPanel(int _refund) {
 void HudSetPlayerCurrency() {
     if (UIController* ui = Hud("SetPlayerCurrency")) ui->SetPlayerCurrency();
 }
+void WarehouseName(const std::string& _name) {
+    if (WarehouseManager* warehouse = WarehouseManager::instance)
+        warehouse->SetWarehouseName(_name);
+    else
+        LogSkipped("WarehouseManager", "SetWarehouseName", _name);
+}
+
 void HudWarehouseName(const std::string& _name) {
     if (UIController* ui = Hud("warehouseNameField", _name))
         if (engine::InputField* field = ui->warehouseNameField.Get()) field->SetText(_name);
@@ -178,14 +187,17 @@ engine::Routine GameController::InitilizeGame() {
 
     // 4.-8. Warehouse, collection area, canteen, signs and vehicles.
     Loading(true, "Loading WareHouse Data");
-    LogSkipped("WarehouseManager", "InitializeWarehouseData");
+    if (WarehouseManager* warehouse = WarehouseManager::instance)
+        co_await warehouse->InitializeWarehouseData();
+    else
+        LogSkipped("WarehouseManager", "InitializeWarehouseData");
     co_await engine::NextFrame();
     Loading(true, "Loading Collection Area Data");
     LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
     co_await engine::NextFrame();
     LogSkipped("CanteenCounterUI", "Initialization");
     co_await engine::NextFrame();
-    LogSkipped("WarehouseManager", "SetWarehouseName", gameData.bankName);
+    WarehouseName(gameData.bankName);
     co_await engine::NextFrame();
     LogSkipped("Playervehiclemanager", "InitializeVehicleData");
 
@@ -209,7 +221,7 @@ engine::Routine GameController::InitilizeGame() {
 
     // 14. Everything on; the game starts.
     if (gameData.warehouseOpenStatus) OnOpenWarehouse(true);
-    LogSkipped("WarehouseManager", "SetWarehouseName", gameData.bankName);
+    WarehouseName(gameData.bankName);
     HudWarehouseName(gameData.bankName);
     UpdatePlayerSensitivity(engine::PlayerPrefs::GetFloat(GameManager::kSensitivityKey, GameManager::kDefaultSensitivity));
     Loading(false, "");
@@ -222,7 +234,10 @@ engine::Routine GameController::InitilizeGame() {
         tutorial->CheckToDisplayTutorial();
     else
         LogSkipped("GameTutorialManager", "CheckToDisplayTutorial");
-    LogSkipped("ParcelManager", "SetDoorsStatus");
+    if (ParcelManager* parcels = ParcelManager::instance)
+        parcels->SetDoorsStatus();
+    else
+        LogSkipped("ParcelManager", "SetDoorsStatus");
 }
 
 void GameController::UpdateGameStatus(bool _started) { gameStarted = _started; }
@@ -378,12 +393,15 @@ bool GameController::SaveGameData() {
 
 void GameController::OnOpenWarehouse(bool _open) {
     gameData.warehouseOpenStatus = _open;
-    LogSkipped("WarehouseManager", "OpenWarehouse", _open ? "open" : "closed");
+    if (WarehouseManager* warehouse = WarehouseManager::instance)
+        warehouse->OpenWarehouse(_open);
+    else
+        LogSkipped("WarehouseManager", "OpenWarehouse", _open ? "open" : "closed");
 }
 
 void GameController::UpdateBankName(const std::string& _name) {
     gameData.bankName = _name;
-    LogSkipped("WarehouseManager", "SetWarehouseName", _name);
+    WarehouseName(_name);
 }
 
 void GameController::UpdatePlayerSensitivity(float _val) {

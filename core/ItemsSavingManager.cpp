@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "store/ItemData.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace game {
 namespace {
@@ -162,7 +163,12 @@ engine::Transform* ItemsSavingManager::GetItemById(const std::vector<std::string
             return &go->transform();
         }
     }
-    LogSkipped("WarehouseManager", "GetBankMachine", CatalogueItemKey(*category, *subCat, *itemId));
+    if (WarehouseManager* warehouse = WarehouseManager::instance) {
+        if (engine::GameObject* machine = warehouse->GetBankMachine(*category, *subCat, *itemId))
+            return &machine->transform();
+    } else {
+        LogSkipped("WarehouseManager", "GetBankMachine", CatalogueItemKey(*category, *subCat, *itemId));
+    }
     return nullptr;
 }
 

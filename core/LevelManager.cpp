@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/media/AudioSource.h"
 #include "hud/UIController.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace game {
 namespace {
@@ -91,7 +92,10 @@ void LevelManager::LevelUp() {
     else
         LogSkipped("LevelUpUiManager", "ShowLevelUpPanel");
     if (UIController* ui = UIController::InstanceFor("OnUpdateLevel")) ui->OnUpdateLevel();
-    LogSkipped("WarehouseManager", "UpdateWarehouseLockStatus");
+    if (WarehouseManager* warehouse = WarehouseManager::instance)
+        warehouse->UpdateWarehouseLockStatus();
+    else
+        LogSkipped("WarehouseManager", "UpdateWarehouseLockStatus");
 }
 
 void LevelManager::AddXP() {

@@ -47,6 +47,11 @@ bool WarehouseOpen() {
     return false;
 }
 
+void OnOpenWarehouse(bool _open) {
+    if (GameController* g = GameController::instance) return g->OnOpenWarehouse(_open);
+    LogSkipped(kOwner, "OnOpenWarehouse", _open ? "open" : "closed");
+}
+
 engine::GameObject* ToolParent() {
     if (IHudGameController* c = HudControllerSlot::Get()) return c->ToolParent();
     if (GameController* g = GameController::instance) return g->toolParent.Get();

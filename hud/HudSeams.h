@@ -37,6 +37,8 @@ void ResetAdsTimer();
 void UpdateBankName(const std::string& _name);
 std::string BankName();  // "" without a controller
 bool WarehouseOpen();
+// GameController.OnOpenWarehouse: stores the flag in the game record, then tells the warehouse.
+void OnOpenWarehouse(bool _open);
 engine::GameObject* ToolParent();
 engine::GameObject* HeldItem();
 }  // namespace hudctl

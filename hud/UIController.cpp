@@ -25,6 +25,7 @@
 #include "interaction/ItemPickandPlace.h"
 #include "interaction/PlayerInteraction.h"
 #include "interaction/ToolsManager.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace game {
 
@@ -236,7 +237,12 @@ void UIController::OnClickToolsButton(const std::string& toolName) {
         if (toolName == "Dust Bin") {
             if (!IsGatePassed("Bank", "B1_TrashPick", ""))
                 ReportSubTask("B1_TrashPick", "B1_Trash_S1", "Bank",
-                                [] { LogSkipped("WarehouseManager", "EnableTrashOutline"); });
+                                [] {
+                                    if (WarehouseManager* warehouse = WarehouseManager::instance)
+                                        warehouse->EnableTrashOutline();
+                                    else
+                                        LogSkipped("WarehouseManager", "EnableTrashOutline");
+                                });
         } else if (toolName == "Brush") {
             TutorialAction("Brush_Tool");
         } else if (toolName == "Paint Brush") {

@@ -165,6 +165,8 @@ public:
 
     void OnPressCargoTabButton(int index);
     void OnPressRackPanelBtn();
+    // The warehouse open/closed toggle.
+    void OnPressOpenBank();
     void OpenNoNetPanel();
 
     void EnableCustomerServingPanel(std::function<void()> _assignAction, std::function<void()> _declineAction);

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace game {
 
@@ -292,7 +293,11 @@ void UIController::UpdateMotelLevelAndXPBar() {
     }
     if (engine::Image* bar = xpBar.Get()) bar->SetFillAmount(LevelManager::Instance->GetLevelBarFillValue());
     if (const PlayerData* p = Profile()) SetText(cargoLevelText.Get(), "CARGO LEVEL " + std::to_string(p->playerLevel));
-    LogSkipped("WarehouseManager", "ScreenTier");
+    if (WarehouseManager* warehouse = WarehouseManager::instance) {
+        if (const PlayerData* p = Profile()) SetText(warehouse->ScreenTier.Get(), std::to_string(p->playerLevel));
+    } else {
+        LogSkipped("WarehouseManager", "ScreenTier");
+    }
     SetText(XPText.Get(), LevelManager::Instance->GetCurrentAndNextLevelRequiredXPS());
 }
 

@@ -1,6 +1,8 @@
 #include "tutorial/TutorialTargets.h"
 
 #include "core/ItemsSavingManager.h"
+#include "warehouse/Parcel.h"
+#include "warehouse/ParcelManager.h"
 
 namespace game::tutorial_targets {
 
@@ -33,6 +35,10 @@ engine::Transform* GetItemById(const std::vector<std::string>& _ids) {
 
 engine::Transform* GetParcel(bool _valid) {
     if (ITutorialParcels* parcels = TutorialParcelsSlot::Get()) return parcels->GetParcel(_valid);
+    if (ParcelManager* manager = ParcelManager::instance) {
+        Parcel* parcel = manager->GetParcel(_valid);
+        return parcel ? &parcel->transform() : nullptr;
+    }
     LogSkipped("ParcelManager", "GetParcel", _valid ? "valid" : "invalid");
     return nullptr;
 }

@@ -14,18 +14,25 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
+    "BankMachine",
+    "BankTrashManager",
     "Box",
     "CanteenCounterUI",
+    "ConveyorBelt",
+    "CounterComputer",
+    "CounterManager",
     "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
     "ParcelCollectionManager",
-    "ParcelManager",
+    "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
+    "StorageRack",
     "StoreItemsValuse",
     "UpgradesUIManager",
-    "WarehouseManager",
+    "VanParcelTrigger",
+    "WeightMachine",
 };
 
 // The owner a skip line names, or "" for any other line.

@@ -1,0 +1,58 @@
+// The HUD's warehouse toggle: opens a bought, prepared warehouse and closes an open one.
+#include "core/GameManager.h"
+#include "core/ServiceSeams.h"
+#include "engine/ui/Graphic.h"
+#include "hud/HudSeams.h"
+#include "hud/UIController.h"
+#include "tutorial/GameTutorialManager.h"
+#include "warehouse/WarehouseManager.h"
+
+namespace game {
+namespace {
+
+void Event(const char* name) {
+    if (GameManager* gm = GameManager::instance)
+        gm->CallFireBase(name);
+    else
+        LogSkipped("GameManager", "CallFireBase", name);
+}
+
+}  // namespace
+
+void UIController::OnPressOpenBank() {
+    GameTutorialManager* tutorial = GameTutorialManager::instance;
+    if (tutorial && !tutorial->IsAreaTutorialComplete("Bank_Item")) {
+        DisplayInstructions("Follow Tutorial Instructions!");
+        return;
+    }
+    if (tutorial && !tutorial->IsAreaTutorialComplete("Open_Bank", "B1_OpenBank", "BankToggle")) {
+        tutorial->OnSubTaskComplete("B1_OpenBank", "BankToggle", "Open_Bank");
+        tutorial->SetSubTaskToComplete("Open_Bank", "B1_OpenBank", true);
+    }
+    auto showToggle = [this](size_t i) {
+        if (engine::Image* toggle = warehouseToggleImage.Get())
+            if (i < toggleSprite.size()) toggle->SetSprite(toggleSprite[i]);
+    };
+    if (hudctl::WarehouseOpen()) {
+        showToggle(0);
+        hudctl::OnOpenWarehouse(false);
+        DisplayInstructions("Warehouse Closed!");
+        Event("WarehouseClosed");
+        return;
+    }
+    WarehouseManager* warehouse = WarehouseManager::instance;
+    if (!warehouse) {
+        LogSkipped("WarehouseManager", "CanOpenWarehouse");
+        return;
+    }
+    if (warehouse->CanOpenWarehouse()) {
+        showToggle(1);
+        hudctl::OnOpenWarehouse(true);
+        DisplayInstructions("Warehouse Opened!");
+        Event("Warehouse Opened");
+    } else {
+        Event("WarehouseNotReady");
+    }
+}
+
+}  // namespace game
