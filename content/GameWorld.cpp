@@ -8,6 +8,7 @@
 #include "content/TestProps.h"
 #include "content/Tools.h"
 #include "content/Warehouse.h"
+#include "content/WarehouseTrash.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -24,8 +25,6 @@ namespace {
 
 // Where deliveries and loose items come back, in front of the warehouse doors.
 constexpr engine::Vector3 kItemsSpawnPoint{0.0f, 1.0f, 6.0f};
-// On the west wall, facing into the room.
-constexpr engine::Vector3 kToolRackPosition{-14.85f, 1.5f, -3.0f};
 
 void BuildGameController(engine::Camera* camera) {
     engine::GameObject* go = engine::GameObject::Create("GameController");
@@ -69,13 +68,13 @@ void BuildTotalSpendingCalculator() {
 void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
-    BuildToolRack(kToolRackPosition, -90.0f);
     RegisterBoughtItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
     BuildWarehouse();
+    BuildWarehouseTrash();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
