@@ -50,39 +50,58 @@ WarehouseManager* Warehouse(std::string_view call) {
 
 // ---- trash and stains -------------------------------------------------------------
 
-void BankDustBinTrash::OnHoverItems() {
-    if (cleaning::Hover(gameObject(), cleaning::TrashRule()) == cleaning::Hands::RightTool)
-        ReportUnlessComplete(kTrashTask, "B1_Trash_S2");
+namespace {
+
+// What sets the warehouse's two kinds apart.
+struct BankKind {
+    const CleanableRule& rule;
+    std::string_view task;
+    std::string_view hoverSubTask;  // reported while aimed at with the right tool
+    const char* clearedPrefix;      // + the object's id: its own sub-task
+    void (WarehouseManager::*onCleared)();
+    const char* clearedCall;
+};
+
+const BankKind& TrashKind() {
+    static const BankKind kind{cleaning::TrashRule(), kTrashTask, "B1_Trash_S2", "B1_Trash_S_",
+                               &WarehouseManager::OnRemoveDustBinTrash, "OnRemoveDustBinTrash"};
+    return kind;
 }
 
-void BankDustBinTrash::TurnOffOutline() { cleaning::SetOutline(gameObject(), false); }
+const BankKind& StainKind() {
+    static const BankKind kind{cleaning::StainRule(), kDustTask, "B1_Dust_S2", "B1_Dust_S_",
+                               &WarehouseManager::OnRemoveMopDust, "OnRemoveMopDust"};
+    return kind;
+}
 
-void BankDustBinTrash::OnInteract() {
+void HoverBank(engine::GameObject& self, const BankKind& kind) {
+    if (cleaning::Hover(self, kind.rule) == cleaning::Hands::RightTool) ReportUnlessComplete(kind.task, kind.hoverSubTask);
+}
+
+// True when the tap cleared it.
+bool ClearBank(engine::GameObject& self, const BankKind& kind, std::int32_t id) {
     // A cleared one can still be the aim's target until the next frame: it counts once.
-    if (!gameObject().activeInHierarchy()) return;
-    if (!cleaning::TapWithRightTool(cleaning::TrashRule())) return;
-    cleaning::Puff(gameObject());
-    ReportCleared(kTrashTask, "B1_Trash_S_" + std::to_string(trashId));
-    if (WarehouseManager* w = Warehouse("OnRemoveDustBinTrash")) w->OnRemoveDustBinTrash();
-    cleaning::HideWithPulse(gameObject());
+    if (!self.activeInHierarchy()) return false;
+    if (!cleaning::TapWithRightTool(kind.rule)) return false;
+    cleaning::Puff(self);
+    ReportCleared(kind.task, kind.clearedPrefix + std::to_string(id));
+    if (WarehouseManager* w = Warehouse(kind.clearedCall)) (w->*kind.onCleared)();
+    cleaning::HideWithPulse(self);
+    return true;
+}
+
+}  // namespace
+
+void BankDustBinTrash::OnHoverItems() { HoverBank(gameObject(), TrashKind()); }
+void BankDustBinTrash::TurnOffOutline() { cleaning::SetOutline(gameObject(), false); }
+void BankDustBinTrash::OnInteract() {
+    if (!ClearBank(gameObject(), TrashKind(), trashId)) return;
     if (TrashTriggers* spawned = gameObject().GetComponent<TrashTriggers>()) spawned->DestroyTrash();
 }
 
-void BankMopTrash::OnHoverItems() {
-    if (cleaning::Hover(gameObject(), cleaning::StainRule()) == cleaning::Hands::RightTool)
-        ReportUnlessComplete(kDustTask, "B1_Dust_S2");
-}
-
+void BankMopTrash::OnHoverItems() { HoverBank(gameObject(), StainKind()); }
 void BankMopTrash::TurnOffOutline() { cleaning::SetOutline(gameObject(), false); }
-
-void BankMopTrash::OnInteract() {
-    if (!gameObject().activeInHierarchy()) return;
-    if (!cleaning::TapWithRightTool(cleaning::StainRule())) return;
-    cleaning::Puff(gameObject());
-    ReportCleared(kDustTask, "B1_Dust_S_" + std::to_string(mopTrashId));
-    if (WarehouseManager* w = Warehouse("OnRemoveMopDust")) w->OnRemoveMopDust();
-    cleaning::HideWithPulse(gameObject());
-}
+void BankMopTrash::OnInteract() { ClearBank(gameObject(), StainKind(), mopTrashId); }
 
 void OutlineWarehouseTrash(engine::GameObject* trashContainer) {
     if (!trashContainer) return;
