@@ -46,12 +46,6 @@ WarehouseManager* Warehouse(std::string_view call) {
     return nullptr;
 }
 
-}  // namespace
-
-// ---- trash and stains -------------------------------------------------------------
-
-namespace {
-
 // What sets the warehouse's two kinds apart.
 struct BankKind {
     const CleanableRule& rule;
@@ -91,6 +85,8 @@ bool ClearBank(engine::GameObject& self, const BankKind& kind, std::int32_t id) 
 }
 
 }  // namespace
+
+// ---- trash and stains -------------------------------------------------------------
 
 void BankDustBinTrash::OnHoverItems() { HoverBank(gameObject(), TrashKind()); }
 void BankDustBinTrash::TurnOffOutline() { cleaning::SetOutline(gameObject(), false); }
