@@ -124,6 +124,15 @@ TEST_F(ToolsTest, TheReachLengthensTheAimRay) {
     EXPECT_FALSE(Aimed(stain));
 }
 
+TEST_F(ToolsTest, ASecondToolManagerDestroysItselfAndTheFirstStays) {
+    game::ToolsManager* first = &tools();
+    engine::Ref<engine::GameObject> second(engine::GameObject::Create("Second ToolsManager"));
+    second->AddComponent<game::ToolsManager>();
+    Step();
+    EXPECT_EQ(ToolsManager::instance, first);
+    EXPECT_FALSE(second.Get());
+}
+
 // ---- the empty-hands refusals -----------------------------------------------------
 
 TEST_F(ToolsTest, AToolButtonWithAnItemInTheHandsNamesTheItemAndTakesNoTool) {
