@@ -7,7 +7,9 @@
 #include "content/Placeables.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
+#include "content/Tools.h"
 #include "content/Warehouse.h"
+#include "content/WarehouseTrash.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -51,6 +53,7 @@ void BuildGameController(engine::Camera* camera) {
     engine::GameObject* tools = engine::GameObject::Create("ToolParent", &camera->transform());
     tools->transform().SetLocalPosition(engine::Vector3(0.3f, -0.4f, 0.6f));
     gc->toolParent.Reset(tools);
+    BuildHandTools(tools);
 }
 
 void BuildItemsSavingManager() {
@@ -85,6 +88,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
     BuildWarehouse();
+    BuildWarehouseTrash();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);

@@ -36,7 +36,15 @@ void LocalizeText::OnDestroy() {
     callbackCounter = 0;
 }
 
+// Hover captions are set every frame: the same source still shown as it was is not
+// translated again.
 void LocalizeText::UpdateText(const std::string& _text) {
+    const engine::Text* component = TextComponent();
+    if (isInitialized && component && _text == textToDisplay && component->text() == shown_) return;
+    Show(_text);
+}
+
+void LocalizeText::Show(const std::string& _text) {
     textToDisplay = _text;
     isInitialized = true;
     std::string shown;
@@ -48,14 +56,15 @@ void LocalizeText::UpdateText(const std::string& _text) {
     }
     if (shown.empty()) shown = _text;
 
-    if (ArabicFix* fix = GetComponent<ArabicFix>()) {
+    engine::Text* component = TextComponent();
+    if (ArabicFix* fix = GetComponent<ArabicFix>())
         fix->FixText(shown);
-        return;
-    }
-    if (engine::Text* component = TextComponent()) component->SetText(std::move(shown));
+    else if (component)
+        component->SetText(std::move(shown));
+    if (component) shown_ = component->text();
 }
 
-void LocalizeText::OnUpdateLanguage() { UpdateText(textToDisplay); }
+void LocalizeText::OnUpdateLanguage() { Show(textToDisplay); }
 
 void LocalizeTextMeshPro::OnUpdateLanguage() {
     const engine::Transform* parent = transform().parent();

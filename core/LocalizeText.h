@@ -37,7 +37,10 @@ protected:
     engine::Text* TextComponent();
 
 private:
+    void Show(const std::string& _text);
+
     engine::Ref<LocalizationManager> registeredWith_;  // where callbackCounter is valid
+    std::string shown_;  // what the component showed after the last translation
 };
 
 // The twin on a rich-text component; the same, and it logs what it refreshes.

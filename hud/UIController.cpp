@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/ServiceSeams.h"
@@ -20,8 +21,10 @@
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
 #include "tutorial/GameTutorialManager.h"
+#include "interaction/HandTools.h"
 #include "interaction/ItemPickandPlace.h"
 #include "interaction/PlayerInteraction.h"
+#include "interaction/ToolsManager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace game {
@@ -227,7 +230,10 @@ void UIController::OnClickToolsButton(const std::string& toolName) {
     }
     engine::GameObject* held = hudctl::HeldItem();
     if (tool && !held) {
-        LogSkipped("ToolsManager", "SelectTool", toolName);
+        if (ToolsManager* tools = ToolsManager::instance)
+            tools->SelectTool(tool);
+        else
+            LogSkipped("ToolsManager", "SelectTool", toolName);
         if (toolName == "Dust Bin") {
             if (!IsGatePassed("Bank", "B1_TrashPick", ""))
                 ReportSubTask("B1_TrashPick", "B1_Trash_S1", "Bank",
@@ -249,7 +255,10 @@ void UIController::OnClickToolsButton(const std::string& toolName) {
 }
 
 void UIController::OnPressDeactivateAllToolsButton() {
-    LogSkipped("ToolsManager", "DeactivateAllTools");
+    if (ToolsManager* tools = ToolsManager::instance)
+        tools->DeactivateAllTools();
+    else
+        LogSkipped("ToolsManager", "DeactivateAllTools");
     TutorialAction("Empty_Tool");
     Show(toolOpenPanel, false);
 }
@@ -285,7 +294,9 @@ void UIController::SetPaintCountContainer(int _countOfPaint) {
 }
 
 void UIController::OnPressResetPaint() {
-    LogSkipped("PaintBrushTool", "paintCount = 0");
+    const GameController* gc = GameController::instance;
+    engine::GameObject* tool = gc ? gc->currentPickedTool.Get() : nullptr;
+    if (PaintBrushTool* brush = tool ? tool->GetComponent<PaintBrushTool>() : nullptr) brush->paintCount = 0;
     SetPaintCountContainer(0);
 }
 
@@ -413,7 +424,10 @@ void UIController::OnInteractBtnPressed() {
         hand->OnInteract();
     else
         LogSkipped("PlayerInteraction", "OnInteract");
-    LogSkipped("ToolsManager", "OnPressActionButton");
+    if (ToolsManager* tools = ToolsManager::instance)
+        tools->OnPressActionButton();
+    else
+        LogSkipped("ToolsManager", "OnPressActionButton");
 }
 
 }  // namespace game

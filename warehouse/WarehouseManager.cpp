@@ -19,6 +19,7 @@
 #include "interaction/Controls.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/ParcelManager.h"
+#include "warehouse/WarehouseTrash.h"
 
 namespace game {
 namespace {
@@ -231,9 +232,14 @@ bool WarehouseManager::CanOpenWarehouse() {
     return true;
 }
 
-void WarehouseManager::EnableTrashOutline() { LogSkipped("BankTrashManager", "EnableTrashOutline"); }
+void WarehouseManager::EnableTrashOutline() { OutlineWarehouseTrash(warehouseProperties.warehouseTrashContainer.Get()); }
 
-void WarehouseManager::CheckTrashStatus() { LogSkipped("BankTrashManager", "SpawnTrash", "10"); }
+void WarehouseManager::CheckTrashStatus() {
+    if (BankTrashManager* trash = BankTrashManager::instance)
+        trash->SpawnTrash(10);
+    else
+        LogSkipped("BankTrashManager", "SpawnTrash", "10");
+}
 
 // ---- player --------------------------------------------------------------------------
 

@@ -5,14 +5,36 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
+#include "content/LevelGeometry.h"
+#include "core/GameController.h"
+#include "engine/core/Transform.h"
+#include "engine/media/Outline.h"
 #include "gamectl/GameWorldFixture.h"
+#include "hud/UIController.h"
+#include "interaction/Cleanables.h"
+#include "interaction/PlayerInteraction.h"
 
 long AllocationCount();  // CountingAllocator.cpp
 
 namespace {
 
-class SteadyFrameTest : public test::GameWorldTest {};
+class SteadyFrameTest : public test::GameWorldTest {
+protected:
+    // Allocations of each of `frames` frames.
+    long AllocationsOver(int frames, long* first = nullptr) {
+        long total = 0;
+        for (int i = 0; i < frames; ++i) {
+            const long before = AllocationCount();
+            Step();
+            const long n = AllocationCount() - before;
+            if (i == 0 && first) *first = n;
+            total += n;
+        }
+        return total;
+    }
+};
 
 TEST_F(SteadyFrameTest, AGameWorldFrameWithTheHudAllocatesNothing) {
     ASSERT_TRUE(EnterGameWorld());
@@ -27,6 +49,26 @@ TEST_F(SteadyFrameTest, AGameWorldFrameWithTheHudAllocatesNothing) {
     long total = 0;
     for (long n : perFrame) total += n;
     EXPECT_EQ(total, 0) << "allocations over 120 frames; in the first: " << perFrame.front();
+}
+
+// Aiming at trash with the dust bin in hand: the caption and the interact button are set
+// every frame.
+TEST_F(SteadyFrameTest, AimingAtTrashWithATool) {
+    ASSERT_TRUE(EnterGameWorld());
+    Step(600);
+    game::PlayerInteraction& hand = *game::PlayerInteraction::instance;
+    engine::GameObject* trash = content::BuildSolid({.name = "Alloc Trash",
+                                                     .position = hand.transform().position() + engine::Vector3(0, 0, 1.5f),
+                                                     .size = engine::Vector3(0.4f, 0.4f, 0.4f),
+                                                     .layer = content::Layer::Interactable});
+    trash->AddComponent<engine::Outline>();
+    trash->AddComponent<game::DustBinTrash>();
+    game::UIController::instance->OnClickToolsButton("Dust Bin");
+    ASSERT_NE(game::GameController::instance->currentPickedTool.Get(), nullptr);
+    Step(30);
+    ASSERT_EQ(game::UIController::instance->hoverItemNameText->text(), "Tap To Remove Trash!");
+    long first = 0;
+    EXPECT_EQ(AllocationsOver(120, &first), 0) << "in the first: " << first;
 }
 
 }  // namespace

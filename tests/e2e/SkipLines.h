@@ -15,7 +15,6 @@ namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "BankMachine",
-    "BankTrashManager",
     "Box",
     "CanteenCounterUI",
     "ConveyorBelt",
@@ -23,14 +22,12 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
-    "PaintBrushTool",
     "ParcelCollectionManager",
     "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
     "StorageRack",
     "StoreItemsValuse",
-    "ToolsManager",
     "UpgradesUIManager",
     "VanParcelTrigger",
 };

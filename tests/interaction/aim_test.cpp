@@ -9,7 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/EventSystem.h"
+#include "interaction/HandTools.h"
 #include "interaction/ItemPickandPlace.h"
+#include "interaction/ToolsManager.h"
 #include "tests/interaction/PlayerFixture.h"
 
 namespace test {
@@ -199,7 +201,10 @@ TEST_P(InteractTableTest, InteractCommand) {
     hud().OnInteractBtnPressed();
     EXPECT_EQ(calls, c.targetActs ? Calls{"Target interact"} : Calls{});
     EXPECT_EQ(parcel && parcel->itemCondition == game::ItemPickandPlace::ItemState::throwing, c.thrown);
-    EXPECT_TRUE(log.Contains("OnPressActionButton")) << "the tool manager always gets the press";
+    // The tool manager always gets the press; this tool has no action of its own.
+    const bool tagged = c.tool && std::string(c.tool) == game::kToolTag;
+    EXPECT_TRUE(log.Contains(tagged ? std::string(game::ToolsManager::kNoActionText) + "Brush"
+                                    : std::string(game::ToolsManager::kNoToolText)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,6 +82,24 @@ TEST_F(Texts, UpdateTextKeepsTheNewSourceAcrossLanguageChanges) {
     EXPECT_TRUE(label->isInitialized);
 }
 
+// Captions are set every frame with the same source; a text overwritten behind the
+// translator's back is shown again on the next call.
+TEST_F(Texts, TheSameSourceAgainIsShownAgainOnlyWhenTheTextWasChangedMeanwhile) {
+    auto* label = CreateText("Settings");
+    Step();
+    Switch(1);
+    label->UpdateText("Please Wait...");
+    label->UpdateText("Please Wait...");
+    EXPECT_EQ(Shown(label), "Espere por favor...");
+    label->GetComponent<engine::Text>()->SetText("");
+    label->UpdateText("Please Wait...");
+    EXPECT_EQ(Shown(label), "Espere por favor...");
+    Switch(0);
+    EXPECT_EQ(Shown(label), "Please Wait...");
+    label->UpdateText("Please Wait...");
+    EXPECT_EQ(Shown(label), "Please Wait...");
+}
+
 TEST_F(Texts, UpdateTextBeforeStartWinsOverTheAuthoredText) {
     Switch(1);
     auto* early = CreateText("Settings");
