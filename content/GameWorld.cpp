@@ -7,6 +7,7 @@
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "content/Warehouse.h"
+#include "content/WarehouseItems.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -66,11 +67,13 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
     RegisterBoughtItemTemplates();
+    RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
     BuildWarehouse();
+    BuildItemHandOvers();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);

@@ -14,7 +14,6 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
-    "BankMachine",
     "BankTrashManager",
     "Box",
     "CanteenCounterUI",
@@ -29,7 +28,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
-    "StorageRack",
     "StoreItemsValuse",
     "ToolsManager",
     "UpgradesUIManager",
