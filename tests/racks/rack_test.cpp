@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/WarehouseItems.h"
+#include "core/ItemsSavingManager.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
@@ -347,6 +348,26 @@ INSTANTIATE_TEST_SUITE_P(
                     MissCase{"no_such_shelf", true, 9, true, "Shelf with ID 9 not found in rack {rack}."},
                     MissCase{"no_such_point", true, 0, false, "Placing point not found in shelf 0 of rack {rack}."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the hand-over stand -------------------------------------------------------------------
+
+TEST_F(RackTest, TheStandHandsOverANewRackWithItsRecordIntoThePreview) {
+    content::ItemHandOver* stand = nullptr;
+    for (auto* s : engine::FindObjectsOfType<content::ItemHandOver>())
+        if (s->mainCat == CategoryName::Racks) stand = s;
+    ASSERT_NE(stand, nullptr);
+    stand->OnInteract();
+    auto* rack = Held() ? Held()->GetComponent<StorageRack>() : nullptr;
+    ASSERT_NE(rack, nullptr);
+    EXPECT_TRUE(rack->isObjectInteracting);
+    ASSERT_NE(rack->itemsSavingProps, nullptr);
+    EXPECT_TRUE(game::ItemsSavingManager::instance->Contains(rack->itemsSavingProps));
+    EXPECT_EQ(rack->itemsSavingProps->mainCatId, static_cast<int>(CategoryName::Racks));
+    const size_t racks = engine::FindObjectsOfType<StorageRack>().size();
+    stand->OnInteract();
+    EXPECT_EQ(Toast(), "Item is already picked");
+    EXPECT_EQ(engine::FindObjectsOfType<StorageRack>().size(), racks);
+}
 
 }  // namespace
 }  // namespace test

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "interaction/ItemPickandPlace.h"
 #include "tests/interaction/PlayerFixture.h"
 #include "warehouse/WarehouseManager.h"
@@ -76,6 +77,7 @@ protected:
     void Restart() {
         gc().SaveData(false);
         ASSERT_TRUE(RunUntil(600, [this] { return !gc().isSavingData; }));
+        engine::PlayerPrefs::Reload();  // what the next session reads is what reached the file
         const game::GameController* first = &gc();
         ASSERT_TRUE(EnterGameWorld());
         ASSERT_TRUE(RunUntil(1200, [&] { return game::GameController::instance != first && gc().gameStarted; }));
