@@ -94,31 +94,17 @@ void BankMachines::PickUp() {
 }
 
 void BankMachines::OnPlaceItemDynamically() {
-    if (!isObjectInteracting || !canPlaceDynamically) return;
-    if (!canPlaceObject) {
-        Toast(kOccupiedText);
-        return;
-    }
-    ResetDynamicItemColliders(true, true);
-    gameObject().SetLayer(defaultLayer);
-    if (itemsSavingProps) {
-        itemsSavingProps->itemPosition = transform().position();
-        itemsSavingProps->itemRotation = transform().rotation();
-    }
-    const TriggerArea* last = LastAreaTrigger(*this);
-    if (last && objectRelatedTo == ObjectRelavance::Warehouse) {
-        if (last->triggerAreaType == AreaType::Warehouse) {
-            if (itemsSavingProps && !itemsSavingProps->isPlacedRight) {
-                RewardXps(0);
-                if (GameManager* gm = GameManager::instance)
-                    gm->CallFireBase(PlacedEventName(kPlacedEventPrefix, *itemsSavingProps));
-            }
-            if (WarehouseManager* wm = WarehouseManager::instance) wm->AddNewMachine(&gameObject());
-            else LogSkipped("WarehouseManager", "AddNewMachine", gameObject().name());
-            if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
-        } else {
-            PlaceInOtherArea(*this, *last);
+    if (!CanPlaceHere(*this)) return;
+    SettleWherePlaced(*this);
+    if (PlacedInWarehouse(*this)) {
+        if (itemsSavingProps && !itemsSavingProps->isPlacedRight) {
+            RewardXps(0);
+            if (GameManager* gm = GameManager::instance)
+                gm->CallFireBase(PlacedEventName(kPlacedEventPrefix, *itemsSavingProps));
         }
+        if (WarehouseManager* wm = WarehouseManager::instance) wm->AddNewMachine(&gameObject());
+        else LogSkipped("WarehouseManager", "AddNewMachine", gameObject().name());
+        if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
     }
     // Placed anywhere, the machine has left the hands.
     ClearHeldItem();
@@ -150,8 +136,6 @@ void BankMachines::ThrowPickedObjects() {
     if (!itemsSavingProps || !itemsSavingProps->isPlacedRight) {
         ThrowFromHands(*this);
         StartCoroutine(ResetRackBaseCollider());
-        KeepStorageRoomPose(*this);
-        OnEndPlacement();
         return;
     }
     ResetDynamicItemColliders(true, true);

@@ -114,31 +114,17 @@ void StorageRack::OnInteract() {
 }
 
 void StorageRack::OnPlaceItemDynamically() {
-    if (!isObjectInteracting || !canPlaceDynamically) return;
-    if (!canPlaceObject) {
-        Toast(kOccupiedText);
-        return;
-    }
+    if (!CanPlaceHere(*this)) return;
     ResetRackBaseParcelCollider();
-    ResetDynamicItemColliders(true, true);
-    gameObject().SetLayer(defaultLayer);
-    if (itemsSavingProps) {
-        itemsSavingProps->itemPosition = transform().position();
-        itemsSavingProps->itemRotation = transform().rotation();
-    }
-    const TriggerArea* last = LastAreaTrigger(*this);
-    if (last && objectRelatedTo == ObjectRelavance::Warehouse) {
-        if (last->triggerAreaType == AreaType::Warehouse) {
-            if (!itemsSavingProps || !itemsSavingProps->isPlacedRight) {
-                RewardXps(0);
-                if (GameManager* gm = GameManager::instance; gm && itemsSavingProps)
-                    gm->CallFireBase(PlacedEventName(kPlacedEventPrefix, *itemsSavingProps));
-                if (WarehouseManager* wm = Warehouse("AddNewRack", gameObject())) wm->AddNewRack(&gameObject());
-            }
-            if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
-        } else {
-            PlaceInOtherArea(*this, *last);
+    SettleWherePlaced(*this);
+    if (PlacedInWarehouse(*this)) {
+        if (!itemsSavingProps || !itemsSavingProps->isPlacedRight) {
+            RewardXps(0);
+            if (GameManager* gm = GameManager::instance; gm && itemsSavingProps)
+                gm->CallFireBase(PlacedEventName(kPlacedEventPrefix, *itemsSavingProps));
+            if (WarehouseManager* wm = Warehouse("AddNewRack", gameObject())) wm->AddNewRack(&gameObject());
         }
+        if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
     }
     // Placed anywhere, the rack has left the hands.
     ClearHeldItem();
@@ -181,8 +167,6 @@ void StorageRack::ThrowPickedObjects() {
     isPlacingDynamically = false;
     ThrowFromHands(*this);
     StartCoroutine(ResetRackBaseCollider());
-    KeepStorageRoomPose(*this);
-    OnEndPlacement();
 }
 
 void StorageRack::OnNewSpawnItem() {

@@ -51,14 +51,36 @@ void HoldAtOnce(ItemPickandPlace& _item, bool _everyChildCollider) {
 void ThrowFromHands(ItemPickandPlace& _item) {
     HoldAtOnce(_item, true);
     _item.StartThrowRoutine(true);
+    const TriggerArea* last = LastAreaTrigger(_item);
+    if (last && last->triggerAreaType == AreaType::StorageRoom && _item.itemsSavingProps) {
+        _item.itemsSavingProps->itemPosition = _item.transform().position();
+        _item.itemsSavingProps->itemRotation = _item.transform().rotation();
+        _item.itemsSavingProps->positionSaved = true;
+    }
+    _item.OnEndPlacement();
 }
 
-void KeepStorageRoomPose(ItemPickandPlace& _item) {
-    const TriggerArea* last = LastAreaTrigger(_item);
-    if (!last || last->triggerAreaType != AreaType::StorageRoom || !_item.itemsSavingProps) return;
+bool CanPlaceHere(ItemPickandPlace& _item) {
+    if (!_item.isObjectInteracting || !_item.canPlaceDynamically) return false;
+    if (_item.canPlaceObject) return true;
+    Toast(ItemPickandPlace::kOccupiedText);
+    return false;
+}
+
+void SettleWherePlaced(ItemPickandPlace& _item) {
+    _item.ResetDynamicItemColliders(true, true);
+    _item.gameObject().SetLayer(_item.defaultLayer);
+    if (!_item.itemsSavingProps) return;
     _item.itemsSavingProps->itemPosition = _item.transform().position();
     _item.itemsSavingProps->itemRotation = _item.transform().rotation();
-    _item.itemsSavingProps->positionSaved = true;
+}
+
+bool PlacedInWarehouse(ItemPickandPlace& _item) {
+    const TriggerArea* last = LastAreaTrigger(_item);
+    if (!last || _item.objectRelatedTo != ObjectRelavance::Warehouse) return false;
+    if (last->triggerAreaType == AreaType::Warehouse) return true;
+    PlaceInOtherArea(_item, *last);
+    return false;
 }
 
 bool HandsFull() {

@@ -17,10 +17,17 @@ bool IsInsideArea(const ItemPickandPlace& _item, AreaType _type);
 // Into the hands at once: parented to the hands, colliders off (the children's first box
 // collider, or every collider of every child), kinematic, the held pose.
 void HoldAtOnce(ItemPickandPlace& _item, bool _everyChildCollider);
-// Thrown from the hands: held at once, then the delayed throw with child colliders on.
+// Thrown from the hands: held at once, then the delayed throw with child colliders on; last
+// seen in a storage room, the record keeps where it lies; the preview ends.
 void ThrowFromHands(ItemPickandPlace& _item);
-// Last seen in a storage room: the record keeps where it lies.
-void KeepStorageRoomPose(ItemPickandPlace& _item);
+// The placement button in the preview: false (with the toast on an occupied spot) when it
+// cannot place.
+bool CanPlaceHere(ItemPickandPlace& _item);
+// Solid and kinematic where it stands, on its own layer; the record takes the pose.
+void SettleWherePlaced(ItemPickandPlace& _item);
+// A warehouse item last seen in the warehouse area; in a storage room or on a trolley it
+// keeps its place there instead (and answers false).
+bool PlacedInWarehouse(ItemPickandPlace& _item);
 // The player's hands hold an item or a tool.
 bool HandsFull();
 // Hands the object to the player: the held item, with the hover caption cleared.
