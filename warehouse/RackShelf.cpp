@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "warehouse/Parcel.h"
@@ -52,8 +53,13 @@ void ReadInt(const std::vector<std::string>& entries, size_t i, std::int32_t& va
     if (ec == std::errc() && ptr == e.data() + e.size() && !e.empty()) value = parsed;
 }
 
-void SetColliderOn(engine::GameObject& parcel) {
-    if (auto* c = parcel.GetComponent<engine::Collider>()) c->SetEnabled(true);
+// In its slot the parcel stays put: its collider on (to be aimed at), its body kinematic,
+// and no glide into the hands still running (it would carry the parcel off the slot).
+void SettleInSlot(Parcel& parcel) {
+    parcel.itemCondition = ItemPickandPlace::ItemState::ready;
+    parcel.lerpTransition = 0.0f;
+    if (auto* body = parcel.gameObject().GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    if (auto* c = parcel.gameObject().GetComponent<engine::Collider>()) c->SetEnabled(true);
 }
 
 }  // namespace
@@ -111,6 +117,7 @@ void RackShelf::PutParcel(Parcel& _parcel) {
         engine::Transform* point = slot.placerPoint.Get();
         if (!point) continue;
         engine::Transform& t = _parcel.transform();
+        SettleInSlot(_parcel);
         t.SetParent(point, true);
         t.SetPositionAndRotation(point->position(), point->rotation());
         t.SetLocalScale(_parcel.originalScale);
@@ -122,7 +129,6 @@ void RackShelf::PutParcel(Parcel& _parcel) {
         _parcel.SetRackData(true, containingRack.Get(), shelfIndex, point);
         slot.placedItemRef = &_parcel.gameObject();
         slot.isOccupied = true;
-        SetColliderOn(_parcel.gameObject());
         ClearHeldItem();
         SaveShelf();
         return;
@@ -208,7 +214,7 @@ void RackShelf::SpawnMissingPlacedItems(int _prefabIndex) {
         parcel->isHaveSticker = slot.stickerHave;
         parcel->addRoute();
         parcel->AddDetailsOnParcel();
-        SetColliderOn(*go);
+        SettleInSlot(*parcel);
     }
 }
 

@@ -130,6 +130,9 @@ TEST_F(RackTest, AParcelGoesIntoTheFirstFreeSlotAndTheShelfIsSavedAtOnce) {
     EXPECT_TRUE(parcel.isOnRack);
     EXPECT_EQ(parcel.rack.Get(), &rack.gameObject());
     EXPECT_TRUE(parcel.gameObject().GetComponent<engine::Collider>()->enabled());
+    Step(40);  // a glide into the hands that was under way does not carry it off
+    EXPECT_LT((parcel.transform().position() - shelf.rackItemPlacers[0].placerPoint->position()).magnitude(), 1e-4f);
+    EXPECT_NEAR(parcel.transform().localScale().x, parcel.originalScale.x, 1e-5f);
     EXPECT_EQ(SixValues(shelf), (std::vector<std::string>(6, "1|0|0")));
     const std::string onDisk = engine::Files::ReadAll(PlayerPrefs::FilePath()).value_or("");
     EXPECT_NE(onDisk.find(shelf.PrefKeyOcc()), std::string::npos) << "saved at once";
