@@ -39,6 +39,7 @@ struct PlaceCase {
     bool inArea;
     AreaType area;
     bool registered;
+    bool positionSaved;  // kept where it stands outside the warehouse
 };
 
 class MachinePlacementTest : public BankMachineTest, public testing::WithParamInterface<PlaceCase> {};
@@ -58,15 +59,17 @@ TEST_P(MachinePlacementTest, RegistersOnlyWhenLastSeenInTheWarehouseArea) {
     const std::string event = std::string("BnkMchnPlcd_0_2_") + (c.atm ? "0" : "1");
     EXPECT_EQ(Events(event), c.registered ? 1 : 0);
     EXPECT_LT((machine.itemsSavingProps->itemPosition - machine.transform().position()).magnitude(), 1e-5f);
+    EXPECT_EQ(machine.itemsSavingProps->positionSaved, c.positionSaved);
+    EXPECT_EQ(machine.transform().parent(), nullptr) << "stays in the world, not under the hands";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Area, MachinePlacementTest,
-    testing::Values(PlaceCase{"atm_in_warehouse", true, true, AreaType::Warehouse, true},
-                    PlaceCase{"ticket_machine_in_warehouse", false, true, AreaType::Warehouse, true},
-                    PlaceCase{"atm_in_no_area", true, false, AreaType::Warehouse, false},
-                    PlaceCase{"atm_in_the_store", true, true, AreaType::SuperStore, false},
-                    PlaceCase{"ticket_machine_in_a_storage_room", false, true, AreaType::StorageRoom, false}),
+    testing::Values(PlaceCase{"atm_in_warehouse", true, true, AreaType::Warehouse, true, false},
+                    PlaceCase{"ticket_machine_in_warehouse", false, true, AreaType::Warehouse, true, false},
+                    PlaceCase{"atm_in_no_area", true, false, AreaType::Warehouse, false, false},
+                    PlaceCase{"atm_in_the_store", true, true, AreaType::SuperStore, false, false},
+                    PlaceCase{"ticket_machine_in_a_storage_room", false, true, AreaType::StorageRoom, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BankMachineTest, PlacedTwiceInTheWarehouseIsRegisteredOnceAndPaysXpOnce) {

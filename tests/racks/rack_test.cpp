@@ -7,6 +7,7 @@
 #include "content/WarehouseItems.h"
 #include "core/ItemsSavingManager.h"
 #include "engine/core/Debug.h"
+#include "engine/media/Outline.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -351,6 +352,32 @@ INSTANTIATE_TEST_SUITE_P(
                     MissCase{"no_such_shelf", true, 9, true, "Shelf with ID 9 not found in rack {rack}."},
                     MissCase{"no_such_point", true, 0, false, "Placing point not found in shelf 0 of rack {rack}."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- aiming at a rack ------------------------------------------------------------------------
+
+TEST_F(RackTest, UprightsAndShelvesForwardTheAimToTheRack) {
+    StorageRack& rack = PlacedRack();
+    game::RackPlacabaleDetector* upright = nullptr;
+    for (auto* d : rack.gameObject().GetComponentsInChildren<game::RackPlacabaleDetector>()) upright = d;
+    ASSERT_NE(upright, nullptr);
+    upright->OnHoverItems();
+    EXPECT_EQ(Caption(), "Tap To Pick " + rack.itemName);
+    EXPECT_TRUE(rack.gameObject().GetComponent<engine::Outline>()->enabled());
+    upright->TurnOffOutline();
+    EXPECT_FALSE(rack.gameObject().GetComponent<engine::Outline>()->enabled());
+
+    HeldParcel();
+    Shelf(rack, 0).OnHoverItems();
+    EXPECT_EQ(Caption(), StorageRack::kParcelHoverText);
+    auto* picker = rack.gameObject().AddComponent<game::RackPickableDetector>();
+    picker->rackReference = &rack.gameObject();
+    picker->OnInteract();  // hands full: not forwarded
+    EXPECT_FALSE(rack.isObjectInteracting);
+    Shelf(rack, 0).OnInteract();
+    upright->OnInteract();
+    EXPECT_TRUE(rack.isObjectInteracting) << "empty hands pick the rack up";
+    EXPECT_EQ(Held(), &rack.gameObject());
+}
 
 // ---- the hand-over stand -------------------------------------------------------------------
 
