@@ -19,7 +19,6 @@ public:
     static constexpr const char* kPlacedEventPrefix = "BnkMchnPlcd_";
     static constexpr const char* kTutorialArea = "Bank_Item";
     static constexpr const char* kAlreadySelectedText = "Item is already Selected";
-    static constexpr const char* kAlreadyPickedText = "Item is already picked";
 
     std::int32_t totalBalance = kConstructedBalance;
     MachineType machineType = MachineType::AtmMachine;

@@ -6,7 +6,6 @@
 #include "bank/TicketMachine.h"
 #include "content/LevelGeometry.h"
 #include "content/Placeables.h"
-#include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/ItemsSavingManager.h"
 #include "engine/core/Debug.h"
@@ -23,6 +22,7 @@
 #include "warehouse/Parcel.h"
 #include "warehouse/RackShelf.h"
 #include "warehouse/StorageRack.h"
+#include "warehouse/WarehousePlacement.h"
 
 namespace content {
 
@@ -263,8 +263,7 @@ void RegisterWarehouseItemTemplates() {
 // ---- the hand-over stand ------------------------------------------------------------
 
 void ItemHandOver::OnHoverItems() {
-    const game::GameController* gc = game::GameController::instance;
-    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) return;
+    if (game::HandsFull()) return;
     game::UIController* ui = game::UIController::instance;
     if (!ui) return;
     const game::GameManager* gm = game::GameManager::instance;
@@ -290,9 +289,8 @@ engine::GameObject* ItemHandOver::HandOver() {
                                 game::CatalogueItemKey(mainCat, subCatId, itemId));
         return nullptr;
     }
-    const game::GameController* gc = game::GameController::instance;
-    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) {
-        if (game::UIController* ui = game::UIController::instance) ui->DisplayInstructions("Item is already picked");
+    if (game::HandsFull()) {
+        game::Toast(game::kItemAlreadyPickedText);
         return nullptr;
     }
     engine::GameObject* go = engine::Instantiate(*prefab, transform().position(), transform().rotation());

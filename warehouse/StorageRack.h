@@ -24,7 +24,6 @@ public:
     static constexpr const char* kPlacedEventPrefix = "BnkConveyorPlcd_";
     static constexpr const char* kNotEmptyText = "Empty this rack before you can throw it away.";
     static constexpr const char* kAlreadySelectedText = "Item is already Selected";
-    static constexpr const char* kAlreadyPickedText = "Item is already picked";
     static constexpr const char* kParcelHoverText = "Tap to Place Parcel On Rack";
     static constexpr const char* kEmissionKeyword = "_EMISSION";
 

@@ -105,7 +105,7 @@ bool TakeOutOfBox(ItemPickandPlace& _item) {
     _item.SetDefaultValues();
     _item.saveInitialParent = false;
     if (HandsFull()) {
-        Toast("Item is already picked");
+        Toast(kItemAlreadyPickedText);
         return false;
     }
     _item.gameObject().SetActive(true);

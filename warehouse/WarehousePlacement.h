@@ -9,6 +9,8 @@
 
 namespace game {
 
+inline constexpr const char* kItemAlreadyPickedText = "Item is already picked";
+
 // The area volume entered last, or nothing.
 const TriggerArea* LastAreaTrigger(const ItemPickandPlace& _item);
 // Inside any area volume of that type.

@@ -16,6 +16,7 @@
 #include "warehouse/Parcel.h"
 #include "warehouse/RackShelf.h"
 #include "warehouse/StorageRack.h"
+#include "warehouse/WarehousePlacement.h"
 
 namespace test {
 namespace {
@@ -395,7 +396,7 @@ TEST_F(RackTest, TheStandHandsOverANewRackWithItsRecordIntoThePreview) {
     EXPECT_EQ(rack->itemsSavingProps->mainCatId, static_cast<int>(CategoryName::Racks));
     const size_t racks = engine::FindObjectsOfType<StorageRack>().size();
     stand->OnInteract();
-    EXPECT_EQ(Toast(), "Item is already picked");
+    EXPECT_EQ(Toast(), game::kItemAlreadyPickedText);
     EXPECT_EQ(engine::FindObjectsOfType<StorageRack>().size(), racks);
 }
 
