@@ -71,9 +71,9 @@ void BuildGameWorld(engine::Scene& scene) {
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
+    BuildItemHandOvers();
     BuildItemsSavingManager();
     BuildWarehouse();
-    BuildItemHandOvers();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);

@@ -50,6 +50,8 @@ constexpr float kShelfPitch = 0.55f;  // board to board
 constexpr float kRackDepth = 0.6f;
 constexpr float kBoard = 0.08f;
 constexpr float kBase = 0.1f;
+constexpr float kSlotHeight = 0.25f;  // above the board's centre: a parcel's half height and a margin
+constexpr const char* kDeliveryParcelTemplate = "ParcelBox";
 
 // What every freely placed warehouse item shares: the body, the look, the preview's tags.
 // `size` and `center` are the drawn box's.
@@ -104,7 +106,9 @@ engine::GameObject* BuildRack(const RackKind& kind, const engine::PrefabArgs& a)
                    "Storage Rack");
     ApplyCatalogue(*rack, game::CategoryName::Racks, kind.subCat, kind.itemId);
 
-    const engine::Prefab* parcel = engine::PrefabRegistry::Find(kShelfParcelTemplate);
+    // The deliveries' own parcel once the warehouse has registered it, else the shelves' own.
+    const engine::Prefab* parcel = engine::PrefabRegistry::Find(kDeliveryParcelTemplate);
+    if (!parcel) parcel = engine::PrefabRegistry::Find(kShelfParcelTemplate);
     for (int s = 0; s < kind.shelves; ++s) {
         engine::GameObject* board = BuildSolid({.name = "Shelf " + std::to_string(s),
                                                 .position = Vector3(0, kBase + s * kShelfPitch + kBoard * 0.5f, 0),
@@ -121,7 +125,7 @@ engine::GameObject* BuildRack(const RackKind& kind, const engine::PrefabArgs& a)
         shelf->placersContainer = &points->transform();
         for (int i = 0; i < kind.slots; ++i) {
             engine::GameObject* point = engine::GameObject::Create("Slot " + std::to_string(i), &points->transform());
-            point->transform().SetLocalPosition(Vector3((i - (kind.slots - 1) * 0.5f) * kSlotWidth, 0.2f, 0));
+            point->transform().SetLocalPosition(Vector3((i - (kind.slots - 1) * 0.5f) * kSlotWidth, kSlotHeight, 0));
             game::StorageRackItemPlacer slot;
             slot.placerPoint = &point->transform();
             shelf->rackItemPlacers.push_back(slot);
@@ -141,7 +145,7 @@ engine::GameObject* BuildRack(const RackKind& kind, const engine::PrefabArgs& a)
         post->GetComponent<engine::BoxCollider>()->navigationStatic = false;
         post->AddComponent<game::RackPlacabaleDetector>()->rackReference = go;
     }
-    if (!parcel) engine::Debug::LogWarning("Rack shelves: no parcel template \"" + std::string(kShelfParcelTemplate) + "\"");
+    if (!parcel) engine::Debug::LogWarning("Rack shelves: no parcel template to re-create stored parcels");
     if (a.parent) go->transform().SetParent(a.parent, true);
     return go;
 }
@@ -319,9 +323,10 @@ ItemHandOver* BuildItemHandOver(const std::string& name, const Vector3& at, game
 }
 
 void BuildItemHandOvers() {
-    BuildItemHandOver("Rack Stand", Vector3(-4.0f, 0.4f, 3.0f), game::CategoryName::Racks, 1, 0);
-    BuildItemHandOver("ATM Stand", Vector3(-5.5f, 0.4f, 3.0f), game::CategoryName::Products, 2, 0);
-    BuildItemHandOver("Ticket Machine Stand", Vector3(-7.0f, 0.4f, 3.0f), game::CategoryName::Products, 2, 1);
+    // Along the west wall, clear of the test room's props.
+    BuildItemHandOver("Rack Stand", Vector3(-12.0f, 0.4f, 2.0f), game::CategoryName::Racks, 1, 0);
+    BuildItemHandOver("ATM Stand", Vector3(-12.0f, 0.4f, 0.0f), game::CategoryName::Products, 2, 0);
+    BuildItemHandOver("Ticket Machine Stand", Vector3(-12.0f, 0.4f, -2.0f), game::CategoryName::Products, 2, 1);
 }
 
 }  // namespace content
