@@ -67,7 +67,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
     RegisterBoughtItemTemplates();
-    RegisterWarehouseItemTemplates();
+    RegisterWarehouseItemTemplates();  // after the bought items': the racks and bank machines are their own
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
