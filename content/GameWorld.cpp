@@ -10,6 +10,7 @@
 #include "content/Tools.h"
 #include "content/Warehouse.h"
 #include "content/WarehouseTrash.h"
+#include "content/WarehouseItems.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -83,9 +84,11 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
     RegisterBoughtItemTemplates();
+    RegisterWarehouseItemTemplates();  // after the bought items': the racks and bank machines are their own
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
+    BuildItemHandOvers();
     BuildItemsSavingManager();
     BuildWarehouse();
     BuildWarehouseTrash();

@@ -239,8 +239,13 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->hiringRvPanel = Panel("HiringRvPanel", root);
     ui->rackPanel = Panel("RackPanel", root);
     Btn("RackPanelButton", &ui->rackPanel.Get()->transform(), "OK", Vector2(0, -300), [ui] { ui->OnPressRackPanelBtn(); });
-    ui->AtmBtn = &UiFactory::CreateButton("AtmBtn", root, "ATM")->gameObject();
-    ui->AtmPanel = Panel("AtmPanel", root);
+    ui->AtmBtn = &Btn("AtmBtn", root, "ATM", Vector2(700, -100), [ui] { ui->OnInteractAtmBtnPressed(); })->gameObject();
+    engine::GameObject* atm = Panel("AtmPanel", root);
+    ui->RefillText = UiFactory::CreateText("RefillText", &atm->transform(), "0", Vector2(300, 60));
+    Btn("AtmMinus", &atm->transform(), "-", Vector2(-200, 0), [ui] { ui->OnMinusAtm(); }, Vector2(80, 80));
+    Btn("AtmPlus", &atm->transform(), "+", Vector2(200, 0), [ui] { ui->OnPlusAtm(); }, Vector2(80, 80));
+    Btn("AtmOk", &atm->transform(), "OK", Vector2(0, -150), [ui] { ui->OnPressAtmOk(); });
+    ui->AtmPanel = atm;
     ui->vehicleInteractionPanel = Panel("VehicleInteractionPanel", root);
     ui->vehicleInteractionPanel.Get()->SetActive(false);
     ui->vehicleRVPanel = Panel("VehicleRVPanel", root);

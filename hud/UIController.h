@@ -167,6 +167,15 @@ public:
     void OnPressRackPanelBtn();
     // The warehouse open/closed toggle.
     void OnPressOpenBank();
+
+    // The ATM button (shown while an ATM is aimed at) and its refill panel.
+    void OnHoverAtmBtn();
+    void OffAtmBtn();
+    void OnInteractAtmBtnPressed();
+    void OnPlusAtm();
+    void OnMinusAtm();
+    void OnPressAtmOk();
+    void OnPressIssueBankBtn() {}
     void OpenNoNetPanel();
 
     void EnableCustomerServingPanel(std::function<void()> _assignAction, std::function<void()> _declineAction);
@@ -255,6 +264,7 @@ private:
     engine::Routine ClearFlagLater(bool* flag, float seconds);
     void StartFloating(Counter which, engine::Text* floating, bool& flag, const std::string& text);
     void ApplyHealthColour();
+    void ShowRefillAmount();
 
     bool homePressed_ = false;
     std::uint64_t cancelHandle_ = 0;

@@ -314,29 +314,6 @@ engine::GameObject* WarehouseManager::GetBankMachine(CategoryName _mainCat, int 
     return nullptr;
 }
 
-bool WarehouseManager::CheckForRequiredMachinesPlaced() {
-    LogSkipped("BankMachine", "machineType");
-    return false;
-}
-
-// ---- racks: filled in with the storage racks ----------------------------------------
-
-int WarehouseManager::AllocateRackId() {
-    LogSkipped("StorageRack", "AllocateRackId");
-    return 0;
-}
-
-void WarehouseManager::AddNewRack(engine::GameObject* /*_machine*/) { LogSkipped("StorageRack", "AddNewRack"); }
-
-void WarehouseManager::AddSavedRack(engine::GameObject* /*_machine*/) { LogSkipped("StorageRack", "AddSavedRack"); }
-
-void WarehouseManager::RemoveRack(engine::GameObject* /*_machine*/) { LogSkipped("StorageRack", "RemoveRack"); }
-
-void WarehouseManager::RemoveParcelFromRack(engine::GameObject* /*_rack*/, int /*_shelfId*/,
-                                            engine::Transform* /*_placingPoint*/) {
-    LogSkipped("StorageRack", "RemoveParcelFromRack");
-}
-
 // ---- statistics ----------------------------------------------------------------------
 
 float WarehouseManager::Accuracy(std::int32_t _valid, std::int32_t _invalid) {

@@ -14,7 +14,6 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
-    "BankMachine",
     "Box",
     "CanteenCounterUI",
     "ConveyorBelt",
@@ -26,7 +25,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
-    "StorageRack",
     "StoreItemsValuse",
     "UpgradesUIManager",
     "VanParcelTrigger",

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/WarehouseItems.h"
+#include "core/ItemsSavingManager.h"
+#include "engine/core/Debug.h"
+#include "engine/media/Outline.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/WarehouseItemFixture.h"
+#include "warehouse/Parcel.h"
+#include "warehouse/RackShelf.h"
+#include "warehouse/StorageRack.h"
+#include "warehouse/WarehousePlacement.h"
+
+namespace test {
+namespace {
+
+using engine::PlayerPrefs;
+using game::AreaType;
+using game::CategoryName;
+using game::Parcel;
+using game::RackShelf;
+using game::StorageRack;
+using game::ValidAreaType;
+
+// What a judge reads off a parcel.
+struct Facts {
+    bool declarationValid = true;
+    ValidAreaType route = ValidAreaType::ByRoad;
+    bool weightValid = true;
+    bool haveSticker = true;
+    bool stickerValid = true;
+};
+
+class RackTest : public WarehouseItemTest {
+protected:
+    // A steel rack: three shelves of three slots.
+    StorageRack& NewRack() {
+        StorageRack& rack = TakeOut<StorageRack>(CategoryName::Racks, 1, 0);
+        return rack;
+    }
+    StorageRack& PlacedRack(AreaType area = AreaType::Warehouse) {
+        StorageRack& rack = NewRack();
+        PlaceIn(rack, &Area(area));
+        Step(4);
+        return rack;
+    }
+    static RackShelf& Shelf(StorageRack& rack, int i) {
+        return *rack.RackShelf[static_cast<size_t>(i)]->GetComponent<RackShelf>();
+    }
+    // A delivery parcel picked up by the player, then given the facts.
+    Parcel& HeldParcel(const Facts& f = {}) {
+        const engine::Prefab* prefab = engine::PrefabRegistry::Find(content::kShelfParcelTemplate);
+        EXPECT_NE(prefab, nullptr);
+        engine::GameObject* go = engine::Instantiate(*prefab, engine::Vector3(1, 1, 2), engine::Quaternion::identity());
+        Step();  // its first frame draws its details
+        Parcel& parcel = *go->GetComponent<Parcel>();
+        parcel.OnInteract();
+        EXPECT_EQ(Held(), go);
+        parcel.isParcelDetailsValid = f.declarationValid;
+        parcel.validRouteType = f.route;
+        parcel.isWeightValid = f.weightValid;
+        parcel.isHaveSticker = f.haveSticker;
+        parcel.isStickerValid = f.stickerValid;
+        return parcel;
+    }
+    static std::string Pref(const std::string& key) { return PlayerPrefs::GetString(key, "<absent>"); }
+    static std::vector<std::string> SixValues(const RackShelf& s) {
+        return {Pref(s.PrefKeyOcc()),    Pref(s.PrefKeyValid()),    Pref(s.PrefKeyRoute()),
+                Pref(s.PrefKeyWeight()), Pref(s.PrefKeyStkValid()), Pref(s.PrefKeyStkHave())};
+    }
+};
+
+// ---- rack ids ---------------------------------------------------------------------------
+
+TEST_F(RackTest, RackIdsComeFromTheCounterOnceAndNeverRepeatAcrossSessions) {
+    ASSERT_FALSE(PlayerPrefs::HasKey(game::WarehouseManager::NextIdKey));
+    StorageRack& first = PlacedRack();
+    EXPECT_EQ(first.rackId, 1);
+    EXPECT_EQ(first.itemsSavingProps->rackId, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(game::WarehouseManager::NextIdKey), 2);
+    StorageRack& second = NewRack();  // left in the preview: an id all the same
+    Step();
+    EXPECT_EQ(second.rackId, 2);
+    EXPECT_EQ(second.itemsSavingProps->rackId, 2);
+
+    Restart();
+    std::vector<int> ids;
+    ASSERT_TRUE(RunUntil(600, [&] { return engine::FindObjectsOfType<StorageRack>().size() == 2; }));
+    Step(2);
+    for (StorageRack* r : engine::FindObjectsOfType<StorageRack>()) ids.push_back(r->rackId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2})) << "restored racks keep their ids";
+    EXPECT_EQ(PlayerPrefs::GetInt(game::WarehouseManager::NextIdKey), 3) << "and consume none";
+    EXPECT_EQ(NewRack().rackId, 3);
+}
+
+TEST_F(RackTest, ShelfKeysNameTheProductTheRackAndTheShelf) {
+    StorageRack& rack = NewRack();
+    Step();
+    rack.rackId = 7;
+    const std::string base = engine::Application::productName() + ":SHELF:7:2";
+    RackShelf& shelf = Shelf(rack, 2);
+    EXPECT_EQ(shelf.PrefKeyOcc(), base + ":OCC");
+    EXPECT_EQ(shelf.PrefKeyValid(), base + ":VALID");
+    EXPECT_EQ(shelf.PrefKeyRoute(), base + ":ROUTE");
+    EXPECT_EQ(shelf.PrefKeyWeight(), base + ":WGT");
+    EXPECT_EQ(shelf.PrefKeyStkValid(), base + ":STKVALID");
+    EXPECT_EQ(shelf.PrefKeyStkHave(), base + ":STKHAVE");
+
+    auto* loose = engine::GameObject::Create("Loose shelf")->AddComponent<RackShelf>();
+    loose->containingRack = engine::GameObject::Create("Not a rack");
+    loose->shelfIndex = 4;
+    EXPECT_EQ(loose->PrefKeyOcc(), engine::Application::productName() + ":SHELF:RackUNK:4:OCC");
+}
+
+// ---- shelving -----------------------------------------------------------------------------
+
+TEST_F(RackTest, AParcelGoesIntoTheFirstFreeSlotAndTheShelfIsSavedAtOnce) {
+    StorageRack& rack = PlacedRack();
+    RackShelf& shelf = Shelf(rack, 0);
+    Parcel& parcel = HeldParcel({.declarationValid = true, .route = ValidAreaType::ByRoad});
+    shelf.OnInteract();
+    EXPECT_EQ(Held(), nullptr);
+    EXPECT_EQ(parcel.transform().parent(), shelf.rackItemPlacers[0].placerPoint.Get());
+    EXPECT_TRUE(parcel.isOnRack);
+    EXPECT_EQ(parcel.rack.Get(), &rack.gameObject());
+    EXPECT_TRUE(parcel.gameObject().GetComponent<engine::Collider>()->enabled());
+    Step(40);  // a glide into the hands that was under way does not carry it off
+    EXPECT_LT((parcel.transform().position() - shelf.rackItemPlacers[0].placerPoint->position()).magnitude(), 1e-4f);
+    EXPECT_NEAR(parcel.transform().localScale().x, parcel.originalScale.x, 1e-5f);
+    EXPECT_EQ(SixValues(shelf), (std::vector<std::string>(6, "1|0|0")));
+    const std::string onDisk = engine::Files::ReadAll(PlayerPrefs::FilePath()).value_or("");
+    EXPECT_NE(onDisk.find(shelf.PrefKeyOcc()), std::string::npos) << "saved at once";
+}
+
+TEST_F(RackTest, AFullShelfRefusesAndTheFirstFreedSlotIsFilledNext) {
+    StorageRack& rack = PlacedRack();
+    RackShelf& shelf = Shelf(rack, 1);
+    std::vector<Parcel*> shelved;
+    for (int i = 0; i < 3; ++i) {
+        shelved.push_back(&HeldParcel());
+        shelf.OnInteract();
+    }
+    Parcel& extra = HeldParcel();
+    shelf.OnInteract();
+    EXPECT_EQ(Toast(), RackShelf::kFullText);
+    EXPECT_EQ(Held(), &extra.gameObject()) << "stays in the hand";
+
+    gc().currentPicketItem.Reset();
+    shelved[0]->OnInteract();  // taken back off slot 0
+    EXPECT_FALSE(shelf.rackItemPlacers[0].isOccupied);
+    EXPECT_EQ(Pref(shelf.PrefKeyOcc()), "0|1|1");
+    shelf.OnInteract();
+    EXPECT_EQ(shelved[0]->transform().parent(), shelf.rackItemPlacers[0].placerPoint.Get());
+    EXPECT_EQ(Pref(shelf.PrefKeyOcc()), "1|1|1");
+}
+
+TEST_F(RackTest, OnlyParcelsGoOnAShelf) {
+    StorageRack& rack = PlacedRack();
+    engine::GameObject* lamp = engine::GameObject::Create("Lamp in hand");
+    gc().currentPicketItem = lamp;
+    Shelf(rack, 0).OnInteract();
+    EXPECT_EQ(Toast(), RackShelf::kWrongItemText);
+    EXPECT_FALSE(Shelf(rack, 0).HasParcel());
+}
+
+// ---- across sessions ----------------------------------------------------------------------
+
+TEST_F(RackTest, AShelvedParcelKeepsItsChecksAcrossARestart) {
+    StorageRack& rack = PlacedRack();
+    const Facts f{.declarationValid = false, .route = ValidAreaType::BySea, .weightValid = false,
+                  .haveSticker = true, .stickerValid = false};
+    HeldParcel(f);
+    Shelf(rack, 1).OnInteract();
+    HeldParcel();
+    Shelf(rack, 1).OnInteract();
+    Restart();
+
+    StorageRack* back = nullptr;
+    ASSERT_TRUE(RunUntil(600, [&] {
+        auto all = engine::FindObjectsOfType<StorageRack>();
+        back = all.empty() ? nullptr : all.front();
+        return back && Shelf(*back, 1).rackItemPlacers[1].placedItemRef;
+    }));
+    EXPECT_TRUE(Registered(warehouse().Rack, *back));
+    RackShelf& shelf = Shelf(*back, 1);
+    auto* parcel = shelf.rackItemPlacers[0].placedItemRef->GetComponent<Parcel>();
+    ASSERT_NE(parcel, nullptr);
+    Step(2);
+    EXPECT_FALSE(parcel->isParcelDetailsValid);
+    EXPECT_EQ(parcel->validRouteType, ValidAreaType::BySea);
+    EXPECT_FALSE(parcel->isWeightValid);
+    EXPECT_GE(parcel->FinalWeight, 40);
+    EXPECT_LE(parcel->FinalWeight, 49);
+    EXPECT_TRUE(parcel->isHaveSticker);
+    EXPECT_FALSE(parcel->isStickerValid);
+    EXPECT_TRUE(parcel->isOnRack);
+    EXPECT_EQ(parcel->transform().parent(), shelf.rackItemPlacers[0].placerPoint.Get());
+    EXPECT_FALSE(shelf.rackItemPlacers[2].isOccupied);
+    EXPECT_FALSE(Shelf(*back, 0).HasParcel());
+}
+
+struct LoadCase {
+    const char* name;
+    const char* occ;
+    const char* route;
+    const char* weight;
+    std::vector<bool> occupied;  // per slot after the load
+    int routeOfSlot0;
+    int minWeight, maxWeight;     // of the parcel in slot 0
+};
+
+class ShelfLoadTest : public RackTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ShelfLoadTest, StoredValuesAreReadUpToTheShorterLength) {
+    const LoadCase& c = GetParam();
+    StorageRack& rack = PlacedRack();
+    RackShelf& shelf = Shelf(rack, 0);
+    shelf.rackItemPlacers[0].validRouteType = 2;
+    PlayerPrefs::SetString(shelf.PrefKeyOcc(), c.occ);
+    PlayerPrefs::SetString(shelf.PrefKeyRoute(), c.route);
+    PlayerPrefs::SetString(shelf.PrefKeyWeight(), c.weight);
+    shelf.LoadShelf();
+    for (size_t i = 0; i < c.occupied.size(); ++i) {
+        EXPECT_EQ(shelf.rackItemPlacers[i].isOccupied, c.occupied[i]) << "slot " << i;
+        EXPECT_EQ(static_cast<bool>(shelf.rackItemPlacers[i].placedItemRef), c.occupied[i]) << "slot " << i;
+    }
+    EXPECT_EQ(shelf.rackItemPlacers[0].validRouteType, c.routeOfSlot0);
+    if (!c.occupied[0]) return;
+    const Parcel& parcel = *shelf.rackItemPlacers[0].placedItemRef->GetComponent<Parcel>();
+    EXPECT_EQ(static_cast<int>(parcel.validRouteType), c.routeOfSlot0);
+    EXPECT_GE(parcel.FinalWeight, c.minWeight);
+    EXPECT_LE(parcel.FinalWeight, c.maxWeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShelfLoadTest,
+    testing::Values(LoadCase{"two_entries_on_three_slots", "1|0", "1|0", "1|1", {true, false, false}, 1, 3, 9},
+                    LoadCase{"overweight", "1|0|0", "3|0|0", "0|0|0", {true, false, false}, 3, 40, 49},
+                    LoadCase{"route_not_a_number", "1|0|0", "x|0|0", "1", {true, false, false}, 2, 3, 9},
+                    LoadCase{"longer_than_the_shelf", "0|1|1|1", "0|0|0|0", "1|1|1|1", {false, true, true}, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- carrying and throwing -----------------------------------------------------------------
+
+TEST_F(RackTest, ARackWithParcelsCannotBeThrownAway) {
+    StorageRack& rack = PlacedRack();
+    HeldParcel();
+    Shelf(rack, 2).OnInteract();
+    rack.OnInteract();  // picked up: carried out of the warehouse area
+    rack.OnTriggerExit(*rack.areaTriggers.front().Get());
+    ASSERT_TRUE(rack.areaTriggers.empty());
+    rack.ThrowPickedObjects();
+    EXPECT_EQ(Toast(), StorageRack::kNotEmptyText);
+    EXPECT_EQ(Held(), &rack.gameObject());
+    EXPECT_TRUE(Registered(warehouse().Rack, rack));
+    EXPECT_FALSE(rack.itemsSavingProps->isPlacedRight);
+}
+
+TEST_F(RackTest, AnEmptyRackThrownAwayLeavesTheWarehouse) {
+    StorageRack& rack = PlacedRack();
+    rack.OnInteract();
+    rack.areaTriggers.clear();
+    rack.ThrowPickedObjects();
+    EXPECT_FALSE(Registered(warehouse().Rack, rack));
+    Step(3);
+    EXPECT_EQ(Held(), nullptr);
+}
+
+TEST_F(RackTest, CancelledInsideTheWarehouseTheRackGoesBackWithItsParcelsSolid) {
+    StorageRack& rack = PlacedRack();
+    Parcel& parcel = HeldParcel();
+    Shelf(rack, 0).OnInteract();
+    const engine::Vector3 placed = rack.transform().position();
+    rack.OnInteract();
+    EXPECT_FALSE(parcel.gameObject().GetComponent<engine::Collider>()->enabled()) << "off while carried";
+    Step(5);
+    rack.ThrowPickedObjects();
+    EXPECT_LT((rack.transform().position() - placed).magnitude(), 1e-4f);
+    EXPECT_TRUE(parcel.gameObject().GetComponent<engine::Collider>()->enabled());
+    EXPECT_EQ(Held(), nullptr);
+    EXPECT_TRUE(Registered(warehouse().Rack, rack));
+    EXPECT_TRUE(rack.itemsSavingProps->positionSaved);
+}
+
+TEST_F(RackTest, PlacedAgainInTheWarehousePaysXpOnceAndTellsAgainOnlyAfterARefusedThrow) {
+    StorageRack& rack = PlacedRack();
+    const int xp = profile().playerXP;
+    EXPECT_EQ(Events("BnkConveyorPlcd_1_1_0"), 1);
+    rack.OnInteract();
+    Step(3);
+    PlaceIn(rack, nullptr);
+    EXPECT_EQ(Events("BnkConveyorPlcd_1_1_0"), 1) << "still placed right";
+    HeldParcel();
+    Shelf(rack, 0).OnInteract();
+    rack.OnInteract();
+    rack.areaTriggers.clear();
+    rack.ThrowPickedObjects();  // refused, and no longer placed right
+    PlaceIn(rack, &Area(AreaType::Warehouse));
+    EXPECT_EQ(Events("BnkConveyorPlcd_1_1_0"), 2);
+    EXPECT_EQ(profile().playerXP, xp);
+    EXPECT_TRUE(Registered(warehouse().Rack, rack));
+}
+
+// ---- freeing slots --------------------------------------------------------------------------
+
+TEST_F(RackTest, AParcelTakenFromARackOutsideTheWarehouseFreesItsSlot) {
+    StorageRack& rack = PlacedRack(AreaType::SuperStore);
+    ASSERT_FALSE(Registered(warehouse().Rack, rack));
+    Parcel& parcel = HeldParcel();
+    Shelf(rack, 0).OnInteract();
+    parcel.OnInteract();
+    EXPECT_EQ(Held(), &parcel.gameObject());
+    EXPECT_FALSE(Shelf(rack, 0).rackItemPlacers[0].isOccupied);
+    EXPECT_EQ(Pref(Shelf(rack, 0).PrefKeyOcc()), "0|0|0") << "the next start creates nothing there";
+}
+
+struct MissCase {
+    const char* name;
+    bool rack;
+    int shelf;
+    bool point;
+    const char* warning;
+};
+
+class RemoveMissTest : public RackTest, public testing::WithParamInterface<MissCase> {};
+
+TEST_P(RemoveMissTest, AMissIsAWarningAndChangesNothing) {
+    const MissCase& c = GetParam();
+    StorageRack& rack = PlacedRack();
+    HeldParcel();
+    Shelf(rack, 0).OnInteract();
+    engine::LogCapture log;
+    engine::Transform* point = c.point ? Shelf(rack, 0).rackItemPlacers[0].placerPoint.Get() : &rack.transform();
+    warehouse().RemoveParcelFromRack(c.rack ? &rack.gameObject() : nullptr, c.shelf, point);
+    std::string warning = c.warning;
+    if (const size_t at = warning.find("{rack}"); at != std::string::npos)
+        warning.replace(at, 6, rack.gameObject().name());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, warning)) << warning;
+    EXPECT_TRUE(Shelf(rack, 0).rackItemPlacers[0].isOccupied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misses, RemoveMissTest,
+    testing::Values(MissCase{"no_rack", false, 0, true, "Rack not found in the list."},
+                    MissCase{"no_such_shelf", true, 9, true, "Shelf with ID 9 not found in rack {rack}."},
+                    MissCase{"no_such_point", true, 0, false, "Placing point not found in shelf 0 of rack {rack}."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- aiming at a rack ------------------------------------------------------------------------
+
+TEST_F(RackTest, UprightsAndShelvesForwardTheAimToTheRack) {
+    StorageRack& rack = PlacedRack();
+    game::RackPlacabaleDetector* upright = nullptr;
+    for (auto* d : rack.gameObject().GetComponentsInChildren<game::RackPlacabaleDetector>()) upright = d;
+    ASSERT_NE(upright, nullptr);
+    upright->OnHoverItems();
+    EXPECT_EQ(Caption(), "Tap To Pick " + rack.itemName);
+    EXPECT_TRUE(rack.gameObject().GetComponent<engine::Outline>()->enabled());
+    upright->TurnOffOutline();
+    EXPECT_FALSE(rack.gameObject().GetComponent<engine::Outline>()->enabled());
+
+    HeldParcel();
+    Shelf(rack, 0).OnHoverItems();
+    EXPECT_EQ(Caption(), StorageRack::kParcelHoverText);
+    auto* picker = rack.gameObject().AddComponent<game::RackPickableDetector>();
+    picker->rackReference = &rack.gameObject();
+    picker->OnInteract();  // hands full: not forwarded
+    EXPECT_FALSE(rack.isObjectInteracting);
+    Shelf(rack, 0).OnInteract();
+    upright->OnInteract();
+    EXPECT_TRUE(rack.isObjectInteracting) << "empty hands pick the rack up";
+    EXPECT_EQ(Held(), &rack.gameObject());
+}
+
+// ---- the hand-over stand -------------------------------------------------------------------
+
+TEST_F(RackTest, TheStandHandsOverANewRackWithItsRecordIntoThePreview) {
+    content::ItemHandOver* stand = nullptr;
+    for (auto* s : engine::FindObjectsOfType<content::ItemHandOver>())
+        if (s->mainCat == CategoryName::Racks) stand = s;
+    ASSERT_NE(stand, nullptr);
+    stand->OnInteract();
+    auto* rack = Held() ? Held()->GetComponent<StorageRack>() : nullptr;
+    ASSERT_NE(rack, nullptr);
+    EXPECT_TRUE(rack->isObjectInteracting);
+    ASSERT_NE(rack->itemsSavingProps, nullptr);
+    EXPECT_TRUE(game::ItemsSavingManager::instance->Contains(rack->itemsSavingProps));
+    EXPECT_EQ(rack->itemsSavingProps->mainCatId, static_cast<int>(CategoryName::Racks));
+    const size_t racks = engine::FindObjectsOfType<StorageRack>().size();
+    stand->OnInteract();
+    EXPECT_EQ(Toast(), game::kItemAlreadyPickedText);
+    EXPECT_EQ(engine::FindObjectsOfType<StorageRack>().size(), racks);
+}
+
+}  // namespace
+}  // namespace test
