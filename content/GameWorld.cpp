@@ -2,6 +2,7 @@
 
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
+#include "content/Office.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
 #include "content/Player.h"
@@ -10,6 +11,8 @@
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
 #include "core/TotalSpendingCalculator.h"
+#include "store/BoxManager.h"
+#include "hud/UIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -68,10 +71,12 @@ void BuildGameWorld(engine::Scene& scene) {
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
+    game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
+    hud->boxmanager = boxes;
     ConnectPlayerControls(player, *hud);
     BuildTutorial(hud);
     BuildGamePlaySound();

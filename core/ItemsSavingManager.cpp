@@ -1,7 +1,6 @@
 #include "core/ItemsSavingManager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -17,17 +16,6 @@
 #include "store/ItemData.h"
 
 namespace game {
-namespace {
-
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 void ItemsSavingManager::Awake() { instance = this; }
 
@@ -100,8 +88,10 @@ void ItemsSavingManager::SpawnRecord(const ItemSavingPropsPtr& record) {
     body->SetIsKinematic(false);
 
     if (record->isInBox) {
-        if (!boxSkipLogged_) LogSkipped("Box", "RefrenceBoxItemData", "boxes come back without their entry");
-        boxSkipLogged_ = true;
+        if (auto* box = go->GetComponent<IBoxedItem>())
+            box->RefrenceBoxItemData(*entry);
+        else
+            engine::Debug::LogWarning("ItemsSavingManager: template \"" + templateName + "\" is not a box");
     } else {
         spawnedItems.push_back({engine::Ref<engine::GameObject>(go), record});
     }
@@ -143,12 +133,12 @@ engine::Transform* ItemsSavingManager::GetItemById(const std::vector<std::string
         engine::Debug::LogError("Invalid SubCat Id");
         return nullptr;
     }
-    const auto subCat = ParseInt(_ids[1]);
+    const auto subCat = ParseCatalogueId(_ids[1]);
     if (!subCat) {
         engine::Debug::LogError("Invalid SubCat Id!");
         return nullptr;
     }
-    const auto itemId = ParseInt(_ids[2]);
+    const auto itemId = ParseCatalogueId(_ids[2]);
     if (!itemId) {
         engine::Debug::LogError("Invalid Item Id");
         return nullptr;

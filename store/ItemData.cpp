@@ -1,5 +1,7 @@
 #include "store/ItemData.h"
 
+#include <charconv>
+
 namespace game {
 
 std::string ToString(CategoryName value) {
@@ -14,6 +16,14 @@ std::optional<CategoryName> ParseCategoryName(std::string_view text) {
     for (CategoryName value : kCategoryNames)
         if (ToString(value) == text) return value;
     return std::nullopt;
+}
+
+std::optional<int> ParseCatalogueId(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
 }
 
 namespace {

@@ -22,6 +22,8 @@ inline constexpr std::array<CategoryName, 2> kCategoryNames{CategoryName::Produc
 std::string ToString(CategoryName value);
 // The value whose name is `text` exactly, or nothing.
 std::optional<CategoryName> ParseCategoryName(std::string_view text);
+// A whole decimal id ("3", "-1") of a lookup by text, or nothing.
+std::optional<int> ParseCatalogueId(std::string_view text);
 
 enum class ItemQuality : int { Basic = 0, Average = 1, Premium = 2 };
 

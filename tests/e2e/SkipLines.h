@@ -14,7 +14,6 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
-    "Box",
     "CanteenCounterUI",
     "ManagementTabUIManager",
     "MonetizationManager",
@@ -24,8 +23,8 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ParcelManager",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
-    "StoreItemsValuse",
     "ToolsManager",
+    "TriggerArea",
     "UpgradesUIManager",
     "WarehouseManager",
 };
