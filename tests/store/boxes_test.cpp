@@ -19,6 +19,7 @@
 #include "hud/UIController.h"
 #include "interaction/PlacableItem.h"
 #include "store/Box.h"
+#include "tutorial/GameTutorialManager.h"
 #include "store/BoxManager.h"
 #include "tests/gamectl/GameWorldFixture.h"
 
@@ -148,6 +149,53 @@ TEST_F(BoxesTest, ABoxIsPickedThrownPickedAgainAndOpened) {
     EXPECT_EQ(placeable->itemName, Item(CategoryName::Products, 3, 0).itemName);
     EXPECT_TRUE(placeable->isObjectInteracting);
     EXPECT_FALSE(ui()->boxClickPanel->activeSelf());
+}
+
+TEST_F(BoxesTest, PickingAndOpeningTheLessonsBoxReportToTheTutorial) {
+    auto* tutorial = game::GameTutorialManager::instance;
+    ASSERT_NE(tutorial, nullptr);
+    const std::string key = "Products_2_0";
+    auto passed = [&](const std::string& task, const std::string& sub) {
+        return tutorial->IsAreaTutorialComplete("Bank_Item", task, sub);
+    };
+    ASSERT_FALSE(passed("B1BoxPick_" + key, "B1Box_" + key));
+    boxes().StartSpawnBoxes({{Item(CategoryName::Products, 2, 0), 1}});
+    game::Box* box = Boxes().at(0);
+    box->OnInteract();
+    EXPECT_TRUE(passed("B1BoxPick_" + key, "B1Box_" + key));
+    EXPECT_FALSE(passed("B1BoxPick_" + key, "B1Open_" + key));
+    boxes().OnPressOpenBoxPickedPanel();
+    EXPECT_TRUE(passed("B1BoxPick_" + key, "B1Open_" + key)) << "the box task is finished at once";
+    EXPECT_TRUE(passed("B1Place_" + key, "B1_" + key)) << "the item is out of its box";
+    EXPECT_FALSE(passed("B1Place_" + key, "B1PlaceS_" + key));
+}
+
+TEST_F(BoxesTest, AFreelyPlaceableBoxIsPlacedWithThePreview) {
+    boxes().StartSpawnBoxes({{Item(CategoryName::Racks, 0, 0), 1}});
+    game::Box* box = Boxes().at(0);
+    box->canPlaceDynamically = true;  // as a box template may be authored
+    box->SetDefaultValues();
+    box->OnInteract();
+    Step(3);
+    EXPECT_TRUE(box->isObjectInteracting);
+    EXPECT_EQ(box->transform().parent(), nullptr) << "out of the hands, on the floor before the player";
+    EXPECT_NEAR(box->transform().position().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(ui()->dynamicPlaceBtnsContainer->activeSelf());
+    ASSERT_TRUE(box->canPlaceObject);
+    ui()->PlaceDynamicItem();
+    EXPECT_FALSE(box->isObjectInteracting);
+    EXPECT_EQ(gc().currentPicketItem.Get(), nullptr);
+    EXPECT_FALSE(ui()->boxClickPanel->activeSelf());
+    ASSERT_TRUE(box->itemsSavingProps);
+    EXPECT_TRUE(box->itemsSavingProps->isPlacedRight);
+    EXPECT_NEAR(box->itemsSavingProps->itemPosition.y, 0.0f, 1e-3f);
+
+    // Riding the trolley: refused.
+    gc().isMountedOnTrolley = true;
+    box->OnInteract();
+    EXPECT_EQ(ui()->instructionsText->text(), game::Box::kHandsFullText);
+    EXPECT_FALSE(box->isObjectInteracting);
+    gc().isMountedOnTrolley = false;
 }
 
 TEST_F(BoxesTest, ABoxWhoseItemHasNoTemplateStaysClosed) {
