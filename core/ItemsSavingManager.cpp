@@ -128,31 +128,18 @@ bool ItemsSavingManager::SaveGameData() {
 
 engine::Transform* ItemsSavingManager::GetItemById(const std::vector<std::string>& _ids) {
     if (_ids.size() < 3) return nullptr;
-    const auto category = ParseCategoryName(_ids[0]);
-    if (!category) {
-        engine::Debug::LogError("Invalid SubCat Id");
-        return nullptr;
-    }
-    const auto subCat = ParseCatalogueId(_ids[1]);
-    if (!subCat) {
-        engine::Debug::LogError("Invalid SubCat Id!");
-        return nullptr;
-    }
-    const auto itemId = ParseCatalogueId(_ids[2]);
-    if (!itemId) {
-        engine::Debug::LogError("Invalid Item Id");
-        return nullptr;
-    }
+    const auto ids = ParseCatalogueIds(_ids);
+    if (!ids) return nullptr;
     for (const SpawnedItem& item : spawnedItems) {
         engine::GameObject* go = item.object.Get();
         if (!go || go->isDestroying()) continue;
         const ItemSavingProps& r = *item.record;
-        if (r.mainCatId == static_cast<int>(*category) && r.subCatId == *subCat && r.itemId == *itemId) {
+        if (r.mainCatId == static_cast<int>(ids->category) && r.subCatId == ids->subCatId && r.itemId == ids->itemId) {
             LogSkipped("OutlineHighlight", "enabled", "no outline on bought items yet");
             return &go->transform();
         }
     }
-    LogSkipped("WarehouseManager", "GetBankMachine", CatalogueItemKey(*category, *subCat, *itemId));
+    LogSkipped("WarehouseManager", "GetBankMachine", CatalogueItemKey(ids->category, ids->subCatId, ids->itemId));
     return nullptr;
 }
 

@@ -128,7 +128,7 @@ void Box::PlaceDynamically() {
     if (!hit) {
         invalidTriggeredColliders.clear();
         placableTriggerColliders.clear();
-        SetBoxToCamChild();
+        SetToHandPose();
         UpdateItemVisibility(true);
         return;
     }
@@ -152,19 +152,6 @@ void Box::PlaceDynamically() {
     self.transform().SetLocalScale(targetScale);
     UpdateItemVisibility(canPlaceObject);
     UpdatePreviewObjectRotation();
-}
-
-void Box::SetBoxToCamChild() {
-    engine::GameObject& self = gameObject();
-    GameController* gc = GameController::instance;
-    if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
-        self.transform().SetParent(&hands->transform(), true);
-    SetChildBoxColliders(self.transform(), false);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    self.transform().SetLocalPosition(pickedPosition);
-    self.transform().SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
-    self.transform().SetLocalScale(Vector3(camChildScale, camChildScale, camChildScale));
 }
 
 void Box::OnPlaceItemDynamically() {
@@ -192,7 +179,7 @@ void Box::ThrowPickedObjects() {
         ItemPickandPlace::ThrowPickedObjects();
         return;
     }
-    SetBoxToCamChild();
+    SetToHandPose();
     StartThrowRoutine(true);
     OnEndPlacement();
     ShowBoxPanel(false);

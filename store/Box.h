@@ -43,7 +43,6 @@ public:
 
 private:
     void PlaceDynamically();
-    void SetBoxToCamChild();
     void SetOutline(bool on);
     // The type of the last area volume the box is in, or -1.
     int LastAreaType() const;

@@ -125,30 +125,14 @@ void BoxManager::OnRemoveBox(Box* _box) {
 
 engine::Transform* BoxManager::GetBoxById(const std::vector<std::string>& _ids, bool _enableOutline) {
     if (_ids.size() < 2) return nullptr;
-    const auto category = ParseCategoryName(_ids[0]);
-    if (!category) {
-        engine::Debug::LogError("Invalid SubCat Id");
-        return nullptr;
-    }
-    const auto subCat = ParseCatalogueId(_ids[1]);
-    if (!subCat) {
-        engine::Debug::LogError("Invalid SubCat Id!");
-        return nullptr;
-    }
-    int itemId = -1;
-    if (_ids.size() >= 3) {
-        const auto parsed = ParseCatalogueId(_ids[2]);
-        if (!parsed) {
-            engine::Debug::LogError("Invalid Item Id");
-            return nullptr;
-        }
-        itemId = *parsed;
-    }
+    const auto ids = ParseCatalogueIds(_ids);
+    if (!ids) return nullptr;
     for (const engine::Ref<Box>& ref : spawnedBoxes) {
         Box* box = ref.Get();
         if (!box || box->gameObject().isDestroying()) continue;
         const ItemData& item = box->itemData;
-        if (item.mainCatID != *category || item.subCatID != *subCat || (itemId >= 0 && item.itemID != itemId)) continue;
+        if (item.mainCatID != ids->category || item.subCatID != ids->subCatId || (ids->itemId >= 0 && item.itemID != ids->itemId))
+            continue;
         if (_enableOutline)
             if (auto* outline = box->gameObject().GetComponent<engine::Outline>()) outline->SetEnabled(true);
         return &box->transform();

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/Debug.h"
+
 namespace game {
 
 std::string ToString(CategoryName value) {
@@ -24,6 +26,32 @@ std::optional<int> ParseCatalogueId(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+std::optional<CatalogueIds> ParseCatalogueIds(const std::vector<std::string>& ids) {
+    if (ids.size() < 2) return std::nullopt;
+    CatalogueIds out;
+    const auto category = ParseCategoryName(ids[0]);
+    if (!category) {
+        engine::Debug::LogError("Invalid SubCat Id");
+        return std::nullopt;
+    }
+    out.category = *category;
+    const auto subCat = ParseCatalogueId(ids[1]);
+    if (!subCat) {
+        engine::Debug::LogError("Invalid SubCat Id!");
+        return std::nullopt;
+    }
+    out.subCatId = *subCat;
+    if (ids.size() >= 3) {
+        const auto itemId = ParseCatalogueId(ids[2]);
+        if (!itemId) {
+            engine::Debug::LogError("Invalid Item Id");
+            return std::nullopt;
+        }
+        out.itemId = *itemId;
+    }
+    return out;
 }
 
 namespace {
