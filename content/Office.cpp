@@ -19,6 +19,8 @@ constexpr float kWallHeight = 3.0f;
 // south wall is 2 wide, centred on x = 11.5.
 constexpr float kWestX = 8.0f, kSouthZ = 9.0f, kEastX = 15.0f, kNorthZ = 15.0f;
 constexpr float kDoorX = 11.5f, kDoorWidth = 2.0f;
+// The dock holds every drop (1.5 around its centre) with room to spare.
+constexpr float kDockSize = 3.6f, kDockHeight = 0.6f, kDockZ = kSouthZ - 3.5f;
 
 }  // namespace
 
@@ -42,13 +44,17 @@ game::BoxManager* BuildOffice() {
     computer->AddComponent<engine::Outline>()->SetEnabled(false);
     computer->AddComponent<game::Computer>();
 
-    // Boxes land outside the office door, clear of the doorway.
+    // Boxes land on a loading dock outside the office door: waist high, so that a box is
+    // picked from beside the dock, never from under the player's feet.
+    BuildSolid({.name = "DeliveryDock", .position = Vector3(kDoorX, kDockHeight * 0.5f, kDockZ),
+                .size = Vector3(kDockSize, kDockHeight, kDockSize), .layer = Layer::Wall, .tag = "Dock",
+                .color = engine::Color(0.5f, 0.45f, 0.35f)});
     engine::GameObject* go = engine::GameObject::Create("BoxManager");
     auto* source = go->AddComponent<engine::AudioSource>();
     source->SetPlayOnAwake(false);
     auto* boxes = go->AddComponent<game::BoxManager>();
     engine::GameObject* point = engine::GameObject::Create(kBoxDeliveryPointName, &go->transform());
-    point->transform().SetPosition(Vector3(kDoorX, 1.0f, kSouthZ - 3.0f));
+    point->transform().SetPosition(Vector3(kDoorX, kDockHeight + 0.6f, kDockZ));
     boxes->spawnPoint.Reset(&point->transform());
     boxes->boxDeliverSound = engine::AudioClip::Create("BoxDelivered", 0.8f);
     return boxes;

@@ -1,6 +1,6 @@
 #pragma once
 // The office in the north-east corner of the game world: walls with a doorway, a desk
-// with the computer that opens the laptop, and outside its door the point where
+// with the computer that opens the laptop, and outside its door the loading dock where
 // bought boxes are delivered (the box manager).
 namespace game {
 class BoxManager;

@@ -74,7 +74,7 @@ engine::GameObject* BuildBox(const std::string& name, const engine::PrefabArgs& 
     box->pickedAngle = Vector3(0.0f, 0.0f, 0.0f);
     box->camChildScale = 0.6f;
     box->normalScale = 1.0f;
-    box->throwForceMul = 3.0f;
+    box->throwForceMul = 1.0f;  // a gentle toss: the box lands within reach
     box->defaultLayer = static_cast<int>(Layer::Interactable);  // aimed at again once thrown
     box->placableTags = {"Floor"};
     box->ignoredTags = {"DoorTrigger", "Player"};
