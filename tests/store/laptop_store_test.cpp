@@ -269,10 +269,15 @@ TEST_F(LaptopStoreTest, ClosingTheLaptopAsksForTheBanner) {
     EXPECT_EQ(ads->bannerRequests, 1);
 }
 
-TEST_F(LaptopStoreTest, TheComputerWaitsForTheTutorial) {
+TEST_F(LaptopStoreTest, TheComputerAndTheCashCounterWaitForTheTutorial) {
     ui().OnPressPC();
     EXPECT_FALSE(Shown(ui().pcClickPanel));
     EXPECT_EQ(ui().instructionsText->text(), "Follow Tutorial Instrucions!");
+    ui().EnableNoCashPanel();
+    ui().OnCloseNoCashPanel();  // leads to the cash tab, which is refused too
+    EXPECT_FALSE(Shown(ui().notEnoughCashPanel));
+    EXPECT_FALSE(Shown(ui().pcClickPanel));
+    EXPECT_EQ(ads->bannerRemovals, 0);
 }
 
 TEST_F(LaptopStoreTest, TabsShowOnePageAndEmptyPagesSaySoOnce) {
