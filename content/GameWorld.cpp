@@ -3,6 +3,7 @@
 #include "content/Hud.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
+#include "content/Office.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
 #include "content/Player.h"
@@ -15,6 +16,8 @@
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
 #include "core/TotalSpendingCalculator.h"
+#include "store/BoxManager.h"
+#include "hud/UIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -89,12 +92,14 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemHandOvers();
+    game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
     BuildWarehouse();
     BuildWarehouseTrash();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
+    hud->boxmanager = boxes;
     ConnectPlayerControls(player, *hud);
     BuildInspectionStations(*hud, player);
     BuildTutorial(hud);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "content/HudPlayControls.h"
+#include "content/Laptop.h"
 #include "core/LocalizeText.h"
+#include "core/ServiceSeams.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
 #include "hud/UIController.h"
+#include "store/BoxManager.h"
 
 namespace content {
 namespace {
@@ -111,6 +114,10 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->instructionsText = Localized("InstructionsText", &toastBox->transform(), "", Vector2(780, 50));
 
     Counter("Cash", root, Vector2(-760, 480), "$0", ui->CashText, ui->CashTextAnimation, fade);
+    // The cash counter opens the laptop's cash tab.
+    engine::GameObject& cashBox = ui->CashText.Get()->transform().parent()->gameObject();
+    cashBox.GetComponent<engine::Image>()->SetRaycastTarget(true);
+    cashBox.AddComponent<engine::Button>()->onClick.Add([ui] { ui->OnPressCashContainer(); });
     Counter("Blitz", root, Vector2(-480, 480), "0", ui->BlitzText, ui->BlitzTextAnimation, fade);
 
     engine::GameObject* xpBox = Box("XPContainer", root, Vector2(360, 60), Vector2(0, 480));
@@ -219,13 +226,16 @@ game::UIController* BuildHud(engine::Scene& scene) {
         [ui] { ui->OnPressDeactivateAllToolsButton(); });
     ui->toolOpenPanel = tools;
 
-    ui->pcClickPanel = Panel("PcClickPanel", root);
-    // The store's cart and its total; the HUD writes the total on its first frame.
-    engine::GameObject* cart = Box("StoreCartPanel", &ui->pcClickPanel.Get()->transform(), Vector2(500, 700),
-                                   Vector2(600, 0));
-    ui->totalBillPriceText = UiFactory::CreateText("TotalBillPriceText", &cart->transform(), "", Vector2(300, 50));
-    ui->storeCartPanel = cart;
-    ui->boxClickPanel = Panel("BoxClickPanel", root);
+    // Shown while a box is held: its button opens the box.
+    engine::GameObject* boxPanel = &UiFactory::CreateRect("BoxClickPanel", root, Vector2(220, 80))->gameObject();
+    Place(&boxPanel->transform(), Vector2(560, -300));
+    Btn("OpenBoxButton", &boxPanel->transform(), "OPEN BOX", Vector2(0, 0), [] {
+        if (game::BoxManager* boxes = game::BoxManager::instance)
+            boxes->OnPressOpenBoxPickedPanel();
+        else
+            game::LogSkipped("BoxManager", "OnPressOpenBoxPickedPanel");
+    }, Vector2(200, 70));
+    ui->boxClickPanel = boxPanel;
     ui->counterCheckOutContainer = Box("CounterCheckOutContainer", root, Vector2(400, 200), Vector2(0, -200));
     engine::GameObject* request = Panel("CustomerRequestPanel", root);
     Btn("AssignRoom", &request->transform(), "ASSIGN", Vector2(-200, -200), [ui] { ui->OnAssignRoomToCustomer(); });
@@ -235,6 +245,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     engine::GameObject* noCash = Panel("NotEnoughCashPanel", root);
     Localized("NoCashText", &noCash->transform(), "Not Enough Cash!");
+    Btn("NoCashClose", &noCash->transform(), "OK", Vector2(0, -120), [ui] { ui->OnCloseNoCashPanel(); });
     ui->notEnoughCashPanel = noCash;
     ui->hiringRvPanel = Panel("HiringRvPanel", root);
     ui->rackPanel = Panel("RackPanel", root);
@@ -272,6 +283,8 @@ game::UIController* BuildHud(engine::Scene& scene) {
     nameField->gameObject().AddComponent<game::UppercaseInputForBankNameCustomization>();
     nameField->onEndEdit.Add([ui](const std::string&) { ui->OnUpdateBankName(); });
     ui->warehouseNameField = nameField;
+
+    BuildLaptop(*ui, *root);
 
     // The pause panel on top of everything it pauses.
     engine::GameObject* pause = Panel("PausePanel", root);

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "interaction/DoorOpen.h"
 #include "interaction/PlacableItem.h"
+#include "store/Box.h"
 #include "store/ItemData.h"
 
 namespace content {
@@ -28,17 +29,57 @@ constexpr float kDoorHeight = 2.4f;
 constexpr float kRoomHalf = 15.0f;
 constexpr float kWallHeight = 3.0f;
 
-// Authored furniture and decorations: sub-category, item count, size of the stand-in block.
+// Stand-in blocks for every item of the catalogue, by category and sub-category: the
+// item count and the block's size and colour. Belts, machines and racks come out of
+// their boxes as placeable blocks until their own templates exist.
 struct BoughtKind {
+    game::CategoryName category;
     int subCat;
     int count;
     Vector3 size;
     engine::Color color;
 };
 constexpr BoughtKind kBoughtKinds[] = {
-    {3, 5, {0.8f, 0.9f, 0.8f}, engine::Color(0.55f, 0.35f, 0.2f)},
-    {4, 6, {0.5f, 0.7f, 0.5f}, engine::Color(0.3f, 0.6f, 0.35f)},
+    {game::CategoryName::Products, 0, 3, {2.0f, 0.5f, 0.8f}, engine::Color(0.3f, 0.3f, 0.35f)},
+    {game::CategoryName::Products, 1, 8, {0.35f, 0.45f, 0.35f}, engine::Color(0.7f, 0.7f, 0.75f)},
+    {game::CategoryName::Products, 2, 2, {0.8f, 1.8f, 0.6f}, engine::Color(0.2f, 0.45f, 0.7f)},
+    {game::CategoryName::Products, 3, 5, {0.8f, 0.9f, 0.8f}, engine::Color(0.55f, 0.35f, 0.2f)},
+    {game::CategoryName::Products, 4, 6, {0.5f, 0.7f, 0.5f}, engine::Color(0.3f, 0.6f, 0.35f)},
+    {game::CategoryName::Racks, 0, 2, {1.2f, 1.8f, 0.5f}, engine::Color(0.6f, 0.45f, 0.25f)},
+    {game::CategoryName::Racks, 1, 2, {1.5f, 2.0f, 0.6f}, engine::Color(0.55f, 0.58f, 0.6f)},
+    {game::CategoryName::Racks, 2, 2, {2.0f, 2.4f, 0.8f}, engine::Color(0.4f, 0.42f, 0.45f)},
 };
+
+constexpr Vector3 kBoxSize{0.6f, 0.5f, 0.6f};
+
+// A delivered cardboard box: picked into the hands, thrown, opened from the HUD.
+engine::GameObject* BuildBox(const std::string& name, const engine::PrefabArgs& a) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->SetLayer(static_cast<int>(Layer::Interactable));
+    go->SetTag("PickItem");
+    go->transform().SetPosition(a.position);
+    go->transform().SetRotation(a.rotation);
+    if (a.parent) go->transform().SetParent(a.parent, true);
+    go->AddComponent<engine::BoxCollider>()->SetSize(kBoxSize);
+    go->GetComponent<engine::BoxCollider>()->navigationStatic = false;
+    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        engine::Material::Create("Cardboard", engine::Color(0.72f, 0.55f, 0.35f)));
+    go->AddComponent<engine::Rigidbody>();
+    go->AddComponent<engine::Outline>()->SetEnabled(false);
+    auto* box = go->AddComponent<game::Box>();
+    engine::GameObject* label = engine::GameObject::Create("BoxPicture", &go->transform());
+    label->transform().SetLocalPosition(Vector3(0.0f, kBoxSize.y * 0.5f + 0.01f, 0.0f));
+    box->boxItemImages.emplace_back(label->AddComponent<engine::SpriteRenderer>());
+    box->pickedPosition = Vector3(0.0f, -0.1f, 0.3f);
+    box->pickedAngle = Vector3(0.0f, 0.0f, 0.0f);
+    box->camChildScale = 0.6f;
+    box->normalScale = 1.0f;
+    box->throwForceMul = 1.0f;  // a gentle toss: the box lands within reach
+    box->defaultLayer = static_cast<int>(Layer::Interactable);  // aimed at again once thrown
+    box->placableTags = {"Floor"};
+    box->ignoredTags = {"DoorTrigger", "Player"};
+    return go;
+}
 
 }  // namespace
 
@@ -178,23 +219,26 @@ void BuildTestItems() {
 void RegisterBoughtItemTemplates() {
     for (const BoughtKind& kind : kBoughtKinds) {
         for (int id = 0; id < kind.count; ++id) {
-            const std::string name = "Item_Products_" + std::to_string(kind.subCat) + "_" + std::to_string(id);
+            const std::string key = game::CatalogueItemKey(kind.category, kind.subCat, id);
+            const std::string name = "Item_" + key;
             engine::PrefabRegistry::Register({name, [name, kind, id](engine::Scene&, const engine::PrefabArgs& a) {
                                                   const game::GameManager* gm = game::GameManager::instance;
                                                   const game::ItemData* entry =
-                                                      gm ? gm->GetItem(game::CategoryName::Products, kind.subCat, id)
-                                                         : nullptr;
+                                                      gm ? gm->GetItem(kind.category, kind.subCat, id) : nullptr;
                                                   game::PlacableItem* item = BuildPlacable(
                                                       {.name = name, .position = a.position, .size = kind.size,
                                                        .color = kind.color, .placeFreely = true});
                                                   item->transform().SetRotation(a.rotation);
                                                   if (a.parent) item->transform().SetParent(a.parent, true);
-                                                  item->mainCat = game::CategoryName::Products;
+                                                  item->mainCat = kind.category;
                                                   item->SubCatId = kind.subCat;
                                                   item->itemId = id;
                                                   if (entry) item->itemName = entry->itemName;
                                                   return &item->gameObject();
                                               }});
+            const std::string boxName = "Box_" + key;
+            engine::PrefabRegistry::Register(
+                {boxName, [boxName](engine::Scene&, const engine::PrefabArgs& a) { return BuildBox(boxName, a); }});
         }
     }
 }

@@ -36,7 +36,8 @@ void BuildDoors();
 // The test items lying in the room.
 void BuildTestItems();
 
-// "Item_Products_<sub>_<id>" for every decoration and piece of furniture of the catalogue.
+// "Item_<key>" (a placeable stand-in block) and "Box_<key>" (its delivered box) for
+// every item of the catalogue.
 void RegisterBoughtItemTemplates();
 
 }  // namespace content

@@ -46,6 +46,15 @@ void BuildTutorialToolButton(game::UIController* hud, engine::Transform* root) {
     b->gameObject().SetActive(false);
 }
 
+// The tutorial's laptop button: the ordering lesson opens the laptop through it,
+// before the office computer answers.
+void BuildTutorialPcButton(game::UIController* hud, engine::Transform* root) {
+    engine::Button* b = UiFactory::CreateButton("PcButtonTutorial", root, "LAPTOP", Vector2(160, 60));
+    engine::RectTransform::From(&b->transform())->SetAnchoredPosition(Vector2(760, 0));
+    b->onClick.Add([hud] { hud->OnPressPcTutorial(); });
+    b->gameObject().SetActive(false);
+}
+
 void BuildPointer(game::GameTutorialManager* t) {
     engine::GameObject* pointer = engine::GameObject::Create("TargetPointer");
     engine::GameObject* arrow = engine::GameObject::Create("TargetArrow", &pointer->transform());
@@ -65,6 +74,7 @@ game::GameTutorialManager* BuildTutorial(game::UIController* hud) {
     engine::ConstructionScope construction;
     engine::Transform* root = &hud->transform();
     BuildTutorialToolButton(hud, root);
+    BuildTutorialPcButton(hud, root);
 
     auto* t = engine::GameObject::Create("GameTutorialManager")->AddComponent<game::GameTutorialManager>();
 

@@ -100,6 +100,16 @@ public:
     virtual void OnSpawnSavedItem() = 0;
 };
 
+struct ItemData;
+
+// A delivered box, told which catalogue item it holds (a new delivery, or an in-box
+// record brought back at game start).
+class IBoxedItem {
+public:
+    virtual ~IBoxedItem() = default;
+    virtual void RefrenceBoxItemData(const ItemData& _ItemData) = 0;
+};
+
 // The component that keeps a bought item's record on its object.
 class ISavedItemHolder {
 public:

@@ -1,7 +1,6 @@
 #include "core/ItemsSavingManager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -18,17 +17,6 @@
 #include "warehouse/WarehouseManager.h"
 
 namespace game {
-namespace {
-
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 void ItemsSavingManager::Awake() { instance = this; }
 
@@ -101,8 +89,10 @@ void ItemsSavingManager::SpawnRecord(const ItemSavingPropsPtr& record) {
     body->SetIsKinematic(false);
 
     if (record->isInBox) {
-        if (!boxSkipLogged_) LogSkipped("Box", "RefrenceBoxItemData", "boxes come back without their entry");
-        boxSkipLogged_ = true;
+        if (auto* box = go->GetComponent<IBoxedItem>())
+            box->RefrenceBoxItemData(*entry);
+        else
+            engine::Debug::LogWarning("ItemsSavingManager: template \"" + templateName + "\" is not a box");
     } else {
         spawnedItems.push_back({engine::Ref<engine::GameObject>(go), record});
     }
@@ -139,35 +129,22 @@ bool ItemsSavingManager::SaveGameData() {
 
 engine::Transform* ItemsSavingManager::GetItemById(const std::vector<std::string>& _ids) {
     if (_ids.size() < 3) return nullptr;
-    const auto category = ParseCategoryName(_ids[0]);
-    if (!category) {
-        engine::Debug::LogError("Invalid SubCat Id");
-        return nullptr;
-    }
-    const auto subCat = ParseInt(_ids[1]);
-    if (!subCat) {
-        engine::Debug::LogError("Invalid SubCat Id!");
-        return nullptr;
-    }
-    const auto itemId = ParseInt(_ids[2]);
-    if (!itemId) {
-        engine::Debug::LogError("Invalid Item Id");
-        return nullptr;
-    }
+    const auto ids = ParseCatalogueIds(_ids);
+    if (!ids) return nullptr;
     for (const SpawnedItem& item : spawnedItems) {
         engine::GameObject* go = item.object.Get();
         if (!go || go->isDestroying()) continue;
         const ItemSavingProps& r = *item.record;
-        if (r.mainCatId == static_cast<int>(*category) && r.subCatId == *subCat && r.itemId == *itemId) {
+        if (r.mainCatId == static_cast<int>(ids->category) && r.subCatId == ids->subCatId && r.itemId == ids->itemId) {
             LogSkipped("OutlineHighlight", "enabled", "no outline on bought items yet");
             return &go->transform();
         }
     }
     if (WarehouseManager* warehouse = WarehouseManager::instance) {
-        if (engine::GameObject* machine = warehouse->GetBankMachine(*category, *subCat, *itemId))
+        if (engine::GameObject* machine = warehouse->GetBankMachine(ids->category, ids->subCatId, ids->itemId))
             return &machine->transform();
     } else {
-        LogSkipped("WarehouseManager", "GetBankMachine", CatalogueItemKey(*category, *subCat, *itemId));
+        LogSkipped("WarehouseManager", "GetBankMachine", CatalogueItemKey(ids->category, ids->subCatId, ids->itemId));
     }
     return nullptr;
 }

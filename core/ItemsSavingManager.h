@@ -55,7 +55,6 @@ private:
     engine::Quaternion DeliveryRotation() const;
     void SpawnRecord(const ItemSavingPropsPtr& record);
 
-    bool boxSkipLogged_ = false;
     bool holderSkipLogged_ = false;
 };
 

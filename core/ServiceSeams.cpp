@@ -34,4 +34,18 @@ void ShowInterstitial() {
         LogSkipped("AdsMediationManager", "ShowInterstitial");
 }
 
+void RemoveBannerAd() {
+    if (IAdsMediation* ads = AdsSlot::Get())
+        ads->RemoveBannerAd();
+    else
+        LogSkipped("AdsMediationManager", "RemoveBannerAd");
+}
+
+void DisplayBanner() {
+    if (IAdsMediation* ads = AdsSlot::Get())
+        ads->DisplayBanner();
+    else
+        LogSkipped("AdsMediationManager", "DisplayBanner");
+}
+
 }  // namespace game

@@ -26,6 +26,10 @@ public:
     virtual bool CanShowInterstitial() const = 0;
     virtual void ShowInterstitial() = 0;
     virtual void ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure) = 0;
+    // The first network's top banner: taken away, and asked for again (the facade
+    // decides whether it may be).
+    virtual void RemoveBannerAd() = 0;
+    virtual void DisplayBanner() = 0;
 };
 
 // The analytics client: events carry their name only.
@@ -103,6 +107,8 @@ void ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _fail
 bool CanShowInterstitial();
 // Logged and dropped without a facade.
 void ShowInterstitial();
+void RemoveBannerAd();
+void DisplayBanner();
 
 // One debug line for a call into a part of the game that is not in the scene:
 // "<call> skipped: no <owner> (<detail>)".

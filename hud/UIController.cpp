@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "hud/GameCalls.h"
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
 #include "tutorial/GameTutorialManager.h"
@@ -26,42 +27,16 @@
 #include "interaction/PlayerInteraction.h"
 #include "interaction/ToolsManager.h"
 #include "warehouse/WarehouseManager.h"
+#include "store/StoreItemsValuse.h"
 
 namespace game {
 
 namespace {
 
 using namespace hud_tree;
+using namespace calls;
 
 PlayerData* Profile() { return PlayerDataManager::Profile(); }
-
-void Event(const std::string& name) {
-    if (GameManager::instance)
-        GameManager::instance->CallFireBase(name);
-    else
-        LogSkipped("GameManager", "CallFireBase", name);
-}
-
-// Tutorial gates and reports. Without a tutorial in the scene every gate reads as passed.
-bool IsAreaTutorialComplete(const std::string& area) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) return t->IsAreaTutorialComplete(area);
-    LogSkipped("GameTutorialManager", "IsAreaTutorialComplete", area);
-    return true;
-}
-bool IsGatePassed(const std::string& area, const std::string& task, const std::string& subTask) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) return t->IsAreaTutorialComplete(area, task, subTask);
-    LogSkipped("GameTutorialManager", "IsAreaTutorialComplete", area + "/" + task + "/" + subTask);
-    return true;
-}
-void TutorialAction(const std::string& action) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) return t->OnActionBtnPressed(action);
-    LogSkipped("GameTutorialManager", "OnActionBtnPressed", action);
-}
-void ReportSubTask(const std::string& task, const std::string& subTask, const std::string& area,
-                     const GameTutorialManager::Action& action = {}) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) return t->OnSubTaskComplete(task, subTask, area, action);
-    LogSkipped("GameTutorialManager", "OnSubTaskComplete", task + "/" + subTask + "/" + area);
-}
 
 }  // namespace
 
@@ -78,6 +53,7 @@ void UIController::Awake() {
         return;
     }
     instance = this;
+    TutorialStoreButtonsSlot::Plug(this);
     RegisterMethod(kInstructionHideMethod, [this] { TurnOffInstruction(); });
 }
 
@@ -90,6 +66,7 @@ UIController* UIController::InstanceFor(std::string_view call, std::string_view 
 void UIController::OnDestroy() {
     if (engine::Button* cancel = cancelButton.Get()) cancel->onClick.Remove(cancelHandle_);
     if (instance == this) instance = nullptr;
+    TutorialStoreButtonsSlot::Unplug(this);
 }
 
 void UIController::Start() {
@@ -101,7 +78,8 @@ void UIController::Start() {
     Show(ParentOf(adsTimerDisplay.Get()), false);
     DisableAllToolsInStart();
     Show(gameProgressContainer, false);
-    // The cart total lives with the store rows; the HUD shows it cleared.
+    // Every game scene starts with an empty cart.
+    StoreItemsValuse::totalBill = 0;
     SetText(totalBillPriceText.Get(), "$ 0");
     Show(fpsModePanel, true);
     for (auto* panel : {&counterModePanel, &notEnoughCashPanel, &hiringRvPanel, &existingUserUpdateRewardPanel,
@@ -119,8 +97,7 @@ void UIController::ApplyHealthColour() {
 
 engine::Routine UIController::InitializeUIController() {
     UpdateStoreCartPanelVisibility();
-    // The store pages are made of store rows, which this build does not have yet.
-    LogSkipped("StoreItemsValuse", "SetGameStorePanel", "no store pages in this build");
+    co_await SetGameStorePanel();
     LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
     LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
     co_await engine::NextFrame();
@@ -137,14 +114,6 @@ engine::Routine UIController::InitializeUIController() {
 
 // ---- game buttons ---------------------------------------------------------------
 
-namespace {
-void ClickSound(const engine::AudioClipPtr& clip) {
-    if (SoundController::instance)
-        SoundController::instance->OnPlayInteractionSound(clip);
-    else
-        LogSkipped("SoundController", "OnPlayInteractionSound");
-}
-}  // namespace
 
 void UIController::OnPressPause() {
     ClickSound(uiButtonSound);
@@ -409,14 +378,6 @@ void UIController::OnDeclineRoomToCustomer() {
     Show(customerRequestPanel, false);
 }
 void UIController::OnHoldCustomer() { Show(customerRequestPanel, false); }
-
-void UIController::UpdateStoreCartPanelVisibility() {
-    const int mode = GameManager::instance ? GameManager::instance->selectedDeliveryMode : 0;
-    Show(storeCartPanel, mode == 0);
-}
-
-// The lock marks belong to the store, management and upgrade pages; none is built yet.
-void UIController::OnUpdateLevel() { LogSkipped("StoreItemsValuse", "UpdateItemUI", "no store pages in this build"); }
 
 void UIController::OnInteractBtnPressed() {
     engine::Debug::Log("prees");

@@ -19,7 +19,11 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
+#include "engine/core/Prefab.h"
 #include "engine/media/AudioClip.h"
+#include "store/ItemCategories.h"
+#include "store/ItemData.h"
+#include "tutorial/TutorialTargets.h"
 
 namespace engine {
 class Animator;
@@ -32,11 +36,32 @@ class Text;
 
 namespace game {
 
+class BoxManager;
+
 // Icon of the hover caption; 0..3 index hoverInsImgs.
 enum class HoverInstructionType : int { Unknown = -1, General = 0, Warning = 1, Tools = 2, GameStore = 3 };
 
-// Store page ids as the HUD keeps them.
-enum class StoreCategoryId : int { Products = 0, Racks = 1 };
+// One laptop tab: its label, button, icon and page.
+struct PCTabObjects {
+    std::string tabName;  // localized label
+    engine::Ref<engine::GameObject> tabPanel;
+    engine::Ref<engine::Image> tabBtn;
+    engine::Ref<engine::Image> tabIconImage;
+    engine::Ref<engine::Text> tabNameText;
+    std::vector<std::string> tabIcons;  // [0] normal, [1] selected
+};
+
+// A store button and the page it opens.
+struct StorePanelReference {
+    engine::Ref<engine::GameObject> storeBtn;
+    engine::Ref<engine::GameObject> storePanel;
+};
+
+// One store category: its button and page, and its sub-categories' buttons and grid pages by id.
+struct CategoryPanel {
+    StorePanelReference panelRefs;
+    std::map<int, StorePanelReference> subPanelRefs;
+};
 
 // One cargo sub-tab.
 struct Tab {
@@ -46,7 +71,7 @@ struct Tab {
     engine::Ref<engine::Text> text;
 };
 
-class UIController : public engine::Behaviour {
+class UIController : public engine::Behaviour, public ITutorialStoreButtons {
 public:
     static constexpr const char* kInstructionHideMethod = "TurnOffInstruction";
     static constexpr float kInstructionSeconds = 3.0f;
@@ -90,12 +115,25 @@ public:
     engine::Ref<engine::GameObject> pausePanel, toolOpenPanel, pcClickPanel, boxClickPanel, paintCountContainer,
         gameProgressContainer, counterCheckOutContainer, customerRequestPanel, notEnoughCashPanel, fpsModePanel,
         counterModePanel, existingUserUpdateRewardPanel, hiringRvPanel;
+    // The laptop's tabs and the item store's templates and containers. The templates
+    // follow the store's layout conventions (see UIStore.cpp).
+    std::vector<PCTabObjects> pcTabs;
+    std::vector<std::string> tabBtnsSprites;  // [0] normal, [1] selected
+    std::vector<engine::Color> tabTextColors;  // [0] normal, [1] selected
+    engine::Ref<engine::GameObject> storeCatBtnsContent;
+    engine::Prefab storeCatBtnPrefab, storeSubCatsPrefab;
+    engine::Ref<engine::GameObject> storeSubCatsParent;
     engine::Ref<engine::GameObject> storeCartPanel;
+    engine::Prefab storeSubCatBtnPrefab, storeSubCatScrollPrefab, storeItemPrefab;
+    engine::Ref<engine::GameObject> parentItemUnitPriceBar;  // the cart list, a vertical layout
+    engine::Prefab itemPriceUnitBar;                          // the cart row template
     engine::Ref<engine::Text> totalBillPriceText;
-    std::function<void()> customerAssignmentAction, customerDeclineAction;
-    int currentCategory = static_cast<int>(StoreCategoryId::Racks);
+    std::map<CategoryName, CategoryPanel> categoryPanels;
+    CategoryName currentCategory = CategoryName::Racks;
     int currentSubCatId = -1;
-    int barheight = 45;
+    engine::Ref<BoxManager> boxmanager;
+    std::function<void()> customerAssignmentAction, customerDeclineAction;
+    int barheight = 45;  // height of a cart row (the itemPriceUnitBar template)
     engine::AudioClipPtr uiButtonSound;
     engine::Ref<engine::GameObject> vehicleRVPanel;
     engine::Ref<engine::GameObject> vehicleInteractionPanel;
@@ -184,9 +222,30 @@ public:
     void OnDeclineRoomToCustomer();
     void OnHoldCustomer();
 
-    // Store hooks the start-up and the level-up call.
+    // The laptop.
+    void OnPressPC();
+    void OnPressPcTutorial();
+    void OnPressCashContainer();
+    void OnCloseNoCashPanel();
+    void OnClosePCPanel();
+    void OpenGameStorePanel(int _tabPressed, int _mainCat, int _subCatId);
+    void OnPcTabPressed(int _tabId);
+
+    // The item store: built once per scene by the start-up.
+    engine::Routine SetGameStorePanel();
+    void StoreCategorySelected(CategoryName _categoryName);
+    void StoreSubCategorySelected(int _subCatId);
+    engine::Routine UpdateItemsScrollerPanel(engine::Ref<engine::GameObject> _scrollPanel);
+    void ItemSelectedFromStoreScroll(const ItemData&) {}
     void UpdateStoreCartPanelVisibility();
     void OnUpdateLevel();
+    engine::GameObject* FetchStoreDynamicBtns(const std::vector<std::string>& _ids) override;
+
+    // The cart and the two ways of buying.
+    void AdjustParentHeight(int _childToAdd);
+    void OnPressRemoveAllItems();
+    void OnPressBuyItems();
+    void OnPurchaseItem(const ItemData& _item);
 
     // Toast.
     void DisplayInstructions(const std::string& _instruction);
@@ -265,12 +324,18 @@ private:
     void StartFloating(Counter which, engine::Text* floating, bool& flag, const std::string& text);
     void ApplyHealthColour();
     void ShowRefillAmount();
+    // The lock marks of the current category's sub-category buttons, by the profile's level.
+    void UpdateSubCategoryLocks();
+    void RefreshCurrentGrid();
+    void BuildSubCategory(CategoryPanel& panel, CategoryName category, const ItemSubCategories& sub,
+                          float& position);
 
     bool homePressed_ = false;
     std::uint64_t cancelHandle_ = 0;
     // The ad countdown is called every frame: its line is rebuilt only when it changes.
     int adsTimerSeconds_ = 0;
     std::string adsTimerLine_;
+    std::vector<int> emptyTabsLogged_;
 };
 
 // Types in capitals: added to the per-character hook of the input on the same object.

@@ -13,6 +13,7 @@
 #include "engine/media/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/GameCalls.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
 #include "warehouse/WarehouseManager.h"
@@ -22,14 +23,7 @@ namespace game {
 namespace {
 
 using namespace hud_tree;
-
-void SetLocalized(engine::Text* text, const std::string& value) {
-    if (!text) return;
-    if (LocalizeText* loc = text->GetComponent<LocalizeText>())
-        loc->UpdateText(value);
-    else
-        text->SetText(value);
-}
+using calls::SetLocalized;
 
 const PlayerData* Profile() { return PlayerDataManager::Profile(); }
 

@@ -97,6 +97,8 @@ public:
     virtual void UpdateItemVisibility(bool _canBePlaced);
 
     void SetObjectToCam();
+    // Straight into the hands, without the glide: colliders off, body kinematic, the picked pose.
+    void SetToHandPose();
     void SetDefaultValues();
     void OnStartItemPlacement();
     void OnEndPlacement();

@@ -59,8 +59,8 @@ public:
     void ShowTestInterstitial();
     void ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure) override;
 
-    void RemoveBannerAd();
-    void DisplayBanner();
+    void RemoveBannerAd() override;
+    void DisplayBanner() override;
     void HideBannerAdd();
 
     void OnInterClosedForNonRewardedAd();

@@ -1,5 +1,9 @@
 #include "store/ItemData.h"
 
+#include <charconv>
+
+#include "engine/core/Debug.h"
+
 namespace game {
 
 std::string ToString(CategoryName value) {
@@ -14,6 +18,40 @@ std::optional<CategoryName> ParseCategoryName(std::string_view text) {
     for (CategoryName value : kCategoryNames)
         if (ToString(value) == text) return value;
     return std::nullopt;
+}
+
+std::optional<int> ParseCatalogueId(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<CatalogueIds> ParseCatalogueIds(const std::vector<std::string>& ids) {
+    if (ids.size() < 2) return std::nullopt;
+    CatalogueIds out;
+    const auto category = ParseCategoryName(ids[0]);
+    if (!category) {
+        engine::Debug::LogError("Invalid SubCat Id");
+        return std::nullopt;
+    }
+    out.category = *category;
+    const auto subCat = ParseCatalogueId(ids[1]);
+    if (!subCat) {
+        engine::Debug::LogError("Invalid SubCat Id!");
+        return std::nullopt;
+    }
+    out.subCatId = *subCat;
+    if (ids.size() >= 3) {
+        const auto itemId = ParseCatalogueId(ids[2]);
+        if (!itemId) {
+            engine::Debug::LogError("Invalid Item Id");
+            return std::nullopt;
+        }
+        out.itemId = *itemId;
+    }
+    return out;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -22,6 +23,19 @@ inline constexpr std::array<CategoryName, 2> kCategoryNames{CategoryName::Produc
 std::string ToString(CategoryName value);
 // The value whose name is `text` exactly, or nothing.
 std::optional<CategoryName> ParseCategoryName(std::string_view text);
+// A whole decimal id ("3", "-1") of a lookup by text, or nothing.
+std::optional<int> ParseCatalogueId(std::string_view text);
+
+// The parts of a look-up by text: category name, sub-category id and, when there is a
+// third text, item id (else -1). Nothing, with "Invalid SubCat Id", "Invalid SubCat Id!"
+// or "Invalid Item Id" in the error log, when a part does not read; the caller checks
+// that there are at least two texts.
+struct CatalogueIds {
+    CategoryName category = CategoryName::Products;
+    int subCatId = 0;
+    int itemId = -1;
+};
+std::optional<CatalogueIds> ParseCatalogueIds(const std::vector<std::string>& ids);
 
 enum class ItemQuality : int { Basic = 0, Average = 1, Premium = 2 };
 

@@ -16,8 +16,7 @@ std::string Joined(const std::vector<std::string>& ids) {
 
 engine::GameObject* FetchStoreDynamicBtns(const std::vector<std::string>& _ids) {
     if (ITutorialStoreButtons* store = TutorialStoreButtonsSlot::Get()) return store->FetchStoreDynamicBtns(_ids);
-    // The HUD is there; what is missing is the store pages that hold these buttons.
-    LogSkipped("StoreItemsValuse", "FetchStoreDynamicBtns", "no store pages: " + Joined(_ids));
+    LogSkipped("UIController", "FetchStoreDynamicBtns", Joined(_ids));
     return nullptr;
 }
 

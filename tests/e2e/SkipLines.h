@@ -14,7 +14,6 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
-    "Box",
     "CanteenCounterUI",
     "ConveyorBelt",
     "CounterManager",
@@ -25,7 +24,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
-    "StoreItemsValuse",
     "UpgradesUIManager",
     "VanParcelTrigger",
 };

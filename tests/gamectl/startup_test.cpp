@@ -31,11 +31,15 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
                                    "loading: Loading WareHouse Data", "loading: Loading Collection Area Data",
                                    "loading: Setting Up Game", "loading: Finalizing Data", "loading screen off"}));
     const double gameData = TimeOf(loading, "loading: Loading Game Data");
-    // One frame and 0.5 s; the monetization step's 3 s; then 0.5 s, the tutorial's start-up
+    // One frame and 0.5 s; the store build's frames (one after each category and each
+    // sub-category) and the monetization step's 3 s; then 0.5 s, the tutorial's start-up
     // (two frames for a new player) and 0.1 s.
+    int storeFrames = 0;
+    for (const auto& [category, entries] : gm().itemCategories)
+        storeFrames += 1 + static_cast<int>(entries.subCategories.size());
     EXPECT_NEAR(TimeOf(loading, "loading: Loading Purchased Items Data") - gameData, 0.5 + kFrame, 1.5 * kFrame);
     EXPECT_NEAR(TimeOf(loading, "loading: Finalizing Data") - TimeOf(loading, "loading: Setting Up Game"),
-                3.0 + kFrame, 1.5 * kFrame);
+                3.0 + kFrame + storeFrames * kFrame, 1.5 * kFrame);
     EXPECT_NEAR(TimeOf(loading, "loading screen off") - TimeOf(loading, "loading: Finalizing Data"), 0.6 + 2 * kFrame,
                 1.5 * kFrame);
 

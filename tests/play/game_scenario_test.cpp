@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/GameController.h"
+#include "core/ItemsSavingManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiProbe.h"
@@ -86,6 +87,24 @@ TEST_F(GameScenarioTest, PickAndThrowCarriesTheParcelThroughTheDoor) {
     EXPECT_EQ(game::GameController::instance->currentPicketItem.Get(), nullptr) << "thrown";
     EXPECT_EQ(item->transform().parent(), nullptr);
     EXPECT_LT(item->transform().position().z, -8.0f) << "beyond the partition: " << printout;
+}
+
+TEST_F(GameScenarioTest, OrderAndUnboxBuysAtTheComputerAndPlacesTheMachine) {
+    const auto scenario = Shipped("order-and-unbox");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run);
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_1(Clone)"), nullptr) << "opened";
+    engine::GameObject* machine = engine::UiProbe::FindByName("Item_Products_2_1(Clone)");
+    ASSERT_NE(machine, nullptr) << printout;
+    const auto* item = machine->GetComponent<game::PlacableItem>();
+    ASSERT_TRUE(item->itemsSavingProps);
+    EXPECT_TRUE(item->itemsSavingProps->isPlacedRight) << printout;
+    EXPECT_FALSE(item->itemsSavingProps->isInBox);
+    ASSERT_EQ(game::ItemsSavingManager::instance->saveData.savedItems.size(), 1u);
+    EXPECT_EQ(game::ItemsSavingManager::instance->saveData.savedItems[0], item->itemsSavingProps);
 }
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {

@@ -37,6 +37,8 @@ public:
     int lastMediation = -1;
     int interstitials = 0;
     int rewardedRequests = 0;
+    int bannerRemovals = 0;
+    int bannerRequests = 0;
     game::RewardedVieoResponse heldSuccess;
     game::RewardedVieoResponse heldFailure;
 
@@ -48,6 +50,8 @@ public:
     bool CanShowInterstitial() const override { return canShow; }
     void ShowInterstitial() override { ++interstitials; }
     void ShowRewardedVideo(game::RewardedVieoResponse _success, game::RewardedVieoResponse _failure) override;
+    void RemoveBannerAd() override { ++bannerRemovals; }
+    void DisplayBanner() override { ++bannerRequests; }
 };
 
 // Analytics stand-in. Like the real client it drops events until it has started

@@ -1,0 +1,255 @@
+#include "store/Box.h"
+
+#include "core/GameController.h"
+#include "core/ItemsSavingManager.h"
+#include "core/ServiceSeams.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/media/Outline.h"
+#include "engine/media/Renderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "hud/GameCalls.h"
+#include "hud/HudTree.h"
+#include "hud/UIController.h"
+#include "interaction/PlayerInteraction.h"
+#include "store/BoxManager.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vector3;
+
+// Area types of the area volumes (TriggerArea) the decisions below look at.
+constexpr int kTrolleyArea = 1;
+constexpr int kStorageRoomArea = 2;
+
+void Toast(const char* text) {
+    if (UIController* ui = UIController::InstanceFor("DisplayInstructions", text)) ui->DisplayInstructions(text);
+}
+
+void ShowBoxPanel(bool on) {
+    if (UIController* ui = UIController::instance) hud_tree::Show(ui->boxClickPanel, on);
+}
+
+void ClearHeldItem() {
+    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset();
+}
+
+void SetChildBoxColliders(engine::Transform& self, bool on) {
+    for (engine::Transform* child : self.children())
+        if (auto* box = child ? child->gameObject().GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(on);
+}
+
+}  // namespace
+
+void Box::SetOutline(bool on) {
+    if (engine::Outline* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(on);
+}
+
+int Box::LastAreaType() const {
+    if (areaTriggers.empty() || !areaTriggers.back().Get()) return -1;
+    // The area volumes come with the warehouse.
+    LogSkipped("TriggerArea", "triggerAreaType", areaTriggers.back()->gameObject().name());
+    return -1;
+}
+
+void Box::RefrenceBoxItemData(const ItemData& _ItemData) {
+    itemData = _ItemData;
+    for (const auto& image : boxItemImages)
+        if (engine::SpriteRenderer* s = image.Get()) s->SetSprite(itemData.itemSprite);
+    if (canPlaceDynamically) {
+        SetDefaultValues();
+        SetChildBoxColliders(transform(), true);
+    }
+    if (BoxManager* boxes = BoxManager::instance)
+        boxes->OnAddBox(this);
+    else
+        LogSkipped("BoxManager", "OnAddBox", CatalogueItemKey(itemData));
+}
+
+void Box::OnHoverItems() {
+    if (UIController* ui = UIController::InstanceFor("DisplayHoverObjectName", kHoverText)) {
+        ui->DisplayHoverObjectName(kHoverText, true, HoverInstructionType::General);
+        ui->OnChangeInteraction(0, true);
+    }
+    SetOutline(true);
+}
+
+void Box::TurnOffOutline() { SetOutline(false); }
+
+void Box::OnInteract() {
+    GameController* gc = GameController::instance;
+    if (gc && (gc->currentPickedTool.Get() || gc->currentPicketItem.Get() || gc->isMountedOnTrolley)) {
+        Toast(kHandsFullText);
+        return;
+    }
+    if (canPlaceDynamically)
+        OnStartItemPlacement();
+    else
+        SetObjectToCam();
+    isAtTrolley = false;
+    isPlayerInteractingBox = true;
+    if (itemsSavingProps && itemsSavingProps->itemUniqueId >= 0) AddItemToSavingList();
+    calls::TutorialAction("Box_Interact");
+    const std::string key = CatalogueItemKey(itemData);
+    if (!calls::IsGatePassed("Bank_Item", "B1BoxPick_" + key, "B1Box_" + key))
+        calls::ReportSubTask("B1BoxPick_" + key, "B1Box_" + key, "Bank_Item");
+    ShowBoxPanel(true);
+    if (gc) gc->currentPicketItem.Reset(&gameObject());
+    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, HoverInstructionType::Unknown);
+}
+
+void Box::Update() {
+    if (canPlaceDynamically && isObjectInteracting) PlaceDynamically();
+    HandleObjectPlacement();
+    if (isAtTrolley && itemsSavingProps) itemsSavingProps->itemPosition = transform().position();
+}
+
+void Box::PlaceDynamically() {
+    PlayerInteraction* hand = PlayerInteraction::instance;
+    if (!hand) return;
+    const std::vector<PlacementRayHitData> hits = hand->GetItemPlacementColliders();
+    const PlacementRayHitData* hit = nullptr;
+    for (const PlacementRayHitData& h : hits) {
+        const engine::Collider* c = h.hitCollider.Get();
+        if (!c) continue;
+        if (std::find(placableTags.begin(), placableTags.end(), c->gameObject().tag()) != placableTags.end()) {
+            hit = &h;
+            break;
+        }
+    }
+    if (UIController* ui = UIController::instance) ui->EnableDynamicPlacingBtns(hit != nullptr);
+    canPlaceObject = hit && invalidTriggeredColliders.empty();
+    if (!hit) {
+        invalidTriggeredColliders.clear();
+        placableTriggerColliders.clear();
+        SetToHandPose();
+        UpdateItemVisibility(true);
+        return;
+    }
+    engine::GameObject& self = gameObject();
+    self.transform().SetParent(nullptr, true);
+    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
+        c->SetEnabled(true);
+        c->SetIsTrigger(true);
+    }
+    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
+        body->SetIsKinematic(false);
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3());
+        body->SetAngularVelocity(Vector3());
+    }
+    for (engine::Transform* child : self.transform().children())
+        for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true))
+            c->SetEnabled(false);
+    self.transform().SetPosition(hit->hitPoint);
+    targetScale = Vector3(normalScale, normalScale, normalScale);
+    self.transform().SetLocalScale(targetScale);
+    UpdateItemVisibility(canPlaceObject);
+    UpdatePreviewObjectRotation();
+}
+
+void Box::OnPlaceItemDynamically() {
+    if (!isObjectInteracting || !canPlaceDynamically) return;
+    if (!canPlaceObject) {
+        Toast(kOccupiedText);
+        return;
+    }
+    ResetDynamicItemColliders(true, true);
+    gameObject().SetLayer(defaultLayer);
+    ClearHeldItem();
+    isPlayerInteractingBox = false;
+    if (itemsSavingProps) {
+        itemsSavingProps->itemPosition = transform().position();
+        itemsSavingProps->itemRotation = transform().rotation();
+    }
+    if (LastAreaType() == kTrolleyArea) transform().SetParent(&areaTriggers.back()->transform(), true);
+    ShowBoxPanel(false);
+    if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
+    OnEndPlacement();
+}
+
+void Box::ThrowPickedObjects() {
+    if (!canPlaceDynamically) {
+        ItemPickandPlace::ThrowPickedObjects();
+        return;
+    }
+    SetToHandPose();
+    StartThrowRoutine(true);
+    OnEndPlacement();
+    ShowBoxPanel(false);
+    isPlayerInteractingBox = false;
+    if (LastAreaType() == kStorageRoomArea && itemsSavingProps) {
+        itemsSavingProps->positionSaved = true;
+        itemsSavingProps->itemPosition = transform().position();
+        itemsSavingProps->itemRotation = transform().rotation();
+    }
+}
+
+void Box::SpawnFurnitureItems() {
+    ClearHeldItem();
+    ShowBoxPanel(false);
+    const engine::Prefab* prefab = engine::PrefabRegistry::Find(itemData.itemPrefab);
+    engine::GameObject* item = prefab ? engine::Instantiate(*prefab) : nullptr;
+    if (!item) {
+        engine::Debug::LogError("Box: no item template \"" + itemData.itemPrefab + "\" for " +
+                                CatalogueItemKey(itemData));
+    } else {
+        item->SetActive(true);
+        auto record = std::make_shared<ItemSavingProps>();
+        record->mainCatId = static_cast<std::int32_t>(itemData.mainCatID);
+        record->subCatId = itemData.subCatID;
+        record->itemId = itemData.itemID;
+        record->itemCount = itemData.itemquantity;
+        if (auto* placeable = item->GetComponent<ItemPickandPlace>()) {
+            placeable->itemId = itemData.itemID;
+            placeable->itemName = itemData.itemName;
+            placeable->UpdateItemSavingData(record);
+            placeable->AddItemToSavingList();
+        } else {
+            if (auto* holder = item->GetComponent<ISavedItemHolder>()) holder->UpdateItemSavingData(record);
+            if (ItemsSavingManager* items = ItemsSavingManager::instance) items->AddPurchasedItem(record, true);
+        }
+        if (auto* spawn = item->GetComponent<IRuntimeSpawn>()) spawn->OnNewSpawnItem();
+    }
+    const std::string key = CatalogueItemKey(itemData);
+    if (!calls::IsGatePassed("Bank_Item", "B1BoxPick_" + key, "B1Open_" + key)) {
+        if (!calls::IsGatePassed("Bank_Item", "B1Place_" + key, "B1_" + key))
+            calls::ReportSubTask("B1Place_" + key, "B1_" + key, "Bank_Item");
+        calls::SetSubTaskToComplete("Bank_Item", "B1BoxPick_" + key, true);
+    }
+    engine::Destroy(&gameObject());
+}
+
+void Box::OnPlaceInRack(int _rackId, int _shlefIndex, engine::Transform* _placerPoint) {
+    if (!_placerPoint) return;
+    storageRackShelfIndex = _shlefIndex;
+    transform().SetPositionAndRotation(_placerPoint->position(), _placerPoint->rotation());
+    transform().SetLocalScale(_placerPoint->lossyScale());
+    ResetDynamicItemColliders(true, true);
+    gameObject().SetLayer(defaultLayer);
+    ClearHeldItem();
+    isPlayerInteractingBox = false;
+    if (itemsSavingProps) {
+        itemsSavingProps->itemUniqueId = _rackId;
+        RemoveItemFromSavingList();
+    }
+    if (LastAreaType() == kTrolleyArea) transform().SetParent(&areaTriggers.back()->transform(), true);
+    ShowBoxPanel(false);
+    OnEndPlacement();
+}
+
+void Box::OnSpawnSavedItem(const engine::Vector3& _defaultPosition) {
+    if (!canPlaceDynamically) return;
+    if (itemsSavingProps && (itemsSavingProps->isPlacedRight || itemsSavingProps->positionSaved))
+        transform().SetPositionAndRotation(itemsSavingProps->itemPosition, itemsSavingProps->itemRotation);
+    else
+        transform().SetPosition(_defaultPosition);
+}
+
+}  // namespace game
