@@ -70,11 +70,12 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
-    BuildWarehouse();
+    game::ParcelManager* day = BuildWarehouse();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     ConnectPlayerControls(player, *hud);
+    BuildWarehouseHud(*hud, day);
     BuildTutorial(hud);
     BuildGamePlaySound();
 }
