@@ -275,7 +275,7 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
     gate->parcelStartPoint = &Empty(name + " Start", Vector3(x, 0.5f, z + 0.7f), &gateObj->transform())->transform();
     gate->pathPoints = {&Empty(name + " Exit", Vector3(x, 0.5f, kMaxZ + 1.5f), &gateObj->transform())->transform()};
 
-    // The door slides up out of the way; a button opens and closes it.
+    // The door swings into the recess; a button beside it opens and closes it.
     engine::GameObject* hinge = Empty(name + " Door", Vector3(x - 1.0f, 0.0f, z - 0.1f));
     engine::GameObject* leaf = BuildSolid({.name = name + " Door Leaf",
                                            .position = Vector3(1.0f, 1.2f, 0.0f),
@@ -289,7 +289,8 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
     door->isDoorHaveBtn = true;
     door->interactName = name + " Door";
     door->tapOpenOnly = true;
-    door->doorOpenAngle = 100.0f;
+    // Into the recess, along its west side: clear of the thrower in front of it.
+    door->doorOpenAngle = -90.0f;
     door->doorCloseAngle = 0.0f;
     door->smooth = 3.0f;
     door->doortypes = route ? route->door : game::Doortypes::OthersDoor;
@@ -313,8 +314,10 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
     auto* btn = button->AddComponent<game::DoorOpenBtn>();
     btn->doorType = invalidGate ? game::DoorOpenBtn::DoorType::InvalidParcelDoor : game::DoorOpenBtn::DoorType::ValidParcelDoor;
     btn->doorOpenScriptObj = hinge;
-    // Where a player stands to throw into the gate: square in front of its door.
+    // Where a player stands to throw into the gate, square in front of its door, and
+    // where to look: the recess at eye height.
     Empty(name + " Front", Vector3(x, 0.0f, z - 1.0f));
+    Empty(name + " Aim", Vector3(x, 1.5f, z + depth * 0.5f));
     return gate;
 }
 
