@@ -141,6 +141,54 @@ engine::Transform* WorldCanvas(const std::string& name, const Vector3& at, float
     return canvas->rectTransform();
 }
 
+struct DoorSpec {
+    std::string name;
+    Vector3 hinge;        // world position of the hinge
+    Vector3 leafCentre;   // the leaf's centre from the hinge
+    Vector3 leafSize;
+    engine::Color colour;
+    float openAngle;      // degrees about the hinge's up axis
+    bool withButton;      // worked by a button beside it rather than by tapping it
+};
+
+// A swinging door: a hinge object with the door's behaviour and its leaf, which the
+// navigation mesh ignores so that paths lead through it.
+game::DoorOpen* BuildDoor(const DoorSpec& d) {
+    engine::GameObject* hinge = Empty(d.name, d.hinge);
+    hinge->AddComponent<engine::Outline>()->SetEnabled(false);
+    engine::GameObject* leaf = BuildSolid({.name = d.name + " Leaf",
+                                           .position = d.leafCentre,
+                                           .size = d.leafSize,
+                                           .layer = Layer::Wall,
+                                           .tag = "Door",
+                                           .color = d.colour,
+                                           .parent = &hinge->transform()});
+    leaf->GetComponent<engine::BoxCollider>()->navigationStatic = false;
+    auto* door = hinge->AddComponent<game::DoorOpen>();
+    door->isDoorHaveBtn = d.withButton;
+    door->tapOpenOnly = d.withButton;
+    door->interactName = d.withButton ? d.name : "Door";
+    door->doorOpenAngle = d.openAngle;
+    door->doorCloseAngle = 0.0f;
+    door->smooth = 3.0f;
+    return door;
+}
+
+// The button that works a door.
+void BuildDoorButton(const std::string& name, const Vector3& at, const Vector3& size, game::DoorOpenBtn::DoorType type,
+                     game::DoorOpen& door) {
+    engine::GameObject* button = BuildSolid({.name = name,
+                                             .position = at,
+                                             .size = size,
+                                             .layer = Layer::Interactable,
+                                             .color = engine::Color(0.95f, 0.85f, 0.2f)});
+    button->GetComponent<engine::BoxCollider>()->navigationStatic = false;
+    button->AddComponent<engine::Outline>()->SetEnabled(false);
+    auto* btn = button->AddComponent<game::DoorOpenBtn>();
+    btn->doorType = type;
+    btn->doorOpenScriptObj = &door.gameObject();
+}
+
 void BuildShell() {
     const float cx = (kMinX + kMaxX) * 0.5f, cz = (kMinZ + kMaxZ) * 0.5f;
     const float w = kMaxX - kMinX, d = kMaxZ - kMinZ, y = kWallHeight * 0.5f;
@@ -185,26 +233,18 @@ void BuildEntrance(game::WarehouseManager& wm) {
     props.warehouseLockPriceText = WorldText("WarehouseLockPriceText", signCanvas, "", engine::Vector2(0, 0));
 
     // The door: hinge on the south jamb, the leaf swings into the warehouse.
-    engine::GameObject* hinge = Empty("Warehouse Door", Vector3(kMinX, 0.0f, kDoorwayZ - kDoorwayWidth * 0.5f));
-    hinge->AddComponent<engine::Outline>()->SetEnabled(false);
-    engine::GameObject* leaf = BuildSolid({.name = "Warehouse Door Leaf",
-                                           .position = Vector3(0.0f, 1.1f, kDoorwayWidth * 0.5f),
-                                           .size = Vector3(0.08f, 2.2f, kDoorwayWidth),
-                                           .layer = Layer::Wall,
-                                           .tag = "Door",
-                                           .color = kWood,
-                                           .parent = &hinge->transform()});
-    leaf->GetComponent<engine::BoxCollider>()->navigationStatic = false;
-    auto* door = hinge->AddComponent<game::DoorOpen>();
-    door->interactName = "Door";
-    door->doorOpenAngle = 90.0f;
-    door->doorCloseAngle = 0.0f;
-    door->smooth = 3.0f;
+    game::DoorOpen* door = BuildDoor({.name = "Warehouse Door",
+                                      .hinge = Vector3(kMinX, 0.0f, kDoorwayZ - kDoorwayWidth * 0.5f),
+                                      .leafCentre = Vector3(0.0f, 1.1f, kDoorwayWidth * 0.5f),
+                                      .leafSize = Vector3(0.08f, 2.2f, kDoorwayWidth),
+                                      .colour = kWood,
+                                      .openAngle = 90.0f,
+                                      .withButton = false});
     engine::GameObject* volume = Empty("Warehouse Door Trigger", Vector3(kMinX, 1.0f, kDoorwayZ));
     volume->SetLayer(static_cast<int>(Layer::IgnoreRaycast));
     volume->SetTag("DoorTrigger");
     TriggerBox(volume, Vector3(8.0f, 2.0f, kDoorwayWidth));
-    volume->AddComponent<game::TriggerDetecter>()->door.Reset(hinge);
+    volume->AddComponent<game::TriggerDetecter>()->door.Reset(&door->gameObject());
     volume->SetActive(false);
     wm.warehouseDoorTrigger = volume;
 
@@ -213,8 +253,10 @@ void BuildEntrance(game::WarehouseManager& wm) {
     props.warehouseDustContainer = Empty("Warehouse Dust", Vector3(27.0f, 0.0f, 0.0f));
 
     // Inside the annex: the player counts as at the warehouse.
+    // Tagged so that items placed inside know the area they are in.
     engine::GameObject* area = Empty("Warehouse Area", Vector3(27.0f, 1.5f, 0.0f));
     area->SetLayer(static_cast<int>(Layer::IgnoreRaycast));
+    area->SetTag("AreaTrigger");
     TriggerBox(area, Vector3(kMaxX - kMinX - 0.4f, 3.0f, kMaxZ - kMinZ - 0.4f));
     auto* trigger = area->AddComponent<game::TriggerArea>();
     trigger->triggerAreaType = game::AreaType::Warehouse;
@@ -275,45 +317,31 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
     gate->parcelStartPoint = &Empty(name + " Start", Vector3(x, 0.5f, z + 0.7f), &gateObj->transform())->transform();
     gate->pathPoints = {&Empty(name + " Exit", Vector3(x, 0.5f, kMaxZ + 1.5f), &gateObj->transform())->transform()};
 
-    // The door swings into the recess; a button beside it opens and closes it.
-    engine::GameObject* hinge = Empty(name + " Door", Vector3(x - 1.0f, 0.0f, z - 0.1f));
-    engine::GameObject* leaf = BuildSolid({.name = name + " Door Leaf",
-                                           .position = Vector3(1.0f, 1.2f, 0.0f),
-                                           .size = Vector3(2.0f, 2.4f, 0.08f),
-                                           .layer = Layer::Wall,
-                                           .tag = "Door",
-                                           .color = kSteel,
-                                           .parent = &hinge->transform()});
-    leaf->GetComponent<engine::BoxCollider>()->navigationStatic = false;
-    auto* door = hinge->AddComponent<game::DoorOpen>();
-    door->isDoorHaveBtn = true;
-    door->interactName = name + " Door";
-    door->tapOpenOnly = true;
-    // Into the recess, along its west side: clear of the thrower in front of it.
-    door->doorOpenAngle = -90.0f;
-    door->doorCloseAngle = 0.0f;
-    door->smooth = 3.0f;
+    // The door swings into the recess, along its west side, clear of the thrower in front
+    // of it; a button beside it opens and closes it.
+    game::DoorOpen* door = BuildDoor({.name = name + " Door",
+                                      .hinge = Vector3(x - 1.0f, 0.0f, z - 0.1f),
+                                      .leafCentre = Vector3(1.0f, 1.2f, 0.0f),
+                                      .leafSize = Vector3(2.0f, 2.4f, 0.08f),
+                                      .colour = kSteel,
+                                      .openAngle = -90.0f,
+                                      .withButton = true});
+    engine::Transform* hinge = &door->transform();
     door->doortypes = route ? route->door : game::Doortypes::OthersDoor;
     door->DoorLock = BuildSolid({.name = name + " Locked Light", .position = Vector3(2.3f, 2.0f, 0.0f),
                                  .size = Vector3(0.2f, 0.2f, 0.05f), .color = engine::Color(0.9f, 0.1f, 0.1f),
-                                 .parent = &hinge->transform()});
+                                 .parent = hinge});
     door->DoorUnlock = BuildSolid({.name = name + " Open Light", .position = Vector3(2.3f, 2.3f, 0.0f),
                                    .size = Vector3(0.2f, 0.2f, 0.05f), .color = engine::Color(0.1f, 0.9f, 0.1f),
-                                   .parent = &hinge->transform()});
+                                   .parent = hinge});
     for (const auto* light : {&door->DoorLock, &door->DoorUnlock})
         light->Get()->GetComponent<engine::BoxCollider>()->navigationStatic = false;
-    if (route) pm.DeliveryDoors.emplace_back(hinge);
+    if (route) pm.DeliveryDoors.emplace_back(&door->gameObject());
 
-    engine::GameObject* button = BuildSolid({.name = name + " Button",
-                                             .position = Vector3(x + 1.25f, 1.2f, z - 0.15f),
-                                             .size = Vector3(0.3f, 0.3f, 0.1f),
-                                             .layer = Layer::Interactable,
-                                             .color = engine::Color(0.95f, 0.85f, 0.2f)});
-    button->GetComponent<engine::BoxCollider>()->navigationStatic = false;
-    button->AddComponent<engine::Outline>()->SetEnabled(false);
-    auto* btn = button->AddComponent<game::DoorOpenBtn>();
-    btn->doorType = invalidGate ? game::DoorOpenBtn::DoorType::InvalidParcelDoor : game::DoorOpenBtn::DoorType::ValidParcelDoor;
-    btn->doorOpenScriptObj = hinge;
+    BuildDoorButton(name + " Button", Vector3(x + 1.25f, 1.2f, z - 0.15f), Vector3(0.3f, 0.3f, 0.1f),
+                    invalidGate ? game::DoorOpenBtn::DoorType::InvalidParcelDoor
+                                : game::DoorOpenBtn::DoorType::ValidParcelDoor,
+                    *door);
     // Where a player stands to throw into the gate, square in front of its door, and
     // where to look: the recess at eye height.
     Empty(name + " Front", Vector3(x, 0.0f, z - 1.0f));
@@ -342,32 +370,15 @@ void BuildStorageRoom() {
     BuildSolid({.name = "StoragePartitionSouth", .position = Vector3(kStorageX, y, south - southLen * 0.5f),
                 .size = Vector3(0.2f, kWallHeight, southLen), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
     // Hinged on the south jamb, it swings out into the hall, away from the button north of it.
-    engine::GameObject* hinge = Empty("Storage Door", Vector3(kStorageX, 0.0f, south));
-    engine::GameObject* leaf = BuildSolid({.name = "Storage Door Leaf",
-                                           .position = Vector3(0.0f, 1.1f, half),
-                                           .size = Vector3(0.08f, 2.2f, kStorageDoorWidth),
-                                           .layer = Layer::Wall,
-                                           .tag = "Door",
-                                           .color = kSteel,
-                                           .parent = &hinge->transform()});
-    leaf->GetComponent<engine::BoxCollider>()->navigationStatic = false;
-    auto* door = hinge->AddComponent<game::DoorOpen>();
-    door->isDoorHaveBtn = true;
-    door->interactName = "Storage Door";
-    door->tapOpenOnly = true;
-    door->doorOpenAngle = -90.0f;
-    door->doorCloseAngle = 0.0f;
-    door->smooth = 3.0f;
-    engine::GameObject* button = BuildSolid({.name = "StorageDoor",
-                                             .position = Vector3(kStorageX - 0.2f, 1.2f, north + 0.6f),
-                                             .size = Vector3(0.1f, 0.3f, 0.3f),
-                                             .layer = Layer::Interactable,
-                                             .color = engine::Color(0.95f, 0.85f, 0.2f)});
-    button->GetComponent<engine::BoxCollider>()->navigationStatic = false;
-    button->AddComponent<engine::Outline>()->SetEnabled(false);
-    auto* btn = button->AddComponent<game::DoorOpenBtn>();
-    btn->doorType = game::DoorOpenBtn::DoorType::StorageDoor;
-    btn->doorOpenScriptObj = hinge;
+    game::DoorOpen* door = BuildDoor({.name = "Storage Door",
+                                      .hinge = Vector3(kStorageX, 0.0f, south),
+                                      .leafCentre = Vector3(0.0f, 1.1f, half),
+                                      .leafSize = Vector3(0.08f, 2.2f, kStorageDoorWidth),
+                                      .colour = kSteel,
+                                      .openAngle = -90.0f,
+                                      .withButton = true});
+    BuildDoorButton("StorageDoor", Vector3(kStorageX - 0.2f, 1.2f, north + 0.6f), Vector3(0.1f, 0.3f, 0.3f),
+                    game::DoorOpenBtn::DoorType::StorageDoor, *door);
     Empty("Storage Door Front", Vector3(kStorageX - 1.3f, 0.0f, north + 0.6f));
 }
 

@@ -103,7 +103,6 @@ private:
     engine::Routine SpawnParcelsWithDelay();
     void StartBatchOrSleepText();
     bool AllAreasEmpty() const;
-    void ProgressLine(bool _enable, const std::string& _text);
     engine::Routine Fade(float toAlpha);
 
     bool startingNewDay_ = false;
