@@ -75,10 +75,15 @@ void ParcelManager::Update() {
     GameData& data = gc->gameData;
     data.currentTime += engine::Time::deltaTime();
     if (data.currentTime > static_cast<float>(gc->dayCycleMinutes) * 60.0f) {
-        if (AreTasksCompleted())
-            ProgressLine(true, kAllTasksDone);
-        else
+        if (!AreTasksCompleted()) {
             data.currentTime = 0.0f;
+        } else if (!runOnShown_) {
+            // Once per run-on: the line stays up until the player sleeps.
+            ProgressLine(true, kAllTasksDone);
+            runOnShown_ = true;
+        }
+    } else {
+        runOnShown_ = false;
     }
     UpdateGameTimeDisplay(data.currentTime, data.currentDay);
 }

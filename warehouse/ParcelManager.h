@@ -106,6 +106,7 @@ private:
     engine::Routine Fade(float toAlpha);
 
     bool startingNewDay_ = false;
+    bool runOnShown_ = false;  // the sleep text of a day run on past its length is up
     int shownMinute_ = -1;
     int shownDay_ = -1;
     std::string clockText_;
