@@ -94,7 +94,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
-    BuildWarehouse();
+    game::ParcelManager* day = BuildWarehouse();
     BuildWarehouseTrash();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
@@ -102,6 +102,7 @@ void BuildGameWorld(engine::Scene& scene) {
     hud->boxmanager = boxes;
     ConnectPlayerControls(player, *hud);
     BuildInspectionStations(*hud, player);
+    BuildWarehouseHud(*hud, day);
     BuildTutorial(hud);
     BuildGamePlaySound();
 }

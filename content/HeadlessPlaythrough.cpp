@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
+#include "warehouse/ParcelManager.h"
 
 namespace content {
 namespace {
@@ -92,14 +93,26 @@ void HeadlessPlaythrough::WatchHud(std::vector<std::string>& out) {
         {"xp", &ui->XPText},                    {"health", &ui->healthText},
         {"saving", &ui->savingNotificationText}, {"popup", &ui->notificationText},
     };
-    for (const auto& [label, ref] : watched) {
-        const engine::Text* t = ref->Get();
+    // The progress line is the first child of its box; clock and weekday are the day's.
+    engine::Ref<engine::Text> progress, clock, day;
+    if (const engine::GameObject* box = ui->gameProgressContainer.Get(); box && box->transform().childCount() > 0)
+        progress = box->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+    if (const game::ParcelManager* pm = game::ParcelManager::instance) {
+        clock = pm->timeDisplay;
+        day = pm->dayDisplay;
+    }
+    const std::pair<const char*, const engine::Ref<engine::Text>*> dayWatched[] = {
+        {"progress", &progress}, {"clock", &clock}, {"day", &day}};
+    auto report = [&](const char* label, const engine::Ref<engine::Text>& ref) {
+        const engine::Text* t = ref.Get();
         const std::string now = t && t->gameObject().activeInHierarchy() ? t->visibleText() : "";
         std::string& last = hud_[label];
-        if (now == last) continue;
+        if (now == last) return;
         last = now;
         if (!now.empty()) out.push_back(std::string("hud ") + label + ": " + now);
-    }
+    };
+    for (const auto& [label, ref] : dayWatched) report(label, *ref);
+    for (const auto& [label, ref] : watched) report(label, *ref);
 }
 
 }  // namespace content

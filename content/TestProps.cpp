@@ -63,7 +63,12 @@ void BuildTestRoom() {
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "WallSouth", .position = Vector3(0, y, -kRoomHalf), .size = Vector3(2 * kRoomHalf, kWallHeight, 0.2f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    BuildSolid({.name = "WallEast", .position = Vector3(kRoomHalf, y, 0), .size = Vector3(0.2f, kWallHeight, 2 * kRoomHalf),
+    // The east wall has the warehouse doorway at z 6..10.
+    BuildSolid({.name = "WallEast", .position = Vector3(kRoomHalf, y, -4.5f), .size = Vector3(0.2f, kWallHeight, 21.0f),
+                .layer = Layer::Wall, .tag = "Wall", .color = wall});
+    BuildSolid({.name = "WallEastNorth", .position = Vector3(kRoomHalf, y, 12.5f), .size = Vector3(0.2f, kWallHeight, 5.0f),
+                .layer = Layer::Wall, .tag = "Wall", .color = wall});
+    BuildSolid({.name = "WallEastLintel", .position = Vector3(kRoomHalf, 2.7f, 8.0f), .size = Vector3(0.2f, 0.6f, 4.0f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "WallWest", .position = Vector3(-kRoomHalf, y, 0), .size = Vector3(0.2f, kWallHeight, 2 * kRoomHalf),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});

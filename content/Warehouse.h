@@ -1,7 +1,17 @@
 #pragma once
-// The parcel warehouse of the game world: its business, the day and the deliveries.
+// The parcel warehouse of the game world, an annex east of the test room: its purchase
+// point and door, delivery areas and spawn points, one gate per route and the
+// invalid-parcel gate with their doors, the bed, the boards and the signs; and the HUD's
+// clock, weekday, fade and warehouse toggle.
+namespace game {
+class ParcelManager;
+class UIController;
+}  // namespace game
+
 namespace content {
 
-void BuildWarehouse();
+game::ParcelManager* BuildWarehouse();
+// After the HUD: its clock, weekday, fade and the warehouse toggle.
+void BuildWarehouseHud(game::UIController& hud, game::ParcelManager* day);
 
 }  // namespace content

@@ -54,6 +54,19 @@ void HudRefundPanel(int _refund) {
 void HudSetPlayerCurrency() {
     if (UIController* ui = Hud("SetPlayerCurrency")) ui->SetPlayerCurrency();
 }
+// A damaged record must not start the day clock at a negative or absurd day or time.
+void SanitizeDayAndTime(GameData& data) {
+    constexpr std::int32_t kMaxDay = 1000000;
+    constexpr float kMaxTime = 24.0f * 60.0f * 60.0f;
+    const bool dayBad = data.currentDay < 1 || data.currentDay > kMaxDay;
+    const bool timeBad = !std::isfinite(data.currentTime) || data.currentTime < 0.0f || data.currentTime > kMaxTime;
+    if (!dayBad && !timeBad) return;
+    engine::Debug::LogWarning("Game record holds day " + std::to_string(data.currentDay) + " at " +
+                              std::to_string(data.currentTime) + " s; starting at day 1, 12:00 AM");
+    data.currentDay = 1;
+    data.currentTime = 0.0f;
+}
+
 void WarehouseName(const std::string& _name) {
     if (WarehouseManager* warehouse = WarehouseManager::instance)
         warehouse->SetWarehouseName(_name);
@@ -178,6 +191,7 @@ engine::Routine GameController::InitilizeGame() {
     // 3. The game record and the bought items.
     auto loaded = SerializationManager::LoadFile<GameData>(GameData::kRecordName);
     gameData = loaded ? std::move(*loaded) : GameData{};
+    SanitizeDayAndTime(gameData);
     Loading(true, "Loading Purchased Items Data");
     if (ItemsSavingManager* items = ItemsSavingManager::instance)
         co_await items->LoadAndSpawnItems();

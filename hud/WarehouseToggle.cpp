@@ -1,23 +1,14 @@
 // The HUD's warehouse toggle: opens a bought, prepared warehouse and closes an open one.
-#include "core/GameManager.h"
 #include "core/ServiceSeams.h"
 #include "engine/ui/Graphic.h"
 #include "hud/HudSeams.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
-namespace {
-
-void Event(const char* name) {
-    if (GameManager* gm = GameManager::instance)
-        gm->CallFireBase(name);
-    else
-        LogSkipped("GameManager", "CallFireBase", name);
-}
-
-}  // namespace
+using warehouse_seams::SendEvent;
 
 void UIController::OnPressOpenBank() {
     GameTutorialManager* tutorial = GameTutorialManager::instance;
@@ -37,7 +28,7 @@ void UIController::OnPressOpenBank() {
         showToggle(0);
         hudctl::OnOpenWarehouse(false);
         DisplayInstructions("Warehouse Closed!");
-        Event("WarehouseClosed");
+        SendEvent("WarehouseClosed");
         return;
     }
     WarehouseManager* warehouse = WarehouseManager::instance;
@@ -49,9 +40,9 @@ void UIController::OnPressOpenBank() {
         showToggle(1);
         hudctl::OnOpenWarehouse(true);
         DisplayInstructions("Warehouse Opened!");
-        Event("Warehouse Opened");
+        SendEvent("Warehouse Opened");
     } else {
-        Event("WarehouseNotReady");
+        SendEvent("WarehouseNotReady");
     }
 }
 

@@ -1,10 +1,10 @@
 #include "warehouse/GateVerdict.h"
 
-#include "core/GameManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/ServiceSeams.h"
 #include "hud/UIController.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 
@@ -44,15 +44,8 @@ void CountSubmission(bool correct) {
         LogSkipped("WarehouseManager", correct ? "ValidSubmissionToday" : "inValidSubmissionsToday");
 }
 
-void JudgeToast(const char* text) {
-    if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
-}
+void JudgeToast(const char* text) { warehouse_seams::Toast(text); }
 
-void JudgeEvent(const char* eventName) {
-    if (GameManager* gm = GameManager::instance)
-        gm->CallFireBase(eventName);
-    else
-        LogSkipped("GameManager", "CallFireBase", eventName);
-}
+void JudgeEvent(const char* eventName) { warehouse_seams::SendEvent(eventName); }
 
 }  // namespace game

@@ -19,34 +19,14 @@
 #include "warehouse/ParcelTriggerChecker.h"
 #include "warehouse/WarehouseManager.h"
 #include "warehouse/WeightMachine.h"
+#include "warehouse/ParcelTriggerChecker.h"
+#include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 namespace {
 
-void Toast(const char* text) {
-    if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
-}
-
-bool TutorialDone(std::string_view area) {
-    const GameTutorialManager* t = GameTutorialManager::instance;
-    return t && t->IsAreaTutorialComplete(area);
-}
-
-bool TutorialDone(std::string_view area, std::string_view task, std::string_view subTask) {
-    const GameTutorialManager* t = GameTutorialManager::instance;
-    return t && t->IsAreaTutorialComplete(area, task, subTask);
-}
-
-void ReportSubTask(std::string_view task, std::string_view subTask, std::string_view area) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) t->OnSubTaskComplete(task, subTask, area);
-}
-
-void Event(const char* name) {
-    if (GameManager* gm = GameManager::instance)
-        gm->CallFireBase(name);
-    else
-        LogSkipped("GameManager", "CallFireBase", name);
-}
+using namespace warehouse_seams;
 
 engine::Image* ImageOf(const engine::Ref<engine::GameObject>& obj) {
     engine::GameObject* go = obj.Get();
@@ -206,7 +186,7 @@ void Parcel::StickerSprite(const std::string& sprite, bool status) {
     SetImage(ImageOf(Sticker), sprite);
     isStickerValid = status;
     isHaveSticker = true;
-    Event("AddStickerOnPrcl");
+    SendEvent("AddStickerOnPrcl");
 }
 
 void Parcel::SetRackData(bool _set, engine::GameObject* _rack, int _shelfId, engine::Transform* _placingPoint) {
@@ -224,9 +204,7 @@ void Parcel::SetOutline(bool on) {
 
 void Parcel::OnHoverItems() {
     if (isBeingJudged_) return;
-    const GameController* gc = GameController::instance;
-    const bool handsFree = !gc || (!gc->currentPicketItem.Get() && !gc->currentPickedTool.Get());
-    if (handsFree)
+    if (!HandsFull())
         if (UIController* ui = UIController::instance) {
             ui->DisplayHoverObjectName(kHoverText, true, HoverInstructionType::General);
             ui->OnChangeInteraction(0, true);
@@ -377,7 +355,7 @@ void Parcel::Glide(engine::Transform* targetPoint, bool toCounter) {
     if (!targetPoint) return;
     if (toCounter) {
         ReportSubTask("Open_Gate", "BS_Place", "BS_Open");
-        Event("PlacePrclOnTbl");
+        SendEvent("PlacePrclOnTbl");
     }
     engine::GameObject& self = gameObject();
     self.transform().SetParent(nullptr, true);

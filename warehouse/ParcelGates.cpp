@@ -11,18 +11,12 @@
 #include "engine/media/Outline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "tutorial/GameTutorialManager.h"
 #include "warehouse/GateVerdict.h"
 #include "warehouse/ParcelManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
-namespace {
-
-void ReportSubTask(std::string_view task, std::string_view subTask, std::string_view area) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) t->OnSubTaskComplete(task, subTask, area);
-}
-
-}  // namespace
+using warehouse_seams::ReportSubTask;
 
 bool ParcelGate::IsWalking(const engine::GameObject* obj) const {
     return std::any_of(activeParcels.begin(), activeParcels.end(), [obj](const auto& r) { return r.Get() == obj; });
@@ -113,8 +107,7 @@ void ValidParcelGateTrigger::Judge(Parcel& parcel) {
 
 void InvalidParcelGateTrigger::Judge(Parcel& parcel) {
     Join(parcel);
-    if (GameTutorialManager* t = GameTutorialManager::instance;
-        t && t->IsAreaTutorialComplete("BS_InValid", "Open_InvalidGate", "BS_GateBtn"))
+    if (warehouse_seams::TutorialDone("BS_InValid", "Open_InvalidGate", "BS_GateBtn"))
         ReportSubTask("Open_InvalidGate", "BS_Throw", "BS_InValid");
     ReleaseFromBelt(parcel);
     const ParcelFacts facts = FactsOf(parcel);

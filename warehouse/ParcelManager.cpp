@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/GameController.h"
-#include "core/GameManager.h"
 #include "core/LocalizeText.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
@@ -14,15 +13,16 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
-#include "hud/UIController.h"
 #include "interaction/DoorOpen.h"
-#include "tutorial/GameTutorialManager.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/ParcelTriggerChecker.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 namespace {
+
+using warehouse_seams::ProgressLine;
 
 constexpr int kMinutesPerDay = 24 * 60;
 
@@ -75,10 +75,15 @@ void ParcelManager::Update() {
     GameData& data = gc->gameData;
     data.currentTime += engine::Time::deltaTime();
     if (data.currentTime > static_cast<float>(gc->dayCycleMinutes) * 60.0f) {
-        if (AreTasksCompleted())
-            ProgressLine(true, kAllTasksDone);
-        else
+        if (!AreTasksCompleted()) {
             data.currentTime = 0.0f;
+        } else if (!runOnShown_) {
+            // Once per run-on: the line stays up until the player sleeps.
+            ProgressLine(true, kAllTasksDone);
+            runOnShown_ = true;
+        }
+    } else {
+        runOnShown_ = false;
     }
     UpdateGameTimeDisplay(data.currentTime, data.currentDay);
 }
@@ -142,10 +147,6 @@ bool ParcelManager::CompleteTask() {
 
 // ---- batches -------------------------------------------------------------------------
 
-void ParcelManager::ProgressLine(bool _enable, const std::string& _text) {
-    if (UIController* ui = UIController::instance) ui->UpdateGameProgressText(_enable, _text);
-}
-
 void ParcelManager::StartBatchOrSleepText() {
     if (AreTasksCompleted())
         ProgressLine(true, kAllTasksDone);
@@ -201,9 +202,8 @@ engine::Routine ParcelManager::SpawnParcelsWithDelay() {
             }
             co_await engine::Seconds(kParcelInterval);
         }
-        if (GameTutorialManager* t = GameTutorialManager::instance;
-            t && t->IsAreaTutorialComplete("Bank", "B1_CleanComplete", "B1_HandSelect")) {
-            if (GameManager* gm = GameManager::instance) gm->CallFireBase("NewDeliverArrived");
+        if (warehouse_seams::TutorialDone("Bank", "B1_CleanComplete", "B1_HandSelect")) {
+            warehouse_seams::SendEvent("NewDeliverArrived");
             ProgressLine(true, kNewDelivery);
         }
     }

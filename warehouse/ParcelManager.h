@@ -103,10 +103,10 @@ private:
     engine::Routine SpawnParcelsWithDelay();
     void StartBatchOrSleepText();
     bool AllAreasEmpty() const;
-    void ProgressLine(bool _enable, const std::string& _text);
     engine::Routine Fade(float toAlpha);
 
     bool startingNewDay_ = false;
+    bool runOnShown_ = false;  // the sleep text of a day run on past its length is up
     int shownMinute_ = -1;
     int shownDay_ = -1;
     std::string clockText_;

@@ -1,51 +1,21 @@
 #include "warehouse/WarehouseBed.h"
 
-#include "core/GameController.h"
-#include "core/GameManager.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Outline.h"
 #include "hud/UIController.h"
 #include "interaction/DoorOpen.h"
-#include "tutorial/GameTutorialManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 namespace {
 
-bool HandsFull() {
-    const GameController* gc = GameController::instance;
-    return gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get());
-}
+using namespace warehouse_seams;
 
 void SetOutline(engine::GameObject& go, bool on) {
     if (engine::Outline* o = go.GetComponent<engine::Outline>()) o->SetEnabled(on);
-}
-
-void Toast(const char* text) {
-    if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
-}
-
-void Event(const char* name) {
-    if (GameManager* gm = GameManager::instance)
-        gm->CallFireBase(name);
-    else
-        LogSkipped("GameManager", "CallFireBase", name);
-}
-
-bool TutorialDone(std::string_view area) {
-    const GameTutorialManager* t = GameTutorialManager::instance;
-    return t && t->IsAreaTutorialComplete(area);
-}
-
-bool TutorialDone(std::string_view area, std::string_view task, std::string_view subTask) {
-    const GameTutorialManager* t = GameTutorialManager::instance;
-    return t && t->IsAreaTutorialComplete(area, task, subTask);
-}
-
-void ReportSubTask(std::string_view task, std::string_view subTask, std::string_view area) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) t->OnSubTaskComplete(task, subTask, area);
 }
 
 }  // namespace
@@ -71,19 +41,18 @@ void WarehouseBed::OnInteract() {
     }
     // The night already began: a second tap starts no second new day.
     if (pm->IsStartingNewDay()) return;
-    UIController* ui = UIController::instance;
-    if (ui) ui->UpdateGameProgressText(false, "");
+    ProgressLine(false, "");
     SetOutline(gameObject(), false);
     if (pm->AreTasksCompleted()) {
         if (HandsFull()) {
             Toast("Item Already Picked");
             return;
         }
-        Event("PlayerSleep");
+        SendEvent("PlayerSleep");
         pm->StartNextDayWithFade();
     } else {
-        Event("TrySleep");
-        if (ui) ui->UpdateGameProgressText(true, kNotYet);
+        SendEvent("TrySleep");
+        ProgressLine(true, kNotYet);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/GameController.h"
-#include "core/GameManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/SerializationManager.h"
 #include "core/ServiceSeams.h"
@@ -17,23 +16,14 @@
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
 #include "interaction/Controls.h"
-#include "tutorial/GameTutorialManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseTrash.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 namespace {
 
-void Toast(const std::string& text) {
-    if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
-}
-
-void Event(const char* name) {
-    if (GameManager* gm = GameManager::instance)
-        gm->CallFireBase(name);
-    else
-        LogSkipped("GameManager", "CallFireBase", name);
-}
+using namespace warehouse_seams;
 
 const std::vector<std::string> kNoRoutes;
 const std::string kNoSprite;
@@ -128,16 +118,16 @@ bool WarehouseManager::OnPurchaseWarehouse() {
     UIController* ui = UIController::instance;
     const WarehouseProperties& props = warehouseProperties;
     if (p->playerData.playerLevel < props.warehouseReqLevel) {
-        Event("warehouseUnlkBfLev");
+        SendEvent("warehouseUnlkBfLev");
         if (ui) ui->EnablePopupNotification("Warehouse Will Unlock At Level " + std::to_string(props.warehouseReqLevel), 2.0f);
         return false;
     }
     if (p->playerData.playerCash < props.warehousePrice) {
-        Event("NoCshWH");
+        SendEvent("NoCshWH");
         if (ui) ui->EnableNoCashPanel();
         return false;
     }
-    if (GameTutorialManager* t = GameTutorialManager::instance) t->OnSubTaskComplete("Bank_Purchase", "BS_Purchase", "Bank");
+    ReportSubTask("Bank_Purchase", "BS_Purchase", "Bank");
     removableTrashCount = 0;
     removableDustCount = 0;
     data.isWarehousePurchased = true;
@@ -147,7 +137,7 @@ bool WarehouseManager::OnPurchaseWarehouse() {
     if (ui) ui->UpdateCurrency(-props.warehousePrice);
     p->UpdateCash(-props.warehousePrice);
     Toast("Warehouse Unlocked!");
-    Event("warehouseUnlocked");
+    SendEvent("warehouseUnlocked");
     p->playerData.playerXP += kPurchaseXp;
     if (ui) ui->UpdateXP(kPurchaseXp);
     CheckWarehouseProgress(true);
@@ -174,10 +164,6 @@ void WarehouseManager::UpdateWarehouseLockStatus() {
             text->SetText("Level " + std::to_string(props.warehouseReqLevel));
         }
     }
-}
-
-void WarehouseManager::ProgressLine(bool _enable, const std::string& _text) {
-    if (UIController* ui = UIController::instance) ui->UpdateGameProgressText(_enable, _text);
 }
 
 void WarehouseManager::CheckWarehouseProgress(bool /*_isPreparingBank*/) {
@@ -210,7 +196,7 @@ void WarehouseManager::OnRemoveMopDust() {
 
 void WarehouseManager::OpenWarehouse(bool _open) {
     warehouseSaveableData.openStatus = _open;
-    Event(_open ? "WarehouseOpened" : "WarehouseClosed");
+    SendEvent(_open ? "WarehouseOpened" : "WarehouseClosed");
     CheckWarehouseProgress(true);
 }
 

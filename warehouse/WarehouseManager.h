@@ -207,7 +207,6 @@ private:
     void ShowStatisticsBoards(bool _atLoad);
     void SetBoard(const engine::Ref<engine::Text>& board, std::string_view text);
     void SetBoard(const engine::Ref<engine::Text>& board, std::int32_t value);
-    void ProgressLine(bool _enable, const std::string& _text);
 };
 
 }  // namespace game

@@ -50,14 +50,23 @@ void ForEachListener(const Collider& self, F&& call) {
     for (int i = 0; i < n; ++i) {
         GameObject* g = targets[i];
         if (!g->activeInHierarchy()) continue;
-        std::vector<Ref<Behaviour>> listeners;
+        // A snapshot, as a listener may add or remove components; the usual few need no heap.
+        constexpr int kInline = 8;
+        Ref<Behaviour> inlineListeners[kInline];
+        std::vector<Ref<Behaviour>> moreListeners;
+        int count = 0;
         for (const auto& comp : g->components())
-            if (IsListener(*comp)) listeners.emplace_back(static_cast<Behaviour*>(comp.get()));
-        for (auto& r : listeners) {
+            if (IsListener(*comp)) {
+                auto* b = static_cast<Behaviour*>(comp.get());
+                if (count < kInline) inlineListeners[count++].Reset(b);
+                else moreListeners.emplace_back(b);
+            }
+        auto deliver = [&call](const Ref<Behaviour>& r) {
             Behaviour* b = r.Get();
-            if (!b || !b->gameObject().activeInHierarchy()) continue;
-            call(*b);
-        }
+            if (b && b->gameObject().activeInHierarchy()) call(*b);
+        };
+        for (int k = 0; k < count; ++k) deliver(inlineListeners[k]);
+        for (const auto& r : moreListeners) deliver(r);
     }
 }
 
@@ -248,8 +257,10 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
 void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
     FlushDroppedPairs();
     // Both lists are sorted by key: one walk finds what left, what came and what stayed.
-    std::vector<PairRecord> exits;
-    std::vector<bool> isNew(current.size(), true);
+    std::vector<PairRecord>& exits = exitPairs_;
+    exits.clear();
+    std::vector<bool>& isNew = isNewPair_;
+    isNew.assign(current.size(), true);
     size_t i = 0, j = 0;
     while (i < previous_.size() || j < current.size()) {
         const bool hasPrevious = i < previous_.size(), hasCurrent = j < current.size();

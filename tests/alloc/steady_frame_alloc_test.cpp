@@ -20,6 +20,7 @@
 #include "interaction/PlayerInteraction.h"
 #include "warehouse/RackShelf.h"
 #include "warehouse/StorageRack.h"
+#include "warehouse/WarehouseManager.h"
 
 long AllocationCount();  // CountingAllocator.cpp
 
@@ -40,6 +41,17 @@ protected:
         return total;
     }
 };
+
+// The day's quota met, its clock runs on past the day's length asking for sleep.
+TEST_F(SteadyFrameTest, AWarehouseDayRunningOnPastItsQuotaAllocatesNothing) {
+    ASSERT_TRUE(EnterGameWorld());
+    Step(600);
+    game::WarehouseManager::instance->warehouseSaveableData.currentTaskProgress = 99;
+    gc().gameData.currentTime = 239.0f;
+    Step(120);
+    long first = 0;
+    EXPECT_EQ(AllocationsOver(120, &first), 0) << "in the first: " << first;
+}
 
 TEST_F(SteadyFrameTest, AGameWorldFrameWithTheHudAllocatesNothing) {
     ASSERT_TRUE(EnterGameWorld());

@@ -17,6 +17,7 @@
 #include "support/SaveDamage.h"
 #include "support/TempDir.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace test {
 namespace {
@@ -80,14 +81,14 @@ TEST_P(BlockedWrite, GivesProgressNotSavedAndNeverClaimsSuccess) {
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems"),
+INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == '_' ? info.param + 1 : info.param);
                          });
 
 // --- damaged records at start-up -------------------------------------------------
 
-enum class Record { Player, GameData, PurchasedItems, Localization };
+enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse };
 
 struct DamageCase {
     Record record;
@@ -105,6 +106,7 @@ const char* RecordName(Record r) {
         case Record::GameData: return "_gameData";
         case Record::PurchasedItems: return "PurchasedItems";
         case Record::Localization: return "Localization";
+        case Record::Warehouse: return "_WarehouseData";
     }
     return "?";
 }
@@ -116,6 +118,7 @@ const char* FlippedMember(Record r) {
         case Record::GameData: return "bankName";
         case Record::PurchasedItems: return "itemCount";
         case Record::Localization: return nullptr;  // a single string has no members
+        case Record::Warehouse: return "allTimeValidSubmission";
     }
     return nullptr;
 }
@@ -125,6 +128,7 @@ const char* RecordClass(Record r) {
         case Record::GameData: return "GameData";
         case Record::PurchasedItems: return "ItemSavingProps";
         case Record::Localization: return "";
+        case Record::Warehouse: return "WarehouseSavableData";
     }
     return "";
 }
@@ -164,6 +168,13 @@ protected:
             case Record::Localization:
                 ok = SerializationManager::Save(std::string(kTable), "Localization");
                 break;
+            case Record::Warehouse: {
+                game::WarehouseSavableData w;
+                w.allTimeValidSubmission = 12;
+                w.streak = 3;
+                ok = SerializationManager::Save(w, "_WarehouseData");
+                break;
+            }
         }
         EXPECT_TRUE(ok);
         return ReadFile(SerializationManager::CurrentPath(RecordName(r)));
@@ -189,6 +200,13 @@ protected:
             }
             case Record::Localization:
                 break;  // nothing reads it back
+            case Record::Warehouse: {
+                const auto& w = game::WarehouseManager::instance->warehouseSaveableData;
+                EXPECT_EQ(w.allTimeValidSubmission, 0);
+                EXPECT_EQ(w.streak, onlyMemberLost ? 3 : 0);
+                EXPECT_FALSE(w.isWarehousePurchased);
+                break;
+            }
         }
     }
 
@@ -203,6 +221,7 @@ protected:
             case Record::Player: return ReadsWhole<game::PlayerData>("Player");
             case Record::GameData: return ReadsWhole<game::GameData>("_gameData");
             case Record::PurchasedItems: return ReadsWhole<game::PurchasedItemsData>("PurchasedItems");
+            case Record::Warehouse: return ReadsWhole<game::WarehouseSavableData>("_WarehouseData");
             case Record::Localization: break;
         }
         return false;
@@ -243,7 +262,7 @@ TEST_P(DamagedRecord, GameGoesOnTheFileIsKeptAsideAndTheNextSaveIsWhole) {
 
 std::vector<DamageCase> AllDamageCases() {
     std::vector<DamageCase> cases;
-    for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization})
+    for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse})
         for (SaveDamage d : {SaveDamage::Cut, SaveDamage::BitFlip, SaveDamage::Garbage, SaveDamage::MemberName})
             if (d != SaveDamage::MemberName || FlippedMember(r)) cases.push_back({r, d});
     return cases;

@@ -69,7 +69,8 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
     EXPECT_EQ(items().saveData.savedItems.size(), 5u);  // the unsold one is kept
     std::vector<engine::GameObject*> objects;
     for (auto* go : engine::FindObjectsOfType<engine::Rigidbody>())
-        if (go->gameObject().name().ends_with("(Clone)")) objects.push_back(&go->gameObject());  // not the room's own bodies
+        if (const std::string& n = go->gameObject().name(); n.ends_with("(Clone)") && !n.starts_with("ParcelBox"))
+            objects.push_back(&go->gameObject());  // not the room's own bodies, nor the delivered parcels
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(items().spawnedItems.size(), 2u);  // boxes are not listed
     for (int i = 0; i < 4; ++i) {

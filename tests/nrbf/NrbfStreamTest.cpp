@@ -20,6 +20,7 @@
 #include "engine/storage/nrbf/Serialize.h"
 #include "engine/storage/nrbf/Writer.h"
 #include "tutorial/TutorialRecords.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace stream_test {
 
@@ -260,6 +261,21 @@ std::vector<Case> Cases() {
         g.tutorialBuild = 3;
         g.bankName = "";
         cases.push_back(Make("GameDataVaried", g));
+    }
+    cases.push_back(Make("WarehouseDataDefaults", game::WarehouseSavableData{}));
+    {
+        game::WarehouseSavableData w;
+        w.isWarehousePurchased = w.isDoorOpen = w.openStatus = true;
+        w.dustBinTrashCounter = 12;
+        w.DailyValidSubmission = 2;
+        w.DailyinValidSubmission = 1;
+        w.DailyAccuracy = 66.666664f;
+        w.allTimeValidSubmission = 40;
+        w.allTimeInvalidSubmission = 7;
+        w.allTimeAccuracy = 85.10638f;
+        w.streak = 5;
+        w.currentTaskProgress = 3;
+        cases.push_back(Make("WarehouseDataVaried", w));
     }
     cases.push_back(Make("PlayerDataDefaults", game::PlayerData{}));
     {

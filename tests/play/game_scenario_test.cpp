@@ -17,6 +17,7 @@
 #include "play/HeadlessRunner.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
+#include "warehouse/WarehouseManager.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -105,6 +106,24 @@ TEST_F(GameScenarioTest, OrderAndUnboxBuysAtTheComputerAndPlacesTheMachine) {
     EXPECT_FALSE(item->itemsSavingProps->isInBox);
     ASSERT_EQ(game::ItemsSavingManager::instance->saveData.savedItems.size(), 1u);
     EXPECT_EQ(game::ItemsSavingManager::instance->saveData.savedItems[0], item->itemsSavingProps);
+}
+
+TEST_F(GameScenarioTest, WarehouseFirstDayBuysOpensAndSubmitsTwoParcels) {
+    const auto scenario = Shipped("warehouse-first-day");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run);
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    const game::WarehouseManager& wm = *game::WarehouseManager::instance;
+    EXPECT_TRUE(wm.warehouseSaveableData.isWarehousePurchased);
+    EXPECT_TRUE(wm.IsBusinessOpend());
+    EXPECT_EQ(engine::UiProbe::TextOf("InvalidSubmissionsToday"), "2");
+    EXPECT_EQ(engine::UiProbe::TextOf("ValidSubmissionsToday"), "0");
+    EXPECT_EQ(engine::UiProbe::TextOf("DailyAccuracy"), "0.0%");
+    EXPECT_EQ(engine::UiProbe::TextOf("AllTimeStreak"), "0");
+    EXPECT_NE(printout.find("clock: \"12:01 AM\""), std::string::npos);
+    EXPECT_NE(printout.find("day: \"Tuesday\""), std::string::npos);
 }
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {

@@ -298,6 +298,9 @@ private:
 
     std::uint32_t layerMasks_[32];
     std::vector<PairRecord> previous_;  // sorted by key
+    // Buffers of one step's events, kept so that a world at rest allocates nothing.
+    std::vector<PairRecord> currentPairs_, exitPairs_;
+    std::vector<bool> isNewPair_;
     std::vector<PairPoint> points_;
 
     long long stepCount_ = 0;
