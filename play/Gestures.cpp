@@ -27,6 +27,9 @@ using engine::Vector3;
 // How close to the end of its path a walk counts as arrived (metres, on the ground plane).
 constexpr float kArriveDistance = 0.3f;
 constexpr float kCornerDistance = 0.25f;
+// A walk to a solid thing stops this far from it (a hand's reach), once the path left is
+// about as short, instead of climbing onto it: small things lie under the path's end.
+constexpr float kStandOff = 1.6f;
 // A walk plans its path again this often, in case the player was pushed off it.
 constexpr double kReplanSeconds = 1.0;
 // A press that moved less than this and lasted less than kTapSeconds would be a tap.
@@ -164,6 +167,15 @@ Progress WalkGesture::Tick(double now) {
     const Vector3 at = body->position();
     while (corner_ + 1 < corners_.size() && Flat(at, corners_[corner_]) < kCornerDistance) ++corner_;
     const float left = Flat(at, corners_.back());
+    float pathLeft = Flat(at, corners_[corner_]);
+    for (size_t i = corner_ + 1; i < corners_.size(); ++i) pathLeft += Flat(corners_[i - 1], corners_[i]);
+    const engine::GameObject* target = target_.Get();
+    const bool solid = target && target->GetComponentInChildren<engine::Collider>() != nullptr;
+    if (solid && pathLeft <= kStandOff + kArriveDistance && Flat(at, target->transform().position()) <= kStandOff) {
+        finger_.Up();
+        return Progress::Done(Fmt("arrived %.2f m from \"", Flat(at, target->transform().position())) + targetName_ +
+                              "\"" + Fmt("; path %.1f m", pathLength_));
+    }
     if (left <= kArriveDistance) {
         finger_.Up();
         return Progress::Done(Fmt("arrived %.2f m from the path's end; path %.1f m", left, pathLength_) +

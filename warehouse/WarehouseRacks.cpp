@@ -12,8 +12,10 @@
 #include "warehouse/RackShelf.h"
 #include "warehouse/StorageRack.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
+using warehouse_seams::ProgressLine;
 namespace {
 
 bool Listed(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* go) {

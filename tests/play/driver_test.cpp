@@ -45,7 +45,8 @@ TEST(ScenarioDriver, TheWalkEndsBesideTheTargetAndTheViewPointsAtIt) {
     ASSERT_TRUE(driver.Run(*parsed.scenario, 1.0).passed);
 
     const engine::Vector3 at = w.body->transform().position();
-    EXPECT_LT(std::hypot(at.x - 0.0f, at.z - 7.0f), 1.5f) << "ended at " << at.x << ", " << at.z;
+    // A walk to a solid thing stops about a reach (1.6 m) short of it.
+    EXPECT_LT(std::hypot(at.x - 0.0f, at.z - 7.0f), 1.9f) << "ended at " << at.x << ", " << at.z;
     EXPECT_GT(at.z, 3.25f) << "went round the wall, not through it";
     engine::Transform& view = w.body->transform().GetChild(0)->gameObject().transform();
     const auto hit = engine::Physics::Raycast(view.position(), view.forward(), 4.0f);

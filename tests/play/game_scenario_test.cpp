@@ -100,9 +100,12 @@ TEST_F(GameScenarioTest, OrderAndUnboxBuysAtTheComputerAndPlacesTheMachine) {
     EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_1(Clone)"), nullptr) << "opened";
     engine::GameObject* machine = engine::UiProbe::FindByName("Item_Products_2_1(Clone)");
     ASSERT_NE(machine, nullptr) << printout;
-    const auto* item = machine->GetComponent<game::PlacableItem>();
+    const auto* item = machine->GetComponent<game::ItemPickandPlace>();
+    ASSERT_NE(item, nullptr) << "a bought item";
     ASSERT_TRUE(item->itemsSavingProps);
-    EXPECT_TRUE(item->itemsSavingProps->isPlacedRight) << printout;
+    // A bank machine joins the warehouse only inside it; the test room is outside.
+    EXPECT_FALSE(item->itemsSavingProps->isPlacedRight) << printout;
+    EXPECT_EQ(game::WarehouseManager::instance->GetBankMachine(game::CategoryName::Products, 2, 1), nullptr);
     EXPECT_FALSE(item->itemsSavingProps->isInBox);
     ASSERT_EQ(game::ItemsSavingManager::instance->saveData.savedItems.size(), 1u);
     EXPECT_EQ(game::ItemsSavingManager::instance->saveData.savedItems[0], item->itemsSavingProps);

@@ -77,8 +77,12 @@ TEST_F(BusinessTest, OpeningNeedsAPurchaseAndAPreparedWarehouseThenTheToggleOpen
     ASSERT_TRUE(wm().OnPurchaseWarehouse());
     Toggle();
     EXPECT_EQ(Toast(), "Prepare Warehouse First!") << "not yet checked inside";
-    // Walking in prepares it: its containers hold nothing to clear.
+    // Walking in with trash and stains left does not prepare it; clearing the last one does.
     wm().UpdateAroundWarehouseTrigger(true);
+    EXPECT_FALSE(record().isWarehouseReady);
+    for (int i = 0; i < wm().totalDustBinTrash; ++i) wm().OnRemoveDustBinTrash();
+    EXPECT_FALSE(record().isWarehouseReady) << "stains left";
+    for (int i = 0; i < wm().totalMopTrash; ++i) wm().OnRemoveMopDust();
     EXPECT_TRUE(record().isWarehouseReady);
     Toggle();
     EXPECT_EQ(Toast(), "Warehouse Opened!");
