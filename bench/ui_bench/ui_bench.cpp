@@ -100,36 +100,38 @@ void PerChild(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_LayoutPassIdle(benchmark::State& state) {
-    Debug::SetSink(nullptr);
+// An engine holding range(0) lists of range(1) rows, laid out once.
+struct Lists {
+    bool quiet = (Debug::SetSink(nullptr), true);
     Engine eng;
-    const auto lists = BuildLists(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    eng.Step(1.0 / 60.0);
+    std::vector<LayoutGroup*> groups;
+    explicit Lists(const benchmark::State& state)
+        : groups(BuildLists(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        eng.Step(1.0 / 60.0);
+    }
+};
+
+void BM_LayoutPassIdle(benchmark::State& state) {
+    Lists lists(state);
     UiSystem& ui = UiSystem::Get();
     for (auto _ : state) ui.RebuildLayouts();
     PerChild(state);
 }
 
 void BM_LayoutPassReadingEveryGroup(benchmark::State& state) {
-    Debug::SetSink(nullptr);
-    Engine eng;
-    const auto lists = BuildLists(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    eng.Step(1.0 / 60.0);
+    Lists lists(state);
     UiSystem& ui = UiSystem::Get();
     for (auto _ : state) {
-        for (LayoutGroup* g : lists) g->CheckAtNextPass();
+        for (LayoutGroup* g : lists.groups) g->CheckAtNextPass();
         ui.RebuildLayouts();
     }
     PerChild(state);
 }
 
 void BM_RawChildWalk(benchmark::State& state) {
-    Debug::SetSink(nullptr);
-    Engine eng;
-    const auto lists = BuildLists(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    eng.Step(1.0 / 60.0);
+    Lists lists(state);
     std::vector<Transform*> parents;
-    for (LayoutGroup* g : lists) parents.push_back(&g->transform());
+    for (LayoutGroup* g : lists.groups) parents.push_back(&g->transform());
     for (auto _ : state) benchmark::DoNotOptimize(uibench::RawChildWalk(parents));
     PerChild(state);
 }
