@@ -130,14 +130,10 @@ void Resized(Transform& root) {
 
 }  // namespace LayoutNotify
 
-namespace {
-void LayoutElementChanged(LayoutElement& e) {
-    // Both which children take part (ignoreLayout) and their sizes may follow.
-    if (Transform* parent = e.transform().parent()) LayoutNotify::ChildrenChanged(*parent);
+// Both which children take part (ignoreLayout) and their sizes may follow.
+void LayoutElement::Changed() {
+    if (Transform* parent = transform().parent()) LayoutNotify::ChildrenChanged(*parent);
 }
-}  // namespace
-
-void LayoutElement::Changed() { LayoutElementChanged(*this); }
 
 // --- LayoutUtility ---------------------------------------------------------------
 
