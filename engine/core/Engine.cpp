@@ -467,12 +467,14 @@ void Engine::Impl::ProcessSceneLoad() {
 bool Lifecycle::MarkDestroying(GameObject& g) {
     if (g.destroying_) return false;
     g.destroying_ = true;
+    if (Transform* parent = g.transform().parent()) parent->OnChildrenChanged();
     return true;
 }
 
 bool Lifecycle::MarkDestroying(Component& c) {
     if (c.destroying_) return false;
     c.destroying_ = true;
+    if (Transform* parent = c.transform().parent()) parent->OnChildrenChanged();
     return true;
 }
 

@@ -165,6 +165,7 @@ private:
     std::vector<Waiting> nextFrame_;
     std::int64_t nextFrameSince_ = -1;
     size_t nextFrameSplit_ = 0;
+    bool nextFrameUnsorted_ = false;  // one joined after a later-started one
     std::vector<Waiting> until_;  // polled after every Update
     size_t untilHoles_ = 0;
     TimerHeap<RoutineState> frames_, seconds_, realSeconds_;

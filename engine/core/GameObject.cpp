@@ -49,6 +49,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy_;
     activeSelf_ = active;
+    if (Transform* parent = transform_->parent()) parent->OnChildrenChanged();
     Lifecycle::RefreshActiveCache(*this);
     if (was == activeInHierarchy_) return;
     if (activeInHierarchy_)

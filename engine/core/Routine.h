@@ -101,7 +101,16 @@ namespace detail {
 struct WaitAwaiter {
     WaitRequest request;
     bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = std::move(request); }
+    // Field by field: only a predicate wait has a function to move (the hot path, a
+    // routine waiting a frame, moves none).
+    void await_suspend(Routine::Handle h) noexcept {
+        WaitRequest& w = h.promise().wait;
+        w.kind = request.kind;
+        w.frames = request.frames;
+        w.seconds = request.seconds;
+        w.routineId = request.routineId;
+        if (request.kind == WaitKind::Until) w.predicate = std::move(request.predicate);
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/EngineImpl.h"
@@ -23,6 +24,7 @@ void Scheduler::Clear() {
     finished_.clear();
     byOwner_.clear();
     nextFrame_.clear();
+    nextFrameUnsorted_ = false;
     nextFrameSince_ = -1;
     nextFrameSplit_ = 0;
     until_.clear();
@@ -96,6 +98,7 @@ void Scheduler::Enqueue(RoutineState* st) {
                     nextFrameSplit_ = nextFrame_.size();
                 }
                 st->queuePos = nextFrame_.size();
+                if (!nextFrame_.empty() && nextFrame_.back().id > st->id) nextFrameUnsorted_ = true;
                 nextFrame_.push_back({st->id, st});
             } else {
                 st->queue = kFrames;
@@ -144,19 +147,20 @@ void Scheduler::Resume(RoutineState* st) {
     const std::uint64_t id = st->id;
     Unqueue(st);
     st->running = true;
-    st->handle.promise().wait = {};
+    WaitRequest& w = st->handle.promise().wait;
+    w.kind = WaitKind::None;  // what a bare co_await of something else leaves
     st->handle.resume();
     st->running = false;  // states are only freed by Compact, never during a pass
     if (st->handle.done() || st->stopped) {
         Finish(st);
         return;
     }
-    WaitRequest& w = st->handle.promise().wait;
+    const std::int64_t frame = Time::frameCount();
     st->kind = w.kind;
-    st->registeredFrame = Time::frameCount();
+    st->registeredFrame = frame;
     switch (w.kind) {
         case WaitKind::Frames:
-            st->targetFrame = Time::frameCount() + w.frames;
+            st->targetFrame = frame + w.frames;
             break;
         case WaitKind::Seconds:
             st->target = Time::timeAsDouble() + w.seconds;
@@ -165,7 +169,7 @@ void Scheduler::Resume(RoutineState* st) {
             st->target = Time::unscaledTimeAsDouble() + w.seconds;
             break;
         case WaitKind::Until:
-            st->predicate = std::move(w.predicate);
+            st->predicate = std::exchange(w.predicate, nullptr);
             break;
         case WaitKind::Routine:
             if (RoutineState* other = Find(w.routineId); other && !other->finished && !other->stopped) {
@@ -178,7 +182,7 @@ void Scheduler::Resume(RoutineState* st) {
         case WaitKind::None:
             // A bare co_await of something that is not a wait: treat as one frame.
             st->kind = WaitKind::Frames;
-            st->targetFrame = Time::frameCount() + 1;
+            st->targetFrame = frame + 1;
             break;
     }
     Enqueue(st);
@@ -247,12 +251,23 @@ void Scheduler::ResumeDue() {
     later_.clear();
     // Waits begun this frame end later; the others are all due.
     const size_t split = nextFrameSince_ >= frame ? nextFrameSplit_ : nextFrame_.size();
-    for (size_t i = 0; i < split; ++i)
-        if (nextFrame_[i].st) due_.push_back(nextFrame_[i]);
-    nextFrame_.erase(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(split));
-    for (size_t i = 0; i < nextFrame_.size(); ++i)
-        if (RoutineState* st = nextFrame_[i].st) st->queuePos = i;
+    // In start order already when they are the only ones due and began in that order.
+    bool sorted = !nextFrameUnsorted_;
+    if (split == nextFrame_.size()) {
+        due_.swap(nextFrame_);  // all of them: taken whole, holes and all
+        nextFrame_.clear();
+        nextFrameUnsorted_ = false;
+    } else {
+        for (size_t i = 0; i < split; ++i)
+            if (nextFrame_[i].st) due_.push_back(nextFrame_[i]);
+        nextFrame_.erase(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(split));
+        for (size_t i = 0; i < nextFrame_.size(); ++i)
+            if (RoutineState* st = nextFrame_[i].st) st->queuePos = i;
+        sorted = false;
+        nextFrameUnsorted_ = !nextFrame_.empty();
+    }
     nextFrameSplit_ = 0;
+    const size_t fromNextFrame = due_.size();
     auto popDue = [&](TimerHeap<RoutineState>& heap, auto isDue) {
         while (!heap.empty() && isDue(heap.top().key)) {
             RoutineState* st = heap.Pop();
@@ -271,11 +286,12 @@ void Scheduler::ResumeDue() {
     for (const Waiting& w : until_)
         if (w.st) due_.push_back(w);
     const auto byStart = [](const Waiting& a, const Waiting& b) { return a.id < b.id; };
-    if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
+    if (!(sorted && due_.size() == fromNextFrame) && !std::is_sorted(due_.begin(), due_.end(), byStart))
+        std::sort(due_.begin(), due_.end(), byStart);
 
     for (size_t i = 0; i < due_.size(); ++i) {
         RoutineState* st = due_[i].st;
-        if (st->finished || st->stopped || st->running) continue;
+        if (!st || st->finished || st->stopped || st->running) continue;
         if (st->hasOwner && !st->owner) {
             Stop(st->id);
             continue;

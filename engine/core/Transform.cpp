@@ -22,6 +22,8 @@ Transform::~Transform() {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        // One marked for destruction told its parent then.
+        if (!gameObject().isDestroying()) parent_->OnChildrenChanged();
     }
     for (Transform* child : children_) child->parent_ = nullptr;
 }
@@ -141,6 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
+    Transform* oldParent = parent_;
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -154,6 +157,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = parent_ ? Div(worldScale, parent_->lossyScale()) : worldScale;
     }
     Touch();
+    if (oldParent) oldParent->OnChildrenChanged();
+    if (parent_) parent_->OnChildrenChanged();
+    OnParentChanged();
 
     GameObject& go = gameObject();
     if (parent_ && parent_->gameObject().scene() != go.scene()) {
@@ -199,6 +205,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    parent_->OnChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {

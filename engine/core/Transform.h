@@ -69,8 +69,17 @@ public:
     // Bumped on every change of this transform's local pose; world readers compare it.
     std::uint64_t poseVersion() const { return poseVersion_; }
 
+protected:
+    // Engine-internal notifications, for transforms that lay out their children.
+    // OnChildrenChanged: a child came, went or moved in the order, was activated or
+    // deactivated, or it or one of its components is being destroyed.
+    virtual void OnChildrenChanged() {}
+    // This transform moved under another parent.
+    virtual void OnParentChanged() {}
+
 private:
     friend class GameObject;
+    friend class Lifecycle;
     void Touch() { ++poseVersion_; }
 
     Vector3 localPosition_;

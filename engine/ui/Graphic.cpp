@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 
@@ -71,12 +72,35 @@ void Image::SetFillOrigin(int origin) {
 
 std::string Text::visibleText() const { return supportRichText_ ? StripRichText(text_) : text_; }
 
+// Layouts that size from their children read the text's preferred size.
+void Text::SizeChanged() { LayoutNotify::SizesChanged(transform()); }
+
+void Text::SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    SizeChanged();
+}
+
+void Text::SetSupportRichText(bool v) {
+    if (v == supportRichText_) return;
+    supportRichText_ = v;
+    SizeChanged();
+}
+
+void Text::SetLineSpacing(float v) {
+    if (v == lineSpacing_) return;
+    lineSpacing_ = v;
+    SizeChanged();
+}
+
 void Text::SetFontSize(int size) {
     if (size < 1) {
         Debug::LogError("Text " + name() + ": font size must be at least 1; got " + std::to_string(size));
         return;
     }
+    if (size == fontSize_) return;
     fontSize_ = size;
+    SizeChanged();
 }
 
 float Text::preferredWidth() const {

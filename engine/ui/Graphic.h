@@ -82,12 +82,12 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string value) { text_ = std::move(value); }
+    void SetText(std::string value);
     // The text as a reader sees it: markup removed when rich text is on.
     std::string visibleText() const;
 
     bool supportRichText() const { return supportRichText_; }
-    void SetSupportRichText(bool v) { supportRichText_ = v; }
+    void SetSupportRichText(bool v);
     // At least 1; smaller values are refused with a logged error.
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);
@@ -98,14 +98,20 @@ public:
     const std::string& font() const { return font_; }
     void SetFont(std::string name) { font_ = std::move(name); }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float v) { lineSpacing_ = v; }
+    void SetLineSpacing(float v);
 
     // Estimated size of the visible text (half a font size per character, 1.15 font
     // sizes per line); layouts and size fitters use it.
     float preferredWidth() const;
     float preferredHeight() const;
 
+protected:
+    void OnEnable() override { SizeChanged(); }
+    void OnDisable() override { SizeChanged(); }
+
 private:
+    void SizeChanged();
+
     std::string text_;
     bool supportRichText_ = true;
     int fontSize_ = 14;

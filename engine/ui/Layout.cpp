@@ -99,7 +99,41 @@ int Depth(const Transform& t) {
 }
 
 bool FiniteNonNegative(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x >= 0.0f && v.y >= 0.0f; }
+
+template <class F>
+void ForEachGroupOn(const GameObject& go, F&& f) {
+    for (const auto& c : go.components())
+        if (ui_detail::KindOf(*c) & ui_detail::kLayoutGroup) f(*static_cast<LayoutGroup*>(c.get()));
+}
 }  // namespace
+
+// --- LayoutNotify ------------------------------------------------------------------
+
+namespace LayoutNotify {
+
+void ChildrenChanged(Transform& parent) {
+    ForEachGroupOn(parent.gameObject(), [](LayoutGroup& g) { g.MarkDirty(); });
+}
+
+void SizesChanged(Transform& child) {
+    Transform* parent = child.parent();
+    if (!parent) return;
+    ForEachGroupOn(parent->gameObject(), [](LayoutGroup& g) {
+        if (g.UsesChildSizes()) g.MarkDirty();
+    });
+}
+
+void Resized(Transform& root) {
+    ForEachGroupOn(root.gameObject(), [](LayoutGroup& g) { g.MarkDirty(); });
+    for (Transform* c : root.children()) Resized(*c);
+}
+
+}  // namespace LayoutNotify
+
+// Both which children take part (ignoreLayout) and their sizes may follow.
+void LayoutElement::Changed() {
+    if (Transform* parent = transform().parent()) LayoutNotify::ChildrenChanged(*parent);
+}
 
 // --- LayoutUtility ---------------------------------------------------------------
 
@@ -116,6 +150,13 @@ float GetFlexibleSize(const RectTransform& rt, int axis) { return Sources(rt.gam
 void LayoutGroup::OnEnable() {
     UiSystem::Get().AddLayout(this);
     SetDirty();
+}
+
+void LayoutGroup::MarkDirty() {
+    dirty_ = true;
+    ++marks_;
+    // What this group offers its parent's layout may change with it.
+    LayoutNotify::SizesChanged(transform());
 }
 
 void LayoutGroup::SetPadding(RectOffset p) {
@@ -142,6 +183,7 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
 }
 
 std::uint64_t LayoutGroup::Signature() const {
+    ++inputReads_;
     Hasher h;
     h.Add(version_);
     auto* rt = RectTransform::From(&transform());
@@ -154,9 +196,11 @@ std::uint64_t LayoutGroup::Signature() const {
     const bool sizes = UsesChildSizes();
     for (RectTransform* c : rectChildren()) {
         h.Add(c);
-        const Vector2 sd = c->sizeDelta();
-        h.Add(sd.x);
-        h.Add(sd.y);
+        // The layout sets the anchors and places by the pivot.
+        for (const Vector2 v : {c->sizeDelta(), c->anchorMin(), c->anchorMax(), c->pivot()}) {
+            h.Add(v.x);
+            h.Add(v.y);
+        }
         if (!sizes) continue;
         const Vector2 s = c->size();
         h.Add(s.x);
@@ -177,10 +221,14 @@ void LayoutGroup::Rebuild() {
         return;
     }
     Arrange(rectChildren());
+    ++arrangements_;
     applied_ = Signature();
+    dirty_ = false;
 }
 
 bool LayoutGroup::RebuildIfDirty() {
+    if (!dirty_) return false;
+    dirty_ = false;
     if (!RectTransform::From(&transform())) return false;
     if (Signature() == applied_) return false;
     Rebuild();

@@ -3,6 +3,9 @@
 // per-child LayoutElement. Groups lay out again after LateUpdate of any frame in which
 // their children (which, how many, their sizes) or their own size or settings changed,
 // or at once through Rebuild / LayoutRebuilder::ForceRebuildLayoutImmediate.
+//
+// Changes mark the groups they concern (LayoutNotify); only marked groups read their
+// inputs again, so an unchanged tree costs nothing per frame.
 #include <cstdint>
 #include <vector>
 
@@ -13,26 +16,51 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
+
+// Engine-internal: what a change means to the layout groups around it.
+namespace LayoutNotify {
+// Which children of `parent` take part in its layout, their order or their rectangles
+// changed: the groups on `parent` look again.
+void ChildrenChanged(Transform& parent);
+// The sizes `child` offers a layout (its text, LayoutElement or own group) changed: the
+// groups on its parent that size from their children look again.
+void SizesChanged(Transform& child);
+// The rectangles of this branch changed size: every group in it looks again.
+void Resized(Transform& root);
+}  // namespace LayoutNotify
 
 // Per-child overrides. Values below 0 are "not set".
 class LayoutElement : public Behaviour {
 public:
     bool ignoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool v) { ignoreLayout_ = v; }
+    void SetIgnoreLayout(bool v) { Set(ignoreLayout_, v); }
     float minWidth() const { return minWidth_; }
-    void SetMinWidth(float v) { minWidth_ = v; }
+    void SetMinWidth(float v) { Set(minWidth_, v); }
     float minHeight() const { return minHeight_; }
-    void SetMinHeight(float v) { minHeight_ = v; }
+    void SetMinHeight(float v) { Set(minHeight_, v); }
     float preferredWidth() const { return preferredWidth_; }
-    void SetPreferredWidth(float v) { preferredWidth_ = v; }
+    void SetPreferredWidth(float v) { Set(preferredWidth_, v); }
     float preferredHeight() const { return preferredHeight_; }
-    void SetPreferredHeight(float v) { preferredHeight_ = v; }
+    void SetPreferredHeight(float v) { Set(preferredHeight_, v); }
     float flexibleWidth() const { return flexibleWidth_; }
-    void SetFlexibleWidth(float v) { flexibleWidth_ = v; }
+    void SetFlexibleWidth(float v) { Set(flexibleWidth_, v); }
     float flexibleHeight() const { return flexibleHeight_; }
-    void SetFlexibleHeight(float v) { flexibleHeight_ = v; }
+    void SetFlexibleHeight(float v) { Set(flexibleHeight_, v); }
+
+protected:
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
 
 private:
+    template <class T>
+    void Set(T& field, T v) {
+        if (field == v) return;
+        field = v;
+        Changed();
+    }
+    void Changed();
+
     bool ignoreLayout_ = false;
     float minWidth_ = -1.0f, minHeight_ = -1.0f;
     float preferredWidth_ = -1.0f, preferredHeight_ = -1.0f;
@@ -58,14 +86,28 @@ public:
     std::vector<RectTransform*> rectChildren() const;
 
     // Lays out again at the end of this frame.
-    void SetDirty() { applied_ = 0; }
+    void SetDirty() {
+        applied_ = 0;
+        MarkDirty();
+    }
+    // Reads its inputs again at the end of this frame and lays out if they differ from
+    // the last layout's (what every group did every frame before changes marked them).
+    void CheckAtNextPass() { MarkDirty(); }
     // Lays out now.
     void Rebuild();
-    // Lays out when something changed since the last layout; true when it did.
+    // When marked, lays out if its inputs changed since the last layout; true when it did.
     bool RebuildIfDirty();
+    // Marked by a change and not yet looked at.
+    bool isLayoutDirty() const { return dirty_; }
 
     virtual float minSize(int axis) const = 0;
     virtual float preferredSize(int axis) const = 0;
+
+    // Test hooks: how often this group read its inputs, and how often it laid out.
+    std::uint64_t inputReads() const { return inputReads_; }
+    std::uint64_t arrangements() const { return arrangements_; }
+    // Bumped whenever any group is marked; the frame's pass is skipped while it stands still.
+    static std::uint64_t marks() { return marks_; }
 
 protected:
     void OnEnable() override;
@@ -75,7 +117,10 @@ protected:
     // What of a child this layout depends on, beyond which children there are.
     virtual bool UsesChildSizes() const { return true; }
     std::uint64_t Signature() const;
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        MarkDirty();
+    }
 
     // Offset from the top/left edge where content of this size starts (alignment).
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
@@ -83,10 +128,19 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
 
 private:
+    friend void LayoutNotify::ChildrenChanged(Transform&);
+    friend void LayoutNotify::SizesChanged(Transform&);
+    friend void LayoutNotify::Resized(Transform&);
+    void MarkDirty();
+
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     std::uint64_t version_ = 1;
     std::uint64_t applied_ = 0;
+    bool dirty_ = true;
+    mutable std::uint64_t inputReads_ = 0;
+    std::uint64_t arrangements_ = 0;
+    static inline std::uint64_t marks_ = 0;
 };
 
 class GridLayoutGroup : public LayoutGroup {

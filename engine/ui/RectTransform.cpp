@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 namespace {
@@ -112,7 +113,13 @@ void RectTransform::Reshape(const std::function<void()>& change) {
     CollectAnchored(kept);
     change();
     for (auto& [rt, anchored] : kept) rt->WriteAnchored(anchored);
+    LayoutNotify::Resized(*this);
+    if (Transform* p = parent()) LayoutNotify::ChildrenChanged(*p);
 }
+
+void RectTransform::OnChildrenChanged() { LayoutNotify::ChildrenChanged(*this); }
+
+void RectTransform::OnParentChanged() { LayoutNotify::Resized(*this); }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (!CheckFinite(v, "anchorMin") || Same(v, anchorMin_)) return;

@@ -82,6 +82,10 @@ public:
     // Depth below the scene root (0 for a root object).
     int depth() const;
 
+protected:
+    void OnChildrenChanged() override;
+    void OnParentChanged() override;
+
 private:
     friend class Canvas;
 

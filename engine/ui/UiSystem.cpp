@@ -70,8 +70,9 @@ std::vector<CutoutMask*> UiSystem::activeCutouts() const {
 }
 
 void UiSystem::RebuildLayouts() {
-    Prune(layouts_);
     Prune(fitters_);
+    if (fitters_.empty() && !leftDirty_ && LayoutGroup::marks() == marksSeen_) return;
+    Prune(layouts_);
     Prune(cutouts_);
     auto& groups = groupsScratch_;
     auto& fitters = fittersScratch_;
@@ -83,16 +84,22 @@ void UiSystem::RebuildLayouts() {
     for (const auto& r : fitters_)
         if (ContentSizeFitter* f = r.Get(); f->isActiveAndEnabled() && !f->gameObject().isDestroying())
             fitters.emplace_back(Depth(f->transform()), f);
-    if (groups.empty() && fitters.empty()) return;
-    // Content sizes from the deepest up, then placement from the top down.
-    StableSortByDepth(fitters, [](int a, int b) { return a > b; });
-    StableSortByDepth(groups, [](int a, int b) { return a < b; });
-    for (int round = 0; round < 2; ++round) {
-        bool changed = false;
-        for (auto& [depth, f] : fitters) changed |= f->Apply();
-        for (auto& [depth, g] : groups) changed |= g->RebuildIfDirty();
-        if (!changed) break;
+    if (!groups.empty() || !fitters.empty()) {
+        // Content sizes from the deepest up, then placement from the top down.
+        StableSortByDepth(fitters, [](int a, int b) { return a > b; });
+        StableSortByDepth(groups, [](int a, int b) { return a < b; });
+        for (int round = 0; round < 2; ++round) {
+            bool changed = false;
+            for (auto& [depth, f] : fitters) changed |= f->Apply();
+            for (auto& [depth, g] : groups) changed |= g->RebuildIfDirty();
+            if (!changed) break;
+        }
     }
+    // A group marked after its turn in the last round looks again next frame; an inactive
+    // one is marked again when it is enabled.
+    marksSeen_ = LayoutGroup::marks();
+    leftDirty_ = false;
+    for (auto& [depth, g] : groups) leftDirty_ |= g->isLayoutDirty();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the widget trees in step with the frame: canvases follow the screen size at the
 // start of a frame, and layout groups whose children changed are laid out again after
-// LateUpdate (once per frame).
+// LateUpdate (once per frame). A frame in which no group was marked and no size fitter
+// exists does no layout work.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,9 @@ private:
     std::vector<Ref<LayoutGroup>> layouts_;
     std::vector<Ref<ContentSizeFitter>> fitters_;
     std::vector<Ref<CutoutMask>> cutouts_;
+    // LayoutGroup::marks() when the last pass ended, and whether it left a group marked.
+    std::uint64_t marksSeen_ = 0;
+    bool leftDirty_ = true;
 };
 
 }  // namespace engine

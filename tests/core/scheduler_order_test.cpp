@@ -43,11 +43,26 @@ public:
         StopCoroutine(*victim);
         order.push_back("stopper");
     }
+    Routine TimedThenNextFrame(std::string tag) {
+        co_await Seconds(0.0);
+        co_await NextFrame();
+        order.push_back(tag);
+    }
     Routine Forever(std::string tag) {
         for (;;) {
             co_await Seconds(0.01);
             order.push_back(tag);
         }
+    }
+};
+
+// Starts a one-frame routine from its first Update, before that frame's routines run.
+class UpdateStarter : public Behaviour {
+public:
+    Orders* target = nullptr;
+    void Update() override {
+        if (target) target->StartCoroutine(target->Tagged("late", 0));
+        target = nullptr;
     }
 };
 
@@ -120,6 +135,17 @@ TEST_F(SchedulerOrderTest, MixedWaitsDueTogetherResumeInStartOrder) {
     o->StartCoroutine(o->Tagged("frames", 1));
     Step();
     EXPECT_EQ(order, (std::vector<std::string>{"until", "seconds", "frame", "real", "frames"}));
+}
+
+TEST_F(SchedulerOrderTest, OneFrameWaitsBegunOutOfStartOrderResumeInStartOrder) {
+    // "late" begins its one-frame wait in Update; the older routine begins its own after
+    // that, when its timed wait ends in the same frame.
+    o->StartCoroutine(o->TimedThenNextFrame("early"));
+    GameObject::Create("starter")->AddComponent<UpdateStarter>()->target = o;
+    Step();
+    EXPECT_TRUE(order.empty());
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "late"}));
 }
 
 TEST_F(SchedulerOrderTest, DeactivationStopsIdleTimedRoutines) {
