@@ -176,6 +176,7 @@ game::CounterComputer* BuildInspectionCounter(game::UIController& hud, const Vec
     auto* camera = view->AddComponent<engine::Camera>();
     camera->SetFieldOfView(kPlayerFieldOfView);
     camera->SetDepth(1.0f);  // drawn over the player's view
+    camera->SetCullingMask(~LayerMask({Layer::Player}));  // the player's own body would block the desk
     auto* glide = view->AddComponent<game::CounterCamera>();
     glide->ReceptionComputer = counter;
     counter->receptionCamScript = glide;

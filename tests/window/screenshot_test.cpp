@@ -1,6 +1,6 @@
-// The window build under a display (Xvfb in CI): screenshots of the menu and of the game
-// world with its HUD, read back from the PNG: not blank, the HUD's cash counter in its
-// colours over the world, and a known object in the world in its material's colour.
+// The window build under a display (Xvfb in CI): screenshots of the menu, of the game world
+// with its HUD and of the counter view, read back from the PNG: not blank, the HUD's widgets
+// in their colours over the world, and known objects in their materials' colours.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "content/LevelGeometry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Camera.h"
@@ -20,6 +22,8 @@
 #include "engine/media/Outline.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Window.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -95,14 +99,17 @@ engine::Color Composite(const engine::UiDrawList& list, engine::Vector2 p, engin
     return under;
 }
 
-// A game session shown in the window, stepped by a scenario driver that plays nothing.
+// A game session shown in the window, stepped by a scenario driver (playing nothing unless
+// asked to), its printout kept for failure messages.
 struct Watched {
     Watched(int seed, engine::Platform& platform)
-        : session(seed, &platform), driver(session.engine(), rig, nullptr, 1.0 / 60.0) {
+        : session(seed, &platform),
+          driver(session.engine(), rig, [this](const std::string& l) { printout += l + "\n"; }, 1.0 / 60.0) {
         platform.input->SetPlayerControl(false);
     }
     play::HeadlessSession session;
     play::GameRig rig;
+    std::string printout;
     play::ScenarioDriver driver;
 };
 
@@ -253,6 +260,111 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     EXPECT_FALSE(Near(want, sky)) << "the cash counter's box should darken the world behind it";
     EXPECT_TRUE(Near(world.At(inCash), want)) << "under the cash counter";
     EXPECT_TRUE(Near(world.At(engine::Vector2(cash.xMax() + 6, cash.yMin() + 4)), sky)) << "beside the cash counter";
+}
+
+// A returning player buys the warehouse at its lock sign, walks in to the inspection
+// counter and taps it with empty hands; the wait outlasts the counter camera's 1 s glide,
+// after which the counter panel shows.
+constexpr const char* kCounterViewScenario = R"(
+profile cash 6000 xp 10 level 1 tutorial complete
+walk to "Warehouse Lock Front" within 40 s
+look at "WarehouseDoor"
+tap
+expect toast "Warehouse Unlocked!" within 1 s
+walk to "InspectionCounter" within 40 s
+look at "InspectionCounter"
+expect caption "Tap to Enter The Counter" within 1 s
+tap
+wait 1.2
+)";
+
+// A top face's point of an object's box, fx and fz across it from -1 to 1.
+engine::Vector3 OnTop(const engine::MeshRenderer& mesh, float fx, float fz) {
+    const engine::Bounds b = mesh.localBounds();
+    return mesh.transform().TransformPoint(b.center + engine::Vector3(fx * b.extents.x, b.extents.y, fz * b.extents.z));
+}
+
+// A lit surface of a material: its colour scaled alike in every channel by a light between
+// the ambient term and full sun (the light is white).
+::testing::AssertionResult LitAs(const engine::Color& seen, const engine::Color& albedo) {
+    const float k = (seen.r + seen.g + seen.b) / (albedo.r + albedo.g + albedo.b);
+    if (k < 0.4f || k > 1.05f) return ::testing::AssertionFailure() << "lit " << k << " times its material's colour";
+    return Near(seen, engine::Color(albedo.r * k, albedo.g * k, albedo.b * k, 1), 6.0f / 255);
+}
+
+TEST_F(WindowScreenshotTest, TheCounterViewThroughTheCounterCamera) {
+    ASSERT_NO_FATAL_FAILURE(Open(1280, 720));
+    const auto parsed = play::ParseScenario(kCounterViewScenario, "counter-view");
+    ASSERT_TRUE(parsed.scenario);
+    ASSERT_EQ(play::WriteStartingProfile(parsed.scenario->profile), "");
+    Watched watched(7, platform);
+    play::ScenarioDriver& driver = watched.driver;
+    ASSERT_EQ(play::EnterGameWorld(driver), "") << watched.printout;
+    // The counter stands in the warehouse, bought at its lock sign; a game world without one
+    // has no floor to walk to the counter on.
+    if (!engine::GameObject::Find("WarehouseDoor")) GTEST_SKIP() << "this game world has no warehouse to walk into";
+    ASSERT_TRUE(driver.Run(*parsed.scenario, 3.0).passed) << watched.printout;
+
+    engine::GameObject* counterView = engine::GameObject::Find("CounterCamera");
+    ASSERT_NE(counterView, nullptr);
+    engine::Camera* counterCam = counterView->GetComponent<engine::Camera>();
+    ASSERT_TRUE(counterCam && counterView->activeInHierarchy()) << "the counter view is on";
+    EXPECT_EQ(counterCam->cullingMask() & content::LayerMask({content::Layer::Player}), 0)
+        << "the player's body stands between the counter camera and the desk";
+    engine::GameObject* leave = engine::UiProbe::Find("LeaveCounterButton");
+    ASSERT_TRUE(leave && leave->activeInHierarchy()) << "the glide has ended and the counter panel shows";
+    // The player's camera comes on again, after the counter's: only the cameras' depth order
+    // (not the order they came on) puts the counter view on top.
+    engine::Camera* eye = engine::Camera::main();
+    ASSERT_TRUE(eye && eye != counterCam);
+    ASSERT_LT(eye->depth(), counterCam->depth());
+    eye->SetEnabled(false);
+    eye->SetEnabled(true);
+    ASSERT_EQ(engine::Camera::allCameras().back(), eye);
+
+    Png png;
+    Shoot(driver, "counter-view.png", png);
+    const engine::UiDrawList hud = engine::BuildUiDrawList();
+
+    // The leave button: its face in a corner, away from its label, and its label's colour
+    // among the pixels inside.
+    const engine::Rect button = engine::RectTransform::From(&leave->transform())->screenRect();
+    const engine::Vector2 corner(button.xMin() + 3, button.yMin() + 3);
+    const engine::Color face = Composite(hud, corner, engine::Color(0, 0, 0, 1));
+    ASSERT_TRUE(Near(face, Composite(hud, corner, engine::Color(1, 1, 1, 1)))) << "the button's face is opaque";
+    EXPECT_TRUE(Near(png.At(corner), face)) << "under the leave button";
+    const auto* label = leave->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    int inked = 0;
+    for (float x = button.xMin() + 1; x < button.xMax() - 1; x += 1)
+        for (float y = button.yMin() + 1; y < button.yMax() - 1; y += 1)
+            inked += Near(png.At(engine::Vector2(x, y)), label->color(), 0.08f);
+    EXPECT_GE(inked, 20) << "the label in its colour on the button";
+
+    // What the counter camera looks down on, each in its material's colour, at a point of
+    // its top clear of the HUD: the counter's where the player's own view shows something
+    // else (so only the counter view drawn on top puts it there), and the sticker printer's.
+    const int playersView = ~content::LayerMask({content::Layer::Player});
+    for (const auto& [name, onlyCounterView] : {std::pair{"InspectionCounter", true}, {"StickerPrinter", false}}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = engine::GameObject::Find(name);
+        ASSERT_NE(go, nullptr);
+        const auto* mesh = go->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(mesh && mesh->sharedMaterial());
+        std::optional<engine::Vector2> shown;
+        for (float fx = -0.8f; fx < 0.9f && !shown; fx += 0.4f)
+            for (float fz = -0.8f; fz < 0.9f && !shown; fz += 0.4f) {
+                const engine::Vector3 at = counterCam->WorldToScreenPoint(OnTop(*mesh, fx, fz));
+                const engine::Vector2 p(at.x, at.y);
+                if (at.z <= 0 || p.x < 0 || p.y < 0 || p.x >= png.width || p.y >= png.height) continue;
+                if (!Near(Composite(hud, p, engine::Color(1, 1, 1, 1)), engine::Color(1, 1, 1, 1))) continue;
+                const auto hit = engine::Physics::Raycast(eye->ScreenPointToRay(engine::Vector3(p.x, p.y, 0)),
+                                                          engine::Physics::Infinity, playersView);
+                if (!onlyCounterView || !hit || !hit->collider || &hit->collider->gameObject() != go) shown = p;
+            }
+        ASSERT_TRUE(shown) << "no point of its top to look at";
+        EXPECT_TRUE(LitAs(png.At(*shown), mesh->sharedMaterial()->color()));
+    }
 }
 
 // The window changes nothing the game does: the same scenario and seed print the same run
