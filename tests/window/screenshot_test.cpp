@@ -300,9 +300,6 @@ TEST_F(WindowScreenshotTest, TheCounterViewThroughTheCounterCamera) {
     Watched watched(7, platform);
     play::ScenarioDriver& driver = watched.driver;
     ASSERT_EQ(play::EnterGameWorld(driver), "") << watched.printout;
-    // The counter stands in the warehouse, bought at its lock sign; a game world without one
-    // has no floor to walk to the counter on.
-    if (!engine::GameObject::Find("WarehouseDoor")) GTEST_SKIP() << "this game world has no warehouse to walk into";
     ASSERT_TRUE(driver.Run(*parsed.scenario, 3.0).passed) << watched.printout;
 
     engine::GameObject* counterView = engine::GameObject::Find("CounterCamera");
