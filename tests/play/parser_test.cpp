@@ -180,7 +180,7 @@ const BadLine kBadLines[] = {
     {"ReadFromSeesNothing", "read W from sees\n", 1, "missing the start of the picture or text"},
     {"ReadWithWithin", "read W from Scale within 2\n", 1, "unexpected 'within' at the end of the step"},
     {"ItBeforeAnyChoice", "walk to it\n", 1,
-     "'it' is the object an earlier 'walk to nearest' or 'look at nearest' chose, and no line above chooses one"},
+     "'it' is the object an earlier 'walk to nearest', 'look at nearest' or 'tap on nearest' chose, and no line above chooses one"},
     {"NearestWithoutName", "walk to nearest\n", 1, "missing the start of the object's name"},
     {"NearestInWithoutArea", "look at nearest Parcel in\n", 1, "missing the area (a trigger volume's object)"},
     {"AnyWithoutName", "if any\nend\n", 1, "missing the start of the object's name"},
