@@ -68,16 +68,17 @@ ScreenSpot ScreenSpotOf(const engine::GameObject& go) {
         return spot;
     }
     spot.camera = top->gameObject().name();
+    const std::string shows = " as \"" + spot.camera + "\" shows it";
     const engine::Vector3 aim = AimPoint(go);
     const engine::Vector3 s = top->WorldToScreenPoint(aim);
     char at[64];
     std::snprintf(at, sizeof at, "(%.0f, %.0f)", s.x, s.y);
     if (s.z <= top->nearClipPlane()) {
-        spot.problem = "it is behind " + spot.camera;
+        spot.problem = "it is behind \"" + spot.camera + "\"";
         return spot;
     }
     if (!top->pixelRect().Contains(engine::Vector2(s.x, s.y))) {
-        spot.problem = std::string("it is off screen at ") + at + " as " + spot.camera + " shows it";
+        spot.problem = std::string("it is off screen at ") + at + shows;
         return spot;
     }
     const engine::Vector3 from = top->transform().position();
@@ -86,7 +87,7 @@ ScreenSpot ScreenSpotOf(const engine::GameObject& go) {
     const auto hit = engine::Physics::Raycast(from, to.normalized(), to.magnitude() + 1.0f,
                                               engine::Physics::DefaultRaycastLayers);
     if (hit && !IsUnder(hit->collider->gameObject(), &go.transform())) {
-        spot.problem = "\"" + hit->collider->gameObject().name() + "\" is in front of it as " + spot.camera + " shows it";
+        spot.problem = "\"" + hit->collider->gameObject().name() + "\" is in front of it" + shows;
         return spot;
     }
     spot.point = engine::Vector2(s.x, s.y);
