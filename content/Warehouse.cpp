@@ -79,10 +79,14 @@ engine::BoxCollider* TriggerBox(engine::GameObject* go, const Vector3& size) {
     return box;
 }
 
-// An image on a parcel face: the draws put their pictures here.
+// An image on a parcel face: the draws put their pictures here. Each face is its own
+// small world-space canvas, so that its picture shows on the box.
 engine::GameObject* Face(const std::string& name, engine::Transform* parent, const Vector3& at) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
     go->transform().SetLocalPosition(at);
+    go->transform().SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
+    engine::RectTransform::From(&go->transform())->SetSizeDelta(engine::Vector2(20, 20));
+    go->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
     go->AddComponent<engine::Image>();
     return go;
 }
@@ -104,6 +108,7 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->pickedPosition = Vector3(0.0f, -0.1f, 0.3f);
     parcel->pickedAngle = Vector3(0.0f, 0.0f, 0.0f);
     parcel->camChildScale = 0.8f;
+    // A valid and an invalid declaration tell apart by their names' start.
     parcel->validFlagSprites = {"flag_valid_a", "flag_valid_b", "flag_valid_c"};
     parcel->invalidFlagSprites = {"flag_invalid_a", "flag_invalid_b"};
     parcel->roadTagSprites = "tag_road";
@@ -113,8 +118,10 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->ValidSticker = "sticker_approved";
     parcel->InvalidSticker = "sticker_denied";
     parcel->addressSprites = {"address_north", "address_south", "address_east", "address_west"};
-    // Light, medium and heavy goods: overweight parcels lie 2..15 kg above each range.
-    parcel->types = {{"type_documents", 1, 3}, {"type_clothes", 2, 6}, {"type_tools", 5, 9}};
+    // Light, medium and heavy goods: overweight parcels lie 2..15 kg above each range. Each
+    // picture's name carries its correct range, the way the label reads on the box, so a
+    // player judges the scale's figure from what the parcel shows.
+    parcel->types = {{"type_documents_1-3_kg", 1, 3}, {"type_clothes_2-6_kg", 2, 6}, {"type_tools_5-9_kg", 5, 9}};
     engine::Transform* t = &go->transform();
     parcel->finalFlag = Face("Flag", t, Vector3(0.0f, 0.21f, 0.1f));
     parcel->finalFlag->SetActive(false);

@@ -207,7 +207,8 @@ engine::GameObject* BuildShelfParcel(const engine::PrefabArgs& a) {
     parcel->ValidSticker = "Sticker_Approved";
     parcel->InvalidSticker = "Sticker_Denied";
     parcel->addressSprites = {"Address_0", "Address_1", "Address_2"};
-    parcel->types = {{"Type_Books", 3, 9}, {"Type_Parts", 10, 20}};
+    // The label names the correct weight range, as on the delivery parcels.
+    parcel->types = {{"Type_Books_3-9_kg", 3, 9}, {"Type_Parts_10-20_kg", 10, 20}};
     if (a.parent) go->transform().SetParent(a.parent, true);
     return go;
 }

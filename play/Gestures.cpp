@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiProbe.h"
 #include "play/PlayerRig.h"
+#include "play/Sight.h"
 
 namespace play {
 namespace {
@@ -55,17 +56,6 @@ bool IsWithin(const engine::GameObject* hit, const engine::GameObject& widget) {
     for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == &widget) return true;
     return false;
-}
-
-// Where to aim at an object: the middle of its solid colliders, else its position.
-Vector3 AimPoint(const engine::GameObject& go) {
-    std::optional<engine::Bounds> b;
-    for (const engine::Collider* c : go.GetComponentsInChildren<engine::Collider>()) {
-        if (c->isTrigger()) continue;
-        if (b) b->Encapsulate(c->bounds());
-        else b = c->bounds();
-    }
-    return b ? b->center : go.transform().position();
 }
 
 }  // namespace
@@ -257,8 +247,10 @@ Progress LookGesture::Tick(double now) {
     // Learn degrees per pixel from what the last move did.
     if (haveLast_) {
         const Vector2 turned(engine::Mathf::DeltaAngle(last_.yaw, view.yaw), view.pitch - last_.pitch);
-        totalPixels_ += pending_;
-        totalDegrees_ += turned;
+        // Least squares per axis: a turn the game made with no drag teaches nothing, and
+        // drags back and forth do not cancel out into noise.
+        pixelsSquared_ += Vector2(pending_.x * pending_.x, pending_.y * pending_.y);
+        pixelDegrees_ += Vector2(pending_.x * turned.x, pending_.y * turned.y);
     }
     last_ = view;
     haveLast_ = true;
@@ -299,10 +291,10 @@ Progress LookGesture::Tick(double now) {
         const float gain = degrees / pixels;
         return std::clamp(error / gain * 0.8f, -kMaxLookPixelsPerFrame, kMaxLookPixelsPerFrame);
     };
-    Vector2 move(axisMove(error_.yaw, totalPixels_.x, totalDegrees_.x),
-                 axisMove(error_.pitch, totalPixels_.y, totalDegrees_.y));
-    const bool probing = (move.x != 0.0f && std::fabs(totalDegrees_.x) < 0.01f) ||
-                         (move.y != 0.0f && std::fabs(totalDegrees_.y) < 0.01f);
+    Vector2 move(axisMove(error_.yaw, pixelsSquared_.x, pixelDegrees_.x),
+                 axisMove(error_.pitch, pixelsSquared_.y, pixelDegrees_.y));
+    const bool probing = (move.x != 0.0f && std::fabs(pixelDegrees_.x) < 0.01f) ||
+                         (move.y != 0.0f && std::fabs(pixelDegrees_.y) < 0.01f);
     if (probing && ++probes_ > 12)
         return Progress::Failed("the view does not turn when the look pad is dragged");
 

@@ -102,8 +102,8 @@ private:
     Angles error_;
     bool haveLast_ = false;
     engine::Vector2 pending_;      // the move injected on the last tick
-    engine::Vector2 totalPixels_;  // moves whose effect has been seen
-    engine::Vector2 totalDegrees_;
+    engine::Vector2 pixelsSquared_;  // sums over the moves whose effect has been seen
+    engine::Vector2 pixelDegrees_;   // pixels times degrees turned, per axis
     int probes_ = 0;
     int settled_ = 0;
 };

@@ -61,6 +61,7 @@ struct Step {
     // walk, look: how the object is chosen
     enum class Pick { Named, Nearest, It } pick = Pick::Named;
     std::string area;  // nearest: the trigger volume it must lie in, "" for anywhere
+    bool tapOn = false;  // tap: on an object as the topmost camera shows it, not the view's middle
     // expect, if, repeat
     Condition condition;
     // read

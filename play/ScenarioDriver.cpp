@@ -366,7 +366,46 @@ ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char*
     }
 }
 
+ScenarioDriver::StepEnd ScenarioDriver::TapOn(const Step& step) {
+    const double limit = LimitOf(step);
+    std::string why;
+    engine::GameObject* target = TargetOf(step, limit, why);
+    if (!target) return {false, why};
+    const std::string name = Quoted(target->name());
+    const std::string chose = step.pick == Step::Pick::Nearest ? "chose " + name + "; " : "";
+    // What is on screen settles over a few frames (a glide, a sticker coming out).
+    ScreenSpot spot;
+    const engine::Ref<engine::GameObject> ref(target);
+    RunUntil(limit, [&] {
+        engine::GameObject* still = ref.Get();
+        if (!still) {
+            spot.problem = "it is gone";
+            return true;
+        }
+        spot = ScreenSpotOf(*still);
+        if (spot.point) {
+            // The look area takes a tap anywhere; any other widget there would take it instead.
+            const engine::TouchPad* pad = rig_.LookPad();
+            const std::string hit = HitPathAt(*spot.point);
+            if (!hit.empty() && !(pad && PressReaches(*spot.point, pad->gameObject()))) {
+                spot.problem = "the HUD's " + Quoted(hit) + " covers it";
+                spot.point.reset();
+            }
+        }
+        return spot.point.has_value();
+    });
+    if (!spot.point) return {false, chose + "could not tap on " + name + ": " + spot.problem};
+    tap_.Down(*spot.point, now_);
+    Frame();
+    tap_.Up();
+    Frame();
+    char at[64];
+    std::snprintf(at, sizeof at, "(%.0f, %.0f)", spot.point->x, spot.point->y);
+    return {true, chose + "tapped " + name + " at " + at + " as " + Quoted(spot.camera) + " shows it"};
+}
+
 ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
+    if (step.tapOn) return TapOn(step);
     if (!rig_.LookPad()) return {false, "there is no look area to tap: " + rig_.NotReadyReason()};
     const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     std::optional<engine::Vector2> at;

@@ -80,6 +80,7 @@ private:
     StepEnd RunRepeat(const Step& step);
     StepEnd RunGesture(const Step& step, const char* verb);
     StepEnd Tap(const Step& step);
+    StepEnd TapOn(const Step& step);
     StepEnd Expect(const Step& step);
     StepEnd Read(const Step& step);
     Verdict Check(const Condition& c) const;

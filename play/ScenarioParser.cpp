@@ -277,7 +277,7 @@ void ParseTarget(Reader& r, Step& step, Known& known, std::string_view what) {
             if (auto area = r.Name("the area (a trigger volume's object)")) step.area = *area;
     } else if (r.Accept("it")) {
         step.pick = Step::Pick::It;
-        if (!known.chosen) r.Fail("'it' is the object an earlier 'walk to nearest' or 'look at nearest' chose, and "
+        if (!known.chosen) r.Fail("'it' is the object an earlier 'walk to nearest', 'look at nearest' or 'tap on nearest' chose, and "
                                   "no line above chooses one");
     } else if (auto n = r.Name(what)) {
         step.target = *n;
@@ -477,6 +477,11 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             r.Within(step);
         } else if (verb == "tap") {
             step.kind = StepKind::Tap;
+            if (r.Accept("on")) {
+                step.tapOn = true;
+                ParseTarget(r, step, known, "the object to tap on");
+                r.Within(step);
+            }
         } else if (verb == "press") {
             step.kind = StepKind::Press;
             if (auto n = r.Name("the HUD button to press")) step.target = *n;

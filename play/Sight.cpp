@@ -1,7 +1,10 @@
 #include "play/Sight.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -44,6 +47,52 @@ void Collect(const engine::GameObject& go, bool texts, bool sprites, std::vector
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
+
+engine::Vector3 AimPoint(const engine::GameObject& go) {
+    std::optional<engine::Bounds> b;
+    for (const engine::Collider* c : go.GetComponentsInChildren<engine::Collider>()) {
+        if (c->isTrigger()) continue;
+        if (b) b->Encapsulate(c->bounds());
+        else b = c->bounds();
+    }
+    return b ? b->center : go.transform().position();
+}
+
+ScreenSpot ScreenSpotOf(const engine::GameObject& go) {
+    ScreenSpot spot;
+    const engine::Camera* top = nullptr;
+    for (const engine::Camera* c : engine::Camera::allCameras())
+        if (!top || c->depth() >= top->depth()) top = c;
+    if (!top) {
+        spot.problem = "no camera is on";
+        return spot;
+    }
+    spot.camera = top->gameObject().name();
+    const std::string shows = " as \"" + spot.camera + "\" shows it";
+    const engine::Vector3 aim = AimPoint(go);
+    const engine::Vector3 s = top->WorldToScreenPoint(aim);
+    char at[64];
+    std::snprintf(at, sizeof at, "(%.0f, %.0f)", s.x, s.y);
+    if (s.z <= top->nearClipPlane()) {
+        spot.problem = "it is behind \"" + spot.camera + "\"";
+        return spot;
+    }
+    if (!top->pixelRect().Contains(engine::Vector2(s.x, s.y))) {
+        spot.problem = std::string("it is off screen at ") + at + shows;
+        return spot;
+    }
+    const engine::Vector3 from = top->transform().position();
+    const engine::Vector3 to = aim - from;
+    // Cast as the game casts a tap: triggers on raycast layers take it too.
+    const auto hit = engine::Physics::Raycast(from, to.normalized(), to.magnitude() + 1.0f,
+                                              engine::Physics::DefaultRaycastLayers);
+    if (hit && !IsUnder(hit->collider->gameObject(), &go.transform())) {
+        spot.problem = "\"" + hit->collider->gameObject().name() + "\" is in front of it" + shows;
+        return spot;
+    }
+    spot.point = engine::Vector2(s.x, s.y);
+    return spot;
+}
 
 engine::GameObject* AimedObject(const PlayerRig& rig) {
     const engine::Transform* view = rig.View();

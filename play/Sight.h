@@ -20,6 +20,19 @@ class PlayerRig;
 // How far the player's sight reaches along the view (metres).
 inline constexpr float kSightDistance = 20.0f;
 
+// Where to aim at an object: the middle of its solid colliders, else its position.
+engine::Vector3 AimPoint(const engine::GameObject& go);
+
+// Where an object is on screen as the topmost active camera (highest depth) shows it:
+// its aim point, when that lies in the camera's picture and nothing solid is in front of
+// it. Otherwise no point and why not.
+struct ScreenSpot {
+    std::optional<engine::Vector2> point;
+    std::string camera;  // the camera's object
+    std::string problem;
+};
+ScreenSpot ScreenSpotOf(const engine::GameObject& go);
+
 // The first solid object along the view, the player's own body and view (and what they
 // hold) left out; a collider on a rigid body stands for the body's object. Null for none.
 engine::GameObject* AimedObject(const PlayerRig& rig);

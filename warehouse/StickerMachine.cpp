@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/media/Renderer.h"
 #include "hud/CounterUI.h"
+#include "hud/UIController.h"
 #include "warehouse/StationSteps.h"
 
 namespace game {
@@ -109,8 +110,7 @@ void Laptop::interact() {
         return;
     }
     stations::Report(GateLesson("BS_Interact_Laptop"));
-    // The laptop panel comes with the item store.
-    LogSkipped("StoreItemsValuse", "UIController.OnPressPC", "no laptop panel in this build");
+    if (UIController* ui = UIController::InstanceFor("OnPressPC")) ui->OnPressPC();
     stations::SendEvent("tabOnLaptop");
 }
 

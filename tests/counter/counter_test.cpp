@@ -282,12 +282,14 @@ TEST_F(CounterTest, TapsAreNotCastWhileTheLaptopPanelIsOpen) {
     EXPECT_TRUE(PrintButtonsShown());
 }
 
-TEST_F(CounterTest, TappingTheLaptopReportsItsStepAndSendsItsEvent) {
+TEST_F(CounterTest, TappingTheLaptopReportsItsStepSendsItsEventAndOpensTheLaptopPanel) {
     EnterCounterView();
     Lessons({"BS_Place", "BS_Interact_Counter", "BS_backBtn"});
+    ASSERT_FALSE(hud().pcClickPanel->activeInHierarchy());
     TapOn(LaptopObject().transform());
     EXPECT_TRUE(Done("BS_Open", "Open_Gate", "BS_Interact_Laptop"));
     EXPECT_TRUE(Sent("tabOnLaptop"));
+    EXPECT_TRUE(hud().pcClickPanel->activeInHierarchy());
 }
 
 // ---- what the counter refuses -----------------------------------------------------

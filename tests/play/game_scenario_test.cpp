@@ -6,6 +6,9 @@
 #include <optional>
 
 #include "core/GameController.h"
+#include "core/GameData.h"
+#include "core/PlayerData.h"
+#include "core/SerializationManager.h"
 #include "core/ItemsSavingManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
@@ -44,9 +47,9 @@ protected:
         play::GameRig rig;
         std::optional<play::ScenarioDriver> driver;
     };
-    void EnterForShipped(const play::Scenario& scenario, ShippedRun& run) {
+    void EnterForShipped(const play::Scenario& scenario, ShippedRun& run, int seed = 0) {
         ASSERT_EQ(play::WriteStartingProfile(scenario.profile), "");
-        run.session.emplace(0);
+        run.session.emplace(seed);
         run.driver.emplace(run.session->engine(), run.rig, print, 1.0 / 60.0);
         ASSERT_EQ(play::EnterGameWorld(*run.driver), "") << printout;
     }
@@ -128,6 +131,49 @@ TEST_F(GameScenarioTest, WarehouseFirstDayBuysOpensAndSubmitsTwoParcels) {
     EXPECT_NE(printout.find("clock: \"12:01 AM\""), std::string::npos);
     EXPECT_NE(printout.find("day: \"Tuesday\""), std::string::npos);
 }
+
+// The whole first day, for several seeds: every parcel judged from what the player sees,
+// then the night; what was printed and what was saved agree with the day played.
+class FirstDayTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstDayTest, PlaysTheDayThroughToTheNextMorningAndSavesIt) {
+    const auto scenario = Shipped("first-day");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run, GetParam());
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    for (const char* shown : {"  cash: \"$", "  xp: \"", "  clock: \"", "accuracyToday = \"100.0%\"",
+                              "accuracyAllTime = \"100.0%\"", "day: \"Wednesday\"", "progress: \"Good Morning!\""})
+        EXPECT_NE(printout.find(shown), std::string::npos) << shown;
+    const std::optional<std::string> cash = run.rig.Read(play::Display::Cash);
+    ASSERT_TRUE(cash);
+    const int valid = std::stoi(engine::UiProbe::TextOf("AllTimeValid"));
+    EXPECT_GT(valid, 0);
+
+    // Leaving saves as going to the background does; the records read back as the
+    // save-format tests read them.
+    run.driver.reset();
+    run.session.reset();
+    const auto player = game::SerializationManager::LoadFile<game::PlayerData>("Player");
+    ASSERT_TRUE(player);
+    EXPECT_EQ("$" + std::to_string(player->playerCash), *cash);
+    EXPECT_GT(player->playerXP, 10);
+    const auto day = game::SerializationManager::LoadFile<game::GameData>(game::GameData::kRecordName);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->currentDay, 2);
+    const auto warehouse =
+        game::SerializationManager::LoadFile<game::WarehouseSavableData>(game::WarehouseSavableData::kRecordName);
+    ASSERT_TRUE(warehouse);
+    EXPECT_TRUE(warehouse->isWarehousePurchased);
+    EXPECT_TRUE(warehouse->isWarehouseReady);
+    EXPECT_EQ(warehouse->allTimeValidSubmission, valid);
+    EXPECT_EQ(warehouse->allTimeInvalidSubmission, 0);
+    EXPECT_EQ(warehouse->DailyValidSubmission, 0) << "the new day starts its count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstDayTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {
     play::Options options;

@@ -59,6 +59,21 @@ TEST(ScenarioParser, ReadsEveryStepKind) {
     EXPECT_EQ(s[9].condition.match, play::Match::Nothing);
 }
 
+TEST(ScenarioParser, TapOnTakesAnObjectAsWalkAndLookDo) {
+    const auto r = ParseScenario("tap on StickerPrinter within 2 s\ntap on nearest \"Sticker\" in Desk\ntap on it\ntap\n", "s");
+    ASSERT_TRUE(r.scenario) << r.Describe("s");
+    const auto& s = r.scenario->steps;
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_TRUE(s[0].tapOn);
+    EXPECT_EQ(s[0].target, "StickerPrinter");
+    EXPECT_EQ(s[0].within, 2.0);
+    EXPECT_EQ(s[1].pick, play::Step::Pick::Nearest);
+    EXPECT_EQ(s[1].target, "Sticker");
+    EXPECT_EQ(s[1].area, "Desk");
+    EXPECT_EQ(s[2].pick, play::Step::Pick::It);
+    EXPECT_FALSE(s[3].tapOn) << "a plain tap is on the look area";
+}
+
 TEST(ScenarioParser, EveryDisplayCanBeExpected) {
     for (Display d : play::kAllDisplays) {
         const Step s = OnlyStep(std::string("expect ") + play::DisplayName(d) + " \"x\"");
@@ -180,8 +195,11 @@ const BadLine kBadLines[] = {
     {"ReadFromSeesNothing", "read W from sees\n", 1, "missing the start of the picture or text"},
     {"ReadWithWithin", "read W from Scale within 2\n", 1, "unexpected 'within' at the end of the step"},
     {"ItBeforeAnyChoice", "walk to it\n", 1,
-     "'it' is the object an earlier 'walk to nearest' or 'look at nearest' chose, and no line above chooses one"},
+     "'it' is the object an earlier 'walk to nearest', 'look at nearest' or 'tap on nearest' chose, and no line above chooses one"},
     {"NearestWithoutName", "walk to nearest\n", 1, "missing the start of the object's name"},
+    {"TapOnNothing", "tap on\n", 1, "missing the object to tap on"},
+    {"TapOnItBeforeAnyChoice", "tap on it\n", 1,
+     "'it' is the object an earlier 'walk to nearest', 'look at nearest' or 'tap on nearest' chose, and no line above chooses one"},
     {"NearestInWithoutArea", "look at nearest Parcel in\n", 1, "missing the area (a trigger volume's object)"},
     {"AnyWithoutName", "if any\nend\n", 1, "missing the start of the object's name"},
     {"ProfileInsideABlock", "if toast \"a\"\nprofile cash 5\nend\n", 2, "the profile must come before the first step"},
