@@ -2,6 +2,7 @@
 
 #include "content/Hud.h"
 #include "content/LevelUpUi.h"
+#include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
 #include "content/Player.h"
@@ -71,6 +72,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemsSavingManager();
     BuildWarehouse();
+    BuildWarehouseMachines();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);

@@ -19,6 +19,7 @@
 #include "interaction/Controls.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/ParcelManager.h"
+#include "warehouse/VanParcelTrigger.h"
 
 namespace game {
 namespace {
@@ -105,7 +106,9 @@ engine::Routine WarehouseManager::InitializeWarehouseData() {
     if (GameController* gc = GameController::instance)
         gc->AddSavingAction([this] { return SaveWarehouseData(); });
     parcelDataInitialized();
-    if (vanTrigger) LogSkipped("VanParcelTrigger", "LoadVanParcels");
+    if (engine::GameObject* van = vanTrigger.Get()) {
+        if (VanParcelTrigger* trigger = van->GetComponent<VanParcelTrigger>()) trigger->LoadVanParcels();
+    }
     CheckSpeed();
 }
 

@@ -18,7 +18,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "BankTrashManager",
     "Box",
     "CanteenCounterUI",
-    "ConveyorBelt",
     "CounterComputer",
     "CounterManager",
     "ManagementTabUIManager",
@@ -33,7 +32,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "StoreItemsValuse",
     "ToolsManager",
     "UpgradesUIManager",
-    "VanParcelTrigger",
     "WeightMachine",
 };
 
