@@ -3,6 +3,7 @@
 #include "content/ConveyorBelts.h"
 #include "content/LevelGeometry.h"
 #include "content/VanBay.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -45,9 +46,10 @@ void BuildWarehouseMachines() {
     van.heading = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
     van.route = game::ValidAreaType::ByRoad;  // every weekday has road deliveries
     van.capacity = 5;
-    if (const game::ParcelManager* parcels = game::ParcelManager::instance) van.parcelPrefabs = parcels->parcelBoxes;
+    // Found rather than through their instances: those are set once the scene wakes.
+    if (const auto* parcels = engine::FindObjectOfType<game::ParcelManager>(true)) van.parcelPrefabs = parcels->parcelBoxes;
     game::VanParcelTrigger* trigger = BuildVanBay(van);
-    if (game::WarehouseManager* wm = game::WarehouseManager::instance) wm->vanTrigger.Reset(&trigger->gameObject());
+    if (auto* wm = engine::FindObjectOfType<game::WarehouseManager>(true)) wm->vanTrigger.Reset(&trigger->gameObject());
 }
 
 }  // namespace content
