@@ -89,6 +89,21 @@ void ItemPickandPlace::SetObjectToCam() {
     PlaySound(itemPickSound);
 }
 
+void ItemPickandPlace::HoldAtOnce() {
+    engine::GameObject& self = gameObject();
+    GameController* gc = GameController::instance;
+    if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
+        self.transform().SetParent(&hands->transform(), true);
+    else
+        LogSkipped("GameController", "parentOFPickedObj", self.name());
+    SetChildBoxColliders(self.transform(), false);
+    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
+    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    self.transform().SetLocalPosition(pickedPosition);
+    self.transform().SetLocalRotation(Quaternion::Euler(pickedAngle));
+    self.transform().SetLocalScale(Uniform(camChildScale));
+}
+
 // ---- glide ----------------------------------------------------------------------
 
 void ItemPickandPlace::Update() {

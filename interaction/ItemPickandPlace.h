@@ -118,6 +118,9 @@ public:
 
 protected:
     void Start() override;
+    // Straight into the hands at the held pose, without the glide: under the held-object
+    // parent, child box colliders and its own colliders off, the body kinematic.
+    void HoldAtOnce();
 
 private:
     void MovePreview();

@@ -57,22 +57,6 @@ void PlacableItem::OnInteract() {
     if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
 }
 
-void PlacableItem::HoldAtOnce() {
-    engine::GameObject& self = gameObject();
-    GameController* gc = GameController::instance;
-    if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
-        self.transform().SetParent(&hands->transform(), true);
-    else
-        LogSkipped("GameController", "parentOFPickedObj", self.name());
-    for (engine::Transform* child : self.transform().children())
-        if (auto* box = child->gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    self.transform().SetLocalPosition(pickedPosition);
-    self.transform().SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
-    self.transform().SetLocalScale(engine::Vector3(camChildScale, camChildScale, camChildScale));
-}
-
 void PlacableItem::ThrowPickedObjects() {
     if (!canPlaceDynamically) {
         ItemPickandPlace::ThrowPickedObjects();

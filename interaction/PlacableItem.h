@@ -26,8 +26,6 @@ public:
 
 private:
     void SetOutline(bool on);
-    // Straight into the hands, without the glide.
-    void HoldAtOnce();
 };
 
 }  // namespace game

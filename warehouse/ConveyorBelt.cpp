@@ -232,22 +232,6 @@ const TriggerArea* ConveyorBelt::LastArea() const {
     return nullptr;
 }
 
-void ConveyorBelt::HoldInHands() {
-    engine::GameObject& self = gameObject();
-    const GameController* gc = GameController::instance;
-    if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
-        self.transform().SetParent(&hands->transform(), true);
-    else
-        LogSkipped("GameController", "parentOFPickedObj", self.name());
-    for (engine::Transform* child : self.transform().children())
-        for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    self.transform().SetLocalPosition(pickedPosition);
-    self.transform().SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
-    self.transform().SetLocalScale(Vector3(camChildScale, camChildScale, camChildScale));
-}
-
 void ConveyorBelt::RecordPose() {
     if (!itemsSavingProps) return;
     itemsSavingProps->itemPosition = transform().position();
@@ -273,7 +257,7 @@ void ConveyorBelt::OnNewSpawnItem() {
     if (canPlaceDynamically) {
         OnStartItemPlacement();
     } else {
-        HoldInHands();
+        HoldAtOnce();
         itemCondition = ItemState::ready;
         if (UIController* ui = UIController::instance) ui->OnChangeInteraction(1, true);
     }
@@ -345,7 +329,7 @@ void ConveyorBelt::ThrowPickedObjects() {
     }
     isPlacingDynamically = false;
     if (!backInPlace) {
-        HoldInHands();
+        HoldAtOnce();
         StartThrowRoutine(true);
         StartCoroutine(ResetCollidersLater());
         if (const TriggerArea* area = LastArea(); area && area->triggerAreaType == AreaType::StorageRoom &&

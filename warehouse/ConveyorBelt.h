@@ -81,7 +81,6 @@ private:
     static engine::Routine GlideOnto(engine::Ref<Parcel> parcel, engine::Ref<ConveyorBelt> belt);
     // The type of the area the belt entered last, when it is in any.
     const TriggerArea* LastArea() const;
-    void HoldInHands();
     void SetOutline(bool on);
     void RecordPose();
 };
