@@ -217,8 +217,8 @@ void ConveyorBelt::ReleaseParcel(Parcel& parcel) {
 }
 
 void ConveyorBelt::ReleaseParcelToJudge(Parcel& parcel) {
-    if (!parcel.isOnBelt) return;
-    if (ConveyorBelt* belt = BeltOf(parcel)) belt->isBeltOcuupied = false;
+    if (ConveyorBelt* belt = BeltOf(parcel); belt && parcel.isOnBelt) belt->isBeltOcuupied = false;
+    // Also within the short wait past the last point: the carry would drop it mid-walk.
     StopMover(parcel);
     parcel.isOnBelt = false;
     parcel.Conveyorbelt.Reset();

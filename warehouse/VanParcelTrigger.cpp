@@ -100,8 +100,12 @@ void VanParcelTrigger::UnloadParcel(Parcel& parcel) {
     parcel.transform().SetParent(nullptr, true);
     --parcelCount;
     WriteSign();
-    // Taken out on the road: the van halts where it is until the load is full again.
-    isVanStarted = false;
+    // Taken out on the road: the van halts where it is until the load is full again, its
+    // bed solid meanwhile so that a parcel put back stays on it.
+    if (isVanStarted) {
+        isVanStarted = false;
+        SetVanCollidersTrigger(false);
+    }
     SaveVanParcels();
 }
 

@@ -244,6 +244,17 @@ INSTANTIATE_TEST_SUITE_P(Moments, PickParcelOffBeltTest,
                          testing::Values(PickParcelCase{"mid_belt", false}, PickParcelCase{"past_the_end", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BeltTest, AJudgeTakingAParcelJustPastTheEndEndsItsCarry) {
+    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    Parcel& parcel = MakeParcel(belt.placingPoint->position() + Vector3(0, 0.5f, 0));
+    ASSERT_TRUE(RunUntil(600, [&] { return parcel.Conveyorbelt && !parcel.isOnBelt; }));
+    ConveyorBelt::ReleaseParcelToJudge(parcel);  // as a gate under the belt's end does
+    EXPECT_EQ(parcel.Conveyorbelt.Get(), nullptr);
+    Step(90);
+    EXPECT_TRUE(Body(parcel).isKinematic()) << "not dropped from the judge's walk";
+    EXPECT_FALSE(belt.isBeltOcuupied);
+}
+
 TEST_F(BeltTest, TheSurfaceBlinksGreenForTwoSecondsAndDarkForTwo) {
     ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
     ASSERT_TRUE(belt.mat);

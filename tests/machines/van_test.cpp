@@ -161,9 +161,13 @@ TEST_P(VanTakeOutTest, AParcelTakenOutAndPutBackStillGoesWithItsLoadPaidOnce) {
         const Vector3 halted = vanBody().position();
         Step(60);
         EXPECT_EQ(vanBody().position(), halted) << "it stops where it is";
+        EXPECT_FALSE(engine::GameObject::Find("VanBed")->GetComponent<engine::Collider>()->isTrigger())
+            << "its bed takes a parcel put back";
     }
     PutBack(third);
+    Step(60);  // it rests on the bed, also of a van halted on the road
     EXPECT_EQ(van().parcelCount, 3);
+    EXPECT_EQ(third.transform().parent(), &vanBody());
     ASSERT_TRUE(RunUntilJudged());
     EXPECT_EQ(Toast(), "Invalid Submissions 0 Valid Submissions 3");
     EXPECT_EQ(profile().playerCash, cash + 15);
