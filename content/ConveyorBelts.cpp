@@ -81,9 +81,11 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
     // The loading zone: its own kinematic body, so that what it sees stays its own.
     engine::GameObject* zone = engine::GameObject::Create("LoadingZone", &go->transform());
     zone->SetLayer(static_cast<int>(Layer::IgnoreRaycast));
-    zone->transform().SetLocalPosition(Vector3(0.0f, rideY, back + kZoneDepth * 0.5f));
+    // Clear of the bed, so that the zone and its own belt never overlap.
+    constexpr float kZoneHeight = 0.6f;
+    zone->transform().SetLocalPosition(Vector3(0.0f, kBeltTopHeight + 0.05f + kZoneHeight * 0.5f, back + kZoneDepth * 0.5f));
     auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
-    zoneBox->SetSize(Vector3(kBeltWidth + 0.1f, 0.8f, kZoneDepth));
+    zoneBox->SetSize(Vector3(kBeltWidth + 0.1f, kZoneHeight, kZoneDepth));
     zoneBox->SetIsTrigger(true);
     zoneBox->navigationStatic = false;
     zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);

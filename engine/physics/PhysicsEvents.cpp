@@ -50,14 +50,24 @@ void ForEachListener(const Collider& self, F&& call) {
     for (int i = 0; i < n; ++i) {
         GameObject* g = targets[i];
         if (!g->activeInHierarchy()) continue;
-        std::vector<Ref<Behaviour>> listeners;
-        for (const auto& comp : g->components())
-            if (IsListener(*comp)) listeners.emplace_back(static_cast<Behaviour*>(comp.get()));
-        for (auto& r : listeners) {
-            Behaviour* b = r.Get();
-            if (!b || !b->gameObject().activeInHierarchy()) continue;
-            call(*b);
+        // Taken before the calls, which may add or remove components; on the stack for
+        // the usual few, so that a message costs no allocation.
+        constexpr int kInline = 16;
+        Ref<Behaviour> inlineListeners[kInline];
+        int count = 0;
+        std::vector<Ref<Behaviour>> more;
+        for (const auto& comp : g->components()) {
+            if (!IsListener(*comp)) continue;
+            auto* b = static_cast<Behaviour*>(comp.get());
+            if (count < kInline) inlineListeners[count++].Reset(b);
+            else more.emplace_back(b);
         }
+        const auto deliver = [&call](const Ref<Behaviour>& r) {
+            Behaviour* b = r.Get();
+            if (b && b->gameObject().activeInHierarchy()) call(*b);
+        };
+        for (int k = 0; k < count; ++k) deliver(inlineListeners[k]);
+        for (const Ref<Behaviour>& r : more) deliver(r);
     }
 }
 
@@ -248,8 +258,10 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
 void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
     FlushDroppedPairs();
     // Both lists are sorted by key: one walk finds what left, what came and what stayed.
-    std::vector<PairRecord> exits;
-    std::vector<bool> isNew(current.size(), true);
+    std::vector<PairRecord>& exits = exitPairs_;
+    exits.clear();
+    std::vector<bool>& isNew = isNewPair_;
+    isNew.assign(current.size(), true);
     size_t i = 0, j = 0;
     while (i < previous_.size() || j < current.size()) {
         const bool hasPrevious = i < previous_.size(), hasCurrent = j < current.size();

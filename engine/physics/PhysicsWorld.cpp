@@ -793,10 +793,10 @@ void WorldImpl::Step(float dt) {
     WriteBack();
     ++stepCount_;
 
-    std::vector<PairRecord> current;
-    CollectPairs(current);
+    currentPairs_.clear();
+    CollectPairs(currentPairs_);
     stepping_ = false;
-    DeliverEvents(current);
+    DeliverEvents(currentPairs_);
 }
 
 void WorldImpl::WriteBack() {

@@ -298,6 +298,10 @@ private:
 
     std::uint32_t layerMasks_[32];
     std::vector<PairRecord> previous_;  // sorted by key
+    // A step's pairs and what left, and which pairs are new: kept between steps, so that
+    // a steady world's steps allocate nothing.
+    std::vector<PairRecord> currentPairs_, exitPairs_;
+    std::vector<bool> isNewPair_;
     std::vector<PairPoint> points_;
 
     long long stepCount_ = 0;
