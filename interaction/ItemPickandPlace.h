@@ -121,6 +121,9 @@ protected:
     // Straight into the hands at the held pose, without the glide: under the held-object
     // parent, child box colliders and its own colliders off, the body kinematic.
     void HoldAtOnce();
+    // A bought item just out of its box: into free placement, else at once into the
+    // hands; refused with the toast while the hands hold an item or a tool.
+    void TakeNewlySpawned(const char* _handsFullText);
 
 private:
     void MovePreview();

@@ -248,21 +248,7 @@ void ConveyorBelt::OnNewSpawnItem() {
     SetDefaultValues();
     isOccupied = false;
     saveInitialParent = false;
-    const GameController* gc = GameController::instance;
-    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) {
-        Toast(kAlreadyPickedText);
-        return;
-    }
-    gameObject().SetActive(true);
-    if (canPlaceDynamically) {
-        OnStartItemPlacement();
-    } else {
-        HoldAtOnce();
-        itemCondition = ItemState::ready;
-        if (UIController* ui = UIController::instance) ui->OnChangeInteraction(1, true);
-    }
-    SetHeldItem(&gameObject());
-    HideHoverCaption();
+    TakeNewlySpawned(kAlreadyPickedText);
 }
 
 void ConveyorBelt::OnPlaceItemDynamically() {
