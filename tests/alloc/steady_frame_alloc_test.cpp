@@ -106,7 +106,7 @@ TEST_F(SteadyFrameTest, AimingAtTrashWithATool) {
 
 TEST_F(SteadyFrameTest, AnIdleBeltBlinkingOnTheFloorAllocatesNothing) {
     ASSERT_TRUE(EnterGameWorld());
-    content::BuildConveyorBelt("Idle Belt", content::kBeltLengths[1], engine::Vector3(10.0f, 0.0f, 6.0f));
+    content::BuildConveyorBelt("Idle Belt", content::kBeltLengths[1], engine::Vector3(25.0f, 0.0f, -7.0f));
     Step(600);
     long first = 0;
     EXPECT_EQ(AllocationsOver(120, &first), 0) << "in the first: " << first;

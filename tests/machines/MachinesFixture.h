@@ -1,6 +1,6 @@
 #pragma once
 // The game world entered as a player would, with belts, parcels and a van of our own
-// built by the game's builders in a corner of the room the world leaves free.
+// built by the game's builders on free floor in the warehouse hall.
 #include <string>
 #include <vector>
 
@@ -24,12 +24,19 @@ namespace test {
 class MachinesTest : public PlayerTest {
 protected:
     static constexpr const char* kParcelTemplate = "MachinesTestParcel";
-    // Free floor in the north-west of the room.
-    static constexpr engine::Vector3 kCorner{-11.0f, 0.0f, 11.0f};
+    // Free floor in the south of the warehouse hall, west of the van bay: the player stands
+    // here facing north, with the belts and parcels of a test ahead.
+    static constexpr engine::Vector3 kFloor{27.0f, 0.0f, -10.5f};
 
     void SetUp() override {
         PlayerTest::SetUp();
         EnterWorld();
+        StandAt(kFloor);
+    }
+
+    void StandAt(const engine::Vector3& at) {
+        motor().SetPositionAndRotation(at, engine::Quaternion::identity(), true);
+        Step(10);
     }
 
     // A parcel as the warehouse's templates make it: box, body, mover, tag "Parcel".

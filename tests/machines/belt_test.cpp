@@ -66,8 +66,8 @@ struct ArrivalCase {
 class BeltArrivalTest : public BeltTest, public testing::WithParamInterface<ArrivalCase> {};
 
 TEST_P(BeltArrivalTest, TheParcelTravelsEveryPointAndFallsOffTheEnd) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
-    Parcel& parcel = MakeParcel(GetParam().tapped ? Vector3(1.0f, 0.3f, 1.0f)
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
+    Parcel& parcel = MakeParcel(GetParam().tapped ? kFloor + Vector3(1.0f, 0.3f, 1.0f)
                                                   : belt.placingPoint->position() + Vector3(0, 0.5f, 0));
     Step();
     if (GetParam().tapped) {
@@ -101,7 +101,7 @@ struct BlockerCase {
 class BeltBlockerTest : public BeltTest, public testing::WithParamInterface<BlockerCase> {};
 
 TEST_P(BeltBlockerTest, HaltsWithinHalfAUnitAndGoesOnOnceNothingIsWithinOne) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f), 0.0f, 4.5f);
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f), 0.0f, 4.5f);
     const Vector3 ride = PointOf(belt, 0);  // mid-belt, at the riding height
     engine::GameObject* blocker = nullptr;
     if (GetParam().door) {
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Blockers, BeltBlockerTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BeltTest, AParcelDroppedOffOneBeltOntoAnotherRidesOn) {
-    ConveyorBelt& first = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    ConveyorBelt& first = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     const Vector3 end = PointOf(first, 1);
     // The second runs along +x with its loading zone round the first one's end.
     const float back = 3.0f * 0.5f - 0.45f;
@@ -164,13 +164,13 @@ TEST_F(BeltTest, AParcelDroppedOffOneBeltOntoAnotherRidesOn) {
 // ---- taps on the belt -------------------------------------------------------------------
 
 TEST_F(BeltTest, HandOverIsRefusedForTwoSecondsAfterOneAndWhileTheLoadingZoneHoldsAParcel) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     // A closed door just past the loading zone keeps the first parcel in it.
     engine::GameObject* door =
         content::BuildSolid({.name = "Closed Door", .position = belt.placingPoint->position() + Vector3(0, 0, 0.7f),
                              .size = Vector3(1.0f, 1.0f, 0.1f), .tag = "Door"});
-    Parcel& first = MakeParcel(Vector3(1.0f, 0.3f, 1.0f));
-    Parcel& second = MakeParcel(Vector3(1.5f, 0.3f, 1.0f));
+    Parcel& first = MakeParcel(kFloor + Vector3(1.0f, 0.3f, 1.0f));
+    Parcel& second = MakeParcel(kFloor + Vector3(1.5f, 0.3f, 1.0f));
     Step();
     PickUp(first);
     belt.OnInteract();
@@ -198,7 +198,7 @@ struct PickBeltCase {
 class PickBeltTest : public BeltTest, public testing::WithParamInterface<PickBeltCase> {};
 
 TEST_P(PickBeltTest, PickingTheBeltUpIsRefused) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     if (GetParam().carrying) {
         MakeParcel(belt.placingPoint->position() + Vector3(0, 0.5f, 0));
         ASSERT_TRUE(RunUntil(200, [&] { return belt.isBeltOcuupied; }));
@@ -224,7 +224,7 @@ struct PickParcelCase {
 class PickParcelOffBeltTest : public BeltTest, public testing::WithParamInterface<PickParcelCase> {};
 
 TEST_P(PickParcelOffBeltTest, ThePickedParcelStaysInTheHandsAndTheBeltIsFree) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     Parcel& parcel = MakeParcel(belt.placingPoint->position() + Vector3(0, 0.5f, 0));
     if (GetParam().pastTheEnd)
         ASSERT_TRUE(RunUntil(600, [&] { return parcel.Conveyorbelt && !parcel.isOnBelt; }));
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, PickParcelOffBeltTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BeltTest, AJudgeTakingAParcelJustPastTheEndEndsItsCarry) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     Parcel& parcel = MakeParcel(belt.placingPoint->position() + Vector3(0, 0.5f, 0));
     ASSERT_TRUE(RunUntil(600, [&] { return parcel.Conveyorbelt && !parcel.isOnBelt; }));
     ConveyorBelt::ReleaseParcelToJudge(parcel);  // as a gate under the belt's end does
@@ -256,7 +256,7 @@ TEST_F(BeltTest, AJudgeTakingAParcelJustPastTheEndEndsItsCarry) {
 }
 
 TEST_F(BeltTest, TheSurfaceBlinksGreenForTwoSecondsAndDarkForTwo) {
-    ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     ASSERT_TRUE(belt.mat);
     EXPECT_TRUE(belt.mat->IsKeywordEnabled("_EMISSION"));
     const engine::Color green(0, 1, 0, 1), dark(0, 0, 0, 1);
@@ -267,7 +267,7 @@ TEST_F(BeltTest, TheSurfaceBlinksGreenForTwoSecondsAndDarkForTwo) {
     EXPECT_EQ(belt.mat->emissionColor(), dark);
     Step(128);
     EXPECT_EQ(belt.mat->emissionColor(), green);
-    ConveyorBelt& other = MakeBelt(Vector3(-4.0f, 0.0f, 4.0f));
+    ConveyorBelt& other = MakeBelt(kFloor + Vector3(-4.0f, 0.0f, 4.0f));
     EXPECT_NE(other.mat, belt.mat) << "each belt blinks its own material";
 }
 
@@ -275,23 +275,8 @@ TEST_F(BeltTest, TheSurfaceBlinksGreenForTwoSecondsAndDarkForTwo) {
 
 class BeltPlacementTest : public BeltTest {
 protected:
-    // An area volume round the floor the preview lands on, ahead of the player.
-    void BuildArea(game::AreaType type, const Vector3& centre) {
-        engine::GameObject* go = engine::GameObject::Create("Test Area");
-        go->SetTag("AreaTrigger");
-        go->SetLayer(static_cast<int>(content::Layer::IgnoreRaycast));
-        go->transform().SetPosition(centre);
-        auto* box = go->AddComponent<engine::BoxCollider>();
-        box->SetSize(Vector3(6.0f, 3.0f, 6.0f));
-        box->SetIsTrigger(true);
-        box->navigationStatic = false;
-        auto* area = go->AddComponent<game::TriggerArea>();
-        area->triggerAreaType = type;
-        area->relatedTo = game::ObjectRelavance::Warehouse;
-    }
-    engine::GameObject& WorldArea() { return *engine::GameObject::Find("WarehouseFloorArea"); }
     ConveyorBelt& TakeBelt() {
-        content::BuildBeltDispenser(Vector3(-3.0f, 0.4f, -1.0f))->OnInteract();
+        content::BuildBeltDispenser(kFloor + Vector3(-3.0f, 0.4f, 0.5f))->OnInteract();
         auto* belt = Held() ? Held()->GetComponent<ConveyorBelt>() : nullptr;
         EXPECT_NE(belt, nullptr);
         return *belt;
@@ -309,7 +294,6 @@ protected:
 };
 
 TEST_F(BeltPlacementTest, PlacedInTheWarehouseItRegistersOnceAndEarnsItsXpOnce) {
-    BuildArea(game::AreaType::Warehouse, Vector3(0, 1.0f, 3.0f));
     const auto xp = profile().playerXP;
     ConveyorBelt& belt = TakeBelt();
     Place(belt);
@@ -331,8 +315,7 @@ TEST_F(BeltPlacementTest, PlacedInTheWarehouseItRegistersOnceAndEarnsItsXpOnce) 
 }
 
 TEST_F(BeltPlacementTest, PlacedOutsideTheWarehouseItDoesNotRegisterAndLeavesTheHandsEmpty) {
-    WorldArea().SetActive(false);
-    BuildArea(game::AreaType::Warehouse, Vector3(0, 1.0f, -12.0f));
+    StandAt(Vector3());  // back in the test room, outside the warehouse
     ConveyorBelt& belt = TakeBelt();
     Place(belt);
     EXPECT_FALSE(Registered(warehouse(), belt));
@@ -347,7 +330,6 @@ TEST_F(BeltPlacementTest, PlacedOutsideTheWarehouseItDoesNotRegisterAndLeavesThe
 }
 
 TEST_F(BeltPlacementTest, ThrownAwayItLeavesTheRegistry) {
-    BuildArea(game::AreaType::Warehouse, Vector3(0, 1.0f, 3.0f));
     ConveyorBelt& belt = TakeBelt();
     Place(belt);
     ASSERT_TRUE(Registered(warehouse(), belt));
@@ -365,7 +347,6 @@ TEST_F(BeltPlacementTest, ThrownAwayItLeavesTheRegistry) {
 }
 
 TEST_F(BeltPlacementTest, APlacedBeltComesBackWhereItStoodAndRegistered) {
-    BuildArea(game::AreaType::Warehouse, Vector3(0, 1.0f, 3.0f));
     ConveyorBelt& belt = TakeBelt();
     Place(belt);
     const Vector3 at = belt.transform().position();

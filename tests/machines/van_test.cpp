@@ -51,7 +51,7 @@ protected:
         Step(2);
     }
     Parcel& LoadNew(bool correct, ValidAreaType route = ValidAreaType::ByRoad) {
-        Parcel& p = MakeCorrectParcel(Vector3(-3.0f, 0.3f, -3.0f), route);
+        Parcel& p = MakeCorrectParcel(kFloor + Vector3(1.0f, 0.3f, 1.0f), route);
         if (!correct) p.isStickerValid = false;
         Load(p);
         return p;
@@ -183,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Moments, VanTakeOutTest,
 // ---- in one place only ------------------------------------------------------------------
 
 TEST_F(VanTest, AParcelAJudgeOrARackHoldsIsNotLoadedAndOneTakenByAJudgeIsNotPaidAgain) {
-    Parcel& judged = MakeCorrectParcel(Vector3(-3.0f, 0.3f, -3.0f), ValidAreaType::ByRoad);
+    Parcel& judged = MakeCorrectParcel(kFloor + Vector3(1.0f, 0.3f, 1.0f), ValidAreaType::ByRoad);
     judged.MarkBeingJudged();
     Load(judged);
-    Parcel& shelved = MakeCorrectParcel(Vector3(-3.5f, 0.3f, -3.0f), ValidAreaType::ByRoad);
+    Parcel& shelved = MakeCorrectParcel(kFloor + Vector3(1.5f, 0.3f, 1.0f), ValidAreaType::ByRoad);
     shelved.isOnRack = true;
     Load(shelved);
     EXPECT_EQ(van().parcelCount, 0);
@@ -210,7 +210,7 @@ TEST_F(VanTest, AParcelStillRidingABeltWhenTheVanLeavesFreesTheBelt) {
     LoadNew(true);
     Parcel& rider = LoadNew(true);
     // A belt whose way runs over the bed, blocked by a door: the parcel halts in the van.
-    game::ConveyorBelt& belt = MakeBelt(Vector3(-2.0f, 0.0f, 4.0f));
+    game::ConveyorBelt& belt = MakeBelt(kFloor + Vector3(-2.0f, 0.0f, 4.0f));
     const Vector3 at = rider.transform().position();
     const Vector3 ahead = vanBody().forward();
     engine::GameObject* point = engine::GameObject::Create("Over The Bed");
@@ -271,7 +271,7 @@ protected:
 
 TEST_F(VanRestartTest, TheLoadComesBackThroughThePreferenceFileOneParcelEveryTwoSeconds) {
     LoadNew(true);
-    Parcel& second = MakeCorrectParcel(Vector3(-3.0f, 0.3f, -3.0f), ValidAreaType::ByAir);
+    Parcel& second = MakeCorrectParcel(kFloor + Vector3(1.0f, 0.3f, 1.0f), ValidAreaType::ByAir);
     second.isParcelDetailsValid = second.isStickerValid = second.isWeightValid = false;
     Load(second);
 
