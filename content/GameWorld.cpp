@@ -4,6 +4,7 @@
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
 #include "content/Office.h"
+#include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
 #include "content/Player.h"
@@ -96,6 +97,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildItemsSavingManager();
     game::ParcelManager* day = BuildWarehouse();
     BuildWarehouseTrash();
+    BuildWarehouseMachines();
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);

@@ -104,6 +104,24 @@ void ItemPickandPlace::SetToHandPose() {
     self.transform().SetLocalScale(Uniform(camChildScale));
 }
 
+void ItemPickandPlace::TakeNewlySpawned(const char* _handsFullText) {
+    GameController* gc = GameController::instance;
+    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) {
+        if (UIController* ui = UIController::instance) ui->DisplayInstructions(_handsFullText);
+        return;
+    }
+    gameObject().SetActive(true);
+    if (canPlaceDynamically) {
+        OnStartItemPlacement();
+    } else {
+        SetToHandPose();
+        itemCondition = ItemState::ready;
+        ShowInteraction(1);
+    }
+    if (gc) gc->currentPicketItem.Reset(&gameObject());
+    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+}
+
 // ---- glide ----------------------------------------------------------------------
 
 void ItemPickandPlace::Update() {

@@ -97,8 +97,6 @@ public:
     virtual void UpdateItemVisibility(bool _canBePlaced);
 
     void SetObjectToCam();
-    // Straight into the hands, without the glide: colliders off, body kinematic, the picked pose.
-    void SetToHandPose();
     void SetDefaultValues();
     void OnStartItemPlacement();
     void OnEndPlacement();
@@ -120,6 +118,12 @@ public:
 
 protected:
     void Start() override;
+    // Straight into the hands, without the glide: under the held-object parent, child box
+    // colliders and its own colliders off, the body kinematic, the picked pose.
+    void SetToHandPose();
+    // A bought item just out of its box: into free placement, else at once into the
+    // hands; refused with the toast while the hands hold an item or a tool.
+    void TakeNewlySpawned(const char* _handsFullText);
 
 private:
     void MovePreview();

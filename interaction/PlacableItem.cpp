@@ -72,20 +72,7 @@ void PlacableItem::ThrowPickedObjects() {
 void PlacableItem::OnNewSpawnItem() {
     SetDefaultValues();
     saveInitialParent = false;
-    if (HandsFull()) {
-        Toast(kAlreadyPickedText);
-        return;
-    }
-    gameObject().SetActive(true);
-    if (canPlaceDynamically) {
-        OnStartItemPlacement();
-    } else {
-        SetToHandPose();
-        itemCondition = ItemState::ready;
-        if (UIController* ui = UIController::instance) ui->OnChangeInteraction(1, true);
-    }
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(&gameObject());
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+    TakeNewlySpawned(kAlreadyPickedText);
 }
 
 void PlacableItem::OnSpawnSavedItem() {

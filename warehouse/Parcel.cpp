@@ -16,7 +16,9 @@
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/CounterComputer.h"
+#include "warehouse/ConveyorBelt.h"
 #include "warehouse/ParcelTriggerChecker.h"
+#include "warehouse/VanParcelTrigger.h"
 #include "warehouse/WarehouseManager.h"
 #include "warehouse/WeightMachine.h"
 #include "warehouse/ParcelTriggerChecker.h"
@@ -304,10 +306,8 @@ void Parcel::ReleaseFromPlaces() {
         body->SetConstraints(engine::RigidbodyConstraints::None);
     StopAllCoroutines();
 
-    // --- belt: ParcelMover routines stop, ConveyorBelt.isBeltFull / isBeltOcuupied cleared ---
-    if (isOnBelt && Conveyorbelt) LogSkipped("ConveyorBelt", "ReleaseParcel");
-    // --- end belt ---
-    isOnBelt = false;
+    // Belt: the carry ends (also in its short wait past the last point) and the belt is free.
+    ConveyorBelt::ReleaseParcel(*this);
 
     SetOutline(false);
 
@@ -328,9 +328,10 @@ void Parcel::ReleaseFromPlaces() {
         if (ParcelTriggerChecker* checker = area->GetComponent<ParcelTriggerChecker>()) checker->ForceExit(*this);
     }
 
-    // --- van: VanParcelTrigger.PickParcelFromVan ---
-    if (VanArea) LogSkipped("VanParcelTrigger", "PickParcelFromVan");
-    // --- end van ---
+    // Van.
+    if (engine::GameObject* van = VanArea.Get()) {
+        if (VanParcelTrigger* trigger = van->GetComponent<VanParcelTrigger>()) trigger->PickParcelFromVan(*this);
+    }
 }
 
 void Parcel::PayPickUpHealth() {

@@ -11,6 +11,8 @@
 #include "engine/media/Outline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "tutorial/GameTutorialManager.h"
+#include "warehouse/ConveyorBelt.h"
 #include "warehouse/GateVerdict.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseSeams.h"
@@ -39,14 +41,7 @@ void ParcelGate::Join(Parcel& parcel) {
     parcel.MarkBeingJudged();
 }
 
-void ParcelGate::ReleaseFromBelt(Parcel& parcel) {
-    if (!parcel.isOnBelt) return;
-    // --- belt: ConveyorBelt.isBeltOcuupied cleared, ParcelMover routines stop ---
-    LogSkipped("ConveyorBelt", "isBeltOcuupied");
-    // --- end belt ---
-    parcel.isOnBelt = false;
-    parcel.Conveyorbelt.Reset();
-}
+void ParcelGate::ReleaseFromBelt(Parcel& parcel) { ConveyorBelt::ReleaseParcelToJudge(parcel); }
 
 void ParcelGate::StartWalkOut(Parcel& parcel) { StartCoroutine(WalkOut(engine::Ref<engine::GameObject>(&parcel.gameObject()))); }
 

@@ -19,6 +19,7 @@
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseTrash.h"
 #include "warehouse/WarehouseSeams.h"
+#include "warehouse/VanParcelTrigger.h"
 
 namespace game {
 namespace {
@@ -96,7 +97,9 @@ engine::Routine WarehouseManager::InitializeWarehouseData() {
     if (GameController* gc = GameController::instance)
         gc->AddSavingAction([this] { return SaveWarehouseData(); });
     parcelDataInitialized();
-    if (vanTrigger) LogSkipped("VanParcelTrigger", "LoadVanParcels");
+    if (engine::GameObject* van = vanTrigger.Get()) {
+        if (VanParcelTrigger* trigger = van->GetComponent<VanParcelTrigger>()) trigger->LoadVanParcels();
+    }
     CheckSpeed();
 }
 

@@ -14,6 +14,7 @@
 #include "core/GameController.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Outline.h"
+#include "content/ConveyorBelts.h"
 #include "gamectl/GameWorldFixture.h"
 #include "hud/UIController.h"
 #include "interaction/Cleanables.h"
@@ -99,6 +100,14 @@ TEST_F(SteadyFrameTest, AimingAtTrashWithATool) {
     ASSERT_NE(game::GameController::instance->currentPickedTool.Get(), nullptr);
     Step(30);
     ASSERT_EQ(game::UIController::instance->hoverItemNameText->text(), "Tap To Remove Trash!");
+    long first = 0;
+    EXPECT_EQ(AllocationsOver(120, &first), 0) << "in the first: " << first;
+}
+
+TEST_F(SteadyFrameTest, AnIdleBeltBlinkingOnTheFloorAllocatesNothing) {
+    ASSERT_TRUE(EnterGameWorld());
+    content::BuildConveyorBelt("Idle Belt", content::kBeltLengths[1], engine::Vector3(25.0f, 0.0f, -7.0f));
+    Step(600);
     long first = 0;
     EXPECT_EQ(AllocationsOver(120, &first), 0) << "in the first: " << first;
 }

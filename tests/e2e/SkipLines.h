@@ -15,7 +15,6 @@ namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CanteenCounterUI",
-    "ConveyorBelt",
     "CounterManager",
     "ManagementTabUIManager",
     "MonetizationManager",
@@ -25,7 +24,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "PlayervehicleInteraction",
     "Playervehiclemanager",
     "UpgradesUIManager",
-    "VanParcelTrigger",
 };
 
 // The owner a skip line names, or "" for any other line.

@@ -1,0 +1,168 @@
+#include "content/ConveyorBelts.h"
+
+#include <memory>
+
+#include "content/LevelGeometry.h"
+#include "content/Placeables.h"
+#include "core/GameController.h"
+#include "core/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/media/Material.h"
+#include "engine/media/Outline.h"
+#include "engine/media/Renderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "hud/UIController.h"
+#include "store/ItemData.h"
+#include "warehouse/ConveyorBelt.h"
+
+namespace content {
+
+using engine::Vector3;
+
+namespace {
+
+// A parcel rides with its centre this far above the bed (the parcel boxes are about 0.5 high).
+constexpr float kRideHeight = 0.3f;
+// The last point lies past the front edge, so the parcel tips off when it drops.
+constexpr float kOverhang = 0.35f;
+constexpr float kZoneDepth = 0.9f;
+
+engine::Transform* Point(const std::string& name, engine::Transform& belt, const Vector3& local) {
+    engine::GameObject* go = engine::GameObject::Create(name, &belt);
+    go->transform().SetLocalPosition(local);
+    return &go->transform();
+}
+
+}  // namespace
+
+game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, const Vector3& position,
+                                      const engine::Quaternion& rotation) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->SetLayer(static_cast<int>(Layer::Interactable));
+    go->SetTag("Machine");
+    go->transform().SetPositionAndRotation(position, rotation);
+    const Vector3 size(kBeltWidth, kBeltTopHeight, length);
+    const Vector3 centre(0.0f, kBeltTopHeight * 0.5f, 0.0f);
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(centre);
+    box->navigationStatic = false;
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->SetSize(size);
+    mesh->SetCenter(centre);
+    mesh->SetSharedMaterial(engine::Material::Create("ConveyorBelt", engine::Color(0.25f, 0.27f, 0.3f)));
+    go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    go->AddComponent<engine::Outline>()->SetEnabled(false);
+
+    auto* belt = go->AddComponent<game::ConveyorBelt>();  // after the renderer: it takes its own material
+    belt->itemName = name;
+    belt->mainCat = game::CategoryName::Products;
+    belt->canPlaceDynamically = true;
+    belt->objectRelatedTo = game::ObjectRelavance::Warehouse;
+    belt->pickedPosition = Vector3(0.3f, -0.2f, 0.9f);
+    belt->pickedAngle = Vector3(0.0f, 30.0f, 0.0f);
+    belt->camChildScale = 0.25f;
+    belt->normalScale = 1.0f;
+    belt->throwForceMul = 3.0f;
+    belt->placableTags = {"Floor"};
+    belt->validTags = {"Wall"};
+    belt->ignoredTags = {"AreaTrigger", "DoorTrigger", "Player"};
+
+    const float rideY = kBeltTopHeight + kRideHeight;
+    const float back = -length * 0.5f;
+    belt->placingPoint.Reset(Point("PlacingPoint", go->transform(), Vector3(0.0f, rideY, back + kZoneDepth * 0.5f)));
+    belt->targetPoints = {
+        engine::Ref<engine::Transform>(Point("MidPoint", go->transform(), Vector3(0.0f, rideY, 0.0f))),
+        engine::Ref<engine::Transform>(Point("EndPoint", go->transform(), Vector3(0.0f, rideY, -back + kOverhang)))};
+
+    // The loading zone: its own kinematic body, so that what it sees stays its own.
+    engine::GameObject* zone = engine::GameObject::Create("LoadingZone", &go->transform());
+    zone->SetLayer(static_cast<int>(Layer::IgnoreRaycast));
+    // Clear of the bed, so that the zone and its own belt never overlap.
+    constexpr float kZoneHeight = 0.6f;
+    zone->transform().SetLocalPosition(Vector3(0.0f, kBeltTopHeight + 0.05f + kZoneHeight * 0.5f, back + kZoneDepth * 0.5f));
+    auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
+    zoneBox->SetSize(Vector3(kBeltWidth + 0.1f, kZoneHeight, kZoneDepth));
+    zoneBox->SetIsTrigger(true);
+    zoneBox->navigationStatic = false;
+    zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    zone->AddComponent<game::ConveyorTrigger>()->belt.Reset(belt);
+    return belt;
+}
+
+void RegisterBeltTemplates() {
+    for (int id = 0; id < static_cast<int>(std::size(kBeltLengths)); ++id) {
+        const std::string name = "Item_Products_0_" + std::to_string(id);
+        engine::PrefabRegistry::Register({name, [name, id](engine::Scene&, const engine::PrefabArgs& a) {
+                                              game::ConveyorBelt* belt =
+                                                  BuildConveyorBelt(name, kBeltLengths[id], a.position, a.rotation);
+                                              if (a.parent) belt->transform().SetParent(a.parent, true);
+                                              belt->itemId = id;
+                                              const game::GameManager* gm = game::GameManager::instance;
+                                              if (const game::ItemData* entry =
+                                                      gm ? gm->GetItem(game::CategoryName::Products, 0, id) : nullptr)
+                                                  belt->itemName = entry->itemName;
+                                              // Built before the controller hands out the look, in tests.
+                                              belt->SetDefaultValues();
+                                              for (engine::MaterialPtr& m : belt->invalidPlacerMaterials)
+                                                  if (!m) m = InvalidPlacerMaterial();
+                                              return &belt->gameObject();
+                                          }});
+    }
+}
+
+// ---- the crate that hands out belts ------------------------------------------------------
+
+void BeltDispenser::OnHoverItems() {
+    const game::GameController* gc = game::GameController::instance;
+    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) return;
+    if (game::UIController* ui = game::UIController::instance) {
+        ui->DisplayHoverObjectName(kCaption, true, game::HoverInstructionType::General);
+        ui->OnChangeInteraction(0, true);
+    }
+    if (auto* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(true);
+}
+
+void BeltDispenser::TurnOffOutline() {
+    if (auto* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(false);
+}
+
+void BeltDispenser::OnInteract() {
+    const game::GameController* gc = game::GameController::instance;
+    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) {
+        if (game::UIController* ui = game::UIController::instance)
+            ui->DisplayInstructions(game::ConveyorBelt::kAlreadyPickedText);
+        return;
+    }
+    const engine::Prefab* prefab = engine::PrefabRegistry::Find("Item_Products_0_" + std::to_string(itemId));
+    if (!prefab) return;
+    const Vector3 at = transform().position() + Vector3(0.0f, 1.0f, 0.0f);
+    engine::GameObject* go = engine::Instantiate(*prefab, at, transform().rotation());
+    auto* belt = go ? go->GetComponent<game::ConveyorBelt>() : nullptr;
+    if (!belt) return;
+    // The record a delivered box would hand over: the belt is bought and saved from now on.
+    auto record = std::make_shared<game::ItemSavingProps>();
+    record->mainCatId = static_cast<std::int32_t>(game::CategoryName::Products);
+    record->subCatId = 0;
+    record->itemId = itemId;
+    record->itemCount = 1;
+    belt->UpdateItemSavingData(record);
+    belt->AddItemToSavingList();
+    belt->OnNewSpawnItem();
+}
+
+BeltDispenser* BuildBeltDispenser(const Vector3& at) {
+    engine::GameObject* go = BuildSolid({.name = "Belt Crate",
+                                         .position = at,
+                                         .size = Vector3(1.0f, 0.8f, 1.0f),
+                                         .layer = Layer::Interactable,
+                                         .tag = "TestProp",
+                                         .color = engine::Color(0.2f, 0.45f, 0.3f)});
+    go->AddComponent<engine::Outline>()->SetEnabled(false);
+    return go->AddComponent<BeltDispenser>();
+}
+
+}  // namespace content
