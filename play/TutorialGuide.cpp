@@ -80,7 +80,8 @@ Highlighted HighlightedWidget(const PlayerRig& rig, std::string& why) {
         }
         return {&t->gameObject(), centre};
     }
-    why = "nothing under the tutorial's cut-out takes a press";
+    why = hit ? "\"" + engine::UiProbe::PathOf(*hit.gameObject) + "\" is in front of the tutorial's cut-out"
+              : "nothing under the tutorial's cut-out takes a press";
     return {};
 }
 
