@@ -71,13 +71,7 @@ TEST_P(TutorialGuidePlay, PlaysAsThePrintoutSays) {
     const GuideCase& c = GetParam();
     const FixtureRun run = RunGuide(c.scenario, c.holeOver, c.pointer);
     EXPECT_EQ(run.result.passed, c.passes) << run.printout();
-    const std::string out = run.printout();
-    size_t from = 0;
-    for (const char* want : c.printed) {
-        const size_t at = out.find(want, from);
-        EXPECT_NE(at, std::string::npos) << "wanted \"" << want << "\" (after the lines before it) in\n" << out;
-        if (at != std::string::npos) from = at + 1;
-    }
+    playtest::ExpectPrintedInOrder(run, c.printed);
 }
 
 const GuideCase kGuideCases[] = {
