@@ -57,7 +57,8 @@ bool IsWithin(const engine::GameObject* hit, const engine::GameObject& widget) {
     return false;
 }
 
-// Where to aim at an object: the middle of its solid colliders, else its position.
+}  // namespace
+
 Vector3 AimPoint(const engine::GameObject& go) {
     std::optional<engine::Bounds> b;
     for (const engine::Collider* c : go.GetComponentsInChildren<engine::Collider>()) {
@@ -67,8 +68,6 @@ Vector3 AimPoint(const engine::GameObject& go) {
     }
     return b ? b->center : go.transform().position();
 }
-
-}  // namespace
 
 // --- fingers and presses -------------------------------------------------------------
 

@@ -39,6 +39,9 @@ private:
     double pressTime_ = 0.0;
 };
 
+// Where to aim at an object: the middle of its solid colliders, else its position.
+engine::Vector3 AimPoint(const engine::GameObject& go);
+
 // The widget a press at this screen point lands on, "" for none.
 std::string HitPathAt(engine::Vector2 point);
 // Whether a press at this point reaches `widget` (it or one of its children is hit).

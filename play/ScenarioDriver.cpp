@@ -284,7 +284,7 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
     switch (step.kind) {
         case StepKind::Walk: return RunGesture(step, "reach");
         case StepKind::Look: return RunGesture(step, "aim at");
-        case StepKind::Tap: return Tap(step);
+        case StepKind::Tap: return step.target.empty() ? Tap(step) : TapOn(step);
         case StepKind::Press: {
             if (step.pick == Step::Pick::Marked) return PressHighlighted(limit);
             const std::string why = PressWidget(step.target, limit);

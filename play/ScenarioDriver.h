@@ -80,6 +80,7 @@ private:
     StepEnd RunRepeat(const Step& step);
     StepEnd RunGesture(const Step& step, const char* verb);
     StepEnd Tap(const Step& step);
+    StepEnd TapOn(const Step& step);  // TapOn.cpp
     // A press on whatever button the tutorial's cut-out uncovers.
     StepEnd PressHighlighted(double limit);
     StepEnd Expect(const Step& step);

@@ -484,6 +484,10 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             r.Within(step);
         } else if (verb == "tap") {
             step.kind = StepKind::Tap;
+            if (r.Accept("on")) {
+                if (auto n = r.Name("the object to tap on")) step.target = *n;
+                r.Within(step);
+            }
         } else if (verb == "press") {
             step.kind = StepKind::Press;
             if (r.Accept("highlighted"))

@@ -131,8 +131,8 @@ TEST_F(GameScenarioTest, WarehouseFirstDayBuysOpensAndSubmitsTwoParcels) {
 }
 
 // A fresh profile follows the tutorial: it buys, unboxes and places both bank machines in
-// the warehouse as the tutorial's ordering lessons show, opens the warehouse and takes its
-// first parcel to the inspection counter. Seeds change where things fall, not the lessons.
+// the warehouse as the tutorial's ordering lessons show, opens the warehouse, takes its
+// first parcel to the inspection counter and taps the laptop in the counter view. Seeds change where things fall, not the lessons.
 class NewPlayerDayTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheCounterView) {
@@ -149,7 +149,7 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheCounterView) {
     const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
     for (const char* area : {"Bank", "Bank_Item", "Open_Bank"}) EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
     EXPECT_FALSE(tutorial.IsAreaTutorialComplete("BS_Open"));
-    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("BS_Open", "Open_Gate", "BS_Interact_Counter"));
+    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("BS_Open", "Open_Gate", "BS_Interact_Laptop"));
 
     const game::WarehouseManager& wm = *game::WarehouseManager::instance;
     EXPECT_TRUE(wm.IsBusinessOpend());

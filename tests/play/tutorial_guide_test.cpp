@@ -94,6 +94,11 @@ const GuideCase kGuideCases[] = {
      "if marked\n  walk to marked\n  look at marked\nend\nexpect caption \"Crate\"\nwalk to it\n", -1, true, true,
      {"if marked: yes (the tutorial marks \"Crate\")", "chose \"Crate\"; arrived", "chose \"Crate\"; aimed",
       "line 6: walk to it"}},
+    // Where the drawing camera shows the crate: the middle of the look area, as it is ahead.
+    {"TapOnWhereTheCameraShowsIt", "look at \"Crate\"\ntap on \"Crate\"\n", -1, true, true,
+     {"line 2: tap on \"Crate\"", "done in"}},
+    {"TapOnSomethingOffScreen", "look at \"Crate\"\ntap on \"Barrel\" within 0.2\n", -1, true, false,
+     {"\"Barrel\" is not on the screen"}},
     {"AHiddenPointerMarksNothing", "if marked\n  tap\nend\nlook at marked within 0.5\n", -1, false, false,
      {"if marked: no (the tutorial's pointer is not shown)",
       "scenario FAILED at line 4 (look at marked within 0.5): the tutorial's pointer is not shown"}},
@@ -128,6 +133,8 @@ const ParseCase kParseCases[] = {
     {"AQuotedWordIsAName", "press \"highlighted\"\nwalk to \"marked\"\n", ""},
     {"ConditionWordsNameNoVariable", "read marked from tutorial\n", "'marked' cannot name a variable"},
     {"TutorialIsADisplay", "read tutorial from caption\n", "'tutorial' cannot name a variable"},
+    {"TapOnAnObject", "tap on \"Crate\" within 2\ntap\n", ""},
+    {"TapOnWithoutAName", "tap on\n", "missing the object to tap on"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Guide, TutorialGuideParse, ::testing::ValuesIn(kParseCases),
