@@ -284,6 +284,16 @@ game::UIController* BuildHud(engine::Scene& scene) {
     nameField->onEndEdit.Add([ui](const std::string&) { ui->OnUpdateBankName(); });
     ui->warehouseNameField = nameField;
 
+    // The first naming panel: the tutorial's naming step shows it and hides it once named.
+    engine::GameObject* naming = Box("InitialNamePanel", root, Vector2(600, 260), Vector2(0, 0));
+    UiFactory::CreateText("InitialNameTitle", &naming->transform(), "NAME YOUR WAREHOUSE", Vector2(560, 50));
+    engine::InputField* initialField =
+        UiFactory::CreateInputField("InitialNameField", &naming->transform(), Vector2(400, 50), "NAME");
+    Place(initialField, Vector2(0, -10));
+    ui->initialWareHouseRenameField = initialField;
+    Btn("InitialNameOkButton", &naming->transform(), "OK", Vector2(0, -90), [ui] { ui->OnSetInitialName(); });
+    naming->SetActive(false);
+
     BuildLaptop(*ui, *root);
 
     // The pause panel on top of everything it pauses.

@@ -239,13 +239,14 @@ void BuildEntrance(game::WarehouseManager& wm) {
     props.warehouseLockBtnImg = engine::UiFactory::CreateImage("WarehouseLockBtnImg", signCanvas, engine::Vector2(120, 60));
     props.warehouseLockPriceText = WorldText("WarehouseLockPriceText", signCanvas, "", engine::Vector2(0, 0));
 
-    // The door: hinge on the south jamb, the leaf swings into the warehouse.
+    // The door: hinge on the south jamb, the leaf swings all the way round against the wall:
+    // the navigation mesh ignores it, so open it must stand where no path runs.
     game::DoorOpen* door = BuildDoor({.name = "Warehouse Door",
                                       .hinge = Vector3(kMinX, 0.0f, kDoorwayZ - kDoorwayWidth * 0.5f),
                                       .leafCentre = Vector3(0.0f, 1.1f, kDoorwayWidth * 0.5f),
                                       .leafSize = Vector3(0.08f, 2.2f, kDoorwayWidth),
                                       .colour = kWood,
-                                      .openAngle = 90.0f,
+                                      .openAngle = 180.0f,
                                       .withButton = false});
     engine::GameObject* volume = Empty("Warehouse Door Trigger", Vector3(kMinX, 1.0f, kDoorwayZ));
     volume->SetLayer(static_cast<int>(Layer::IgnoreRaycast));
@@ -331,7 +332,7 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
                                       .leafCentre = Vector3(1.0f, 1.2f, 0.0f),
                                       .leafSize = Vector3(2.0f, 2.4f, 0.08f),
                                       .colour = kSteel,
-                                      .openAngle = -90.0f,
+                                      .openAngle = 180.0f,
                                       .withButton = true});
     engine::Transform* hinge = &door->transform();
     door->doortypes = route ? route->door : game::Doortypes::OthersDoor;
@@ -382,7 +383,7 @@ void BuildStorageRoom() {
                                       .leafCentre = Vector3(0.0f, 1.1f, half),
                                       .leafSize = Vector3(0.08f, 2.2f, kStorageDoorWidth),
                                       .colour = kSteel,
-                                      .openAngle = -90.0f,
+                                      .openAngle = 180.0f,
                                       .withButton = true});
     BuildDoorButton("StorageDoor", Vector3(kStorageX - 0.2f, 1.2f, north + 0.6f), Vector3(0.1f, 0.3f, 0.3f),
                     game::DoorOpenBtn::DoorType::StorageDoor, *door);

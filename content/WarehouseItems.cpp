@@ -76,7 +76,8 @@ void SetUpPlaceable(game::ItemPickandPlace& item, engine::GameObject& go, const 
     item.throwForceMul = 2.0f;
     item.placableTags = {"Floor"};
     item.validTags = {"Wall"};
-    item.ignoredTags = {"DoorTrigger", "Player"};
+    // Area volumes only say where the item stands; staying in one must not block placing.
+    item.ignoredTags = {"DoorTrigger", "Player", "AreaTrigger"};
     item.SetDefaultValues();
     for (engine::MaterialPtr& m : item.invalidPlacerMaterials)
         if (!m) m = InvalidPlacerMaterial();

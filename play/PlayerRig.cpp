@@ -62,4 +62,7 @@ std::optional<std::string> NamedPlayerRig::Read(Display d) const {
     return text->visibleText();
 }
 
+engine::GameObject* NamedPlayerRig::TutorialPointer() const { return engine::UiProbe::FindByName(names_.tutorialPointer); }
+engine::GameObject* NamedPlayerRig::TutorialCutOut() const { return engine::UiProbe::FindByName(names_.tutorialCutOut); }
+
 }  // namespace play

@@ -38,6 +38,10 @@ public:
 
     // What a display shows: "" while hidden, nothing when the HUD has no such display.
     virtual std::optional<std::string> Read(Display d) const = 0;
+
+    // The tutorial's world pointer and the hole of its dimming overlay; null without a tutorial.
+    virtual engine::GameObject* TutorialPointer() const { return nullptr; }
+    virtual engine::GameObject* TutorialCutOut() const { return nullptr; }
 };
 
 // The names a rig finds things by; the defaults are the game world's:
@@ -59,7 +63,11 @@ struct RigNames {
     // Text widgets per display, in kAllDisplays order.
     std::string displays[std::size(kAllDisplays)] = {
         "HoverItemNameText", "InstructionsText", "GameProgressText", "CashText", "BlitzText",
-        "XPText",            "CargoLevelText",   "HealthText",       "TimeDisplay", "DayDisplay"};
+        "XPText",            "CargoLevelText",   "HealthText",       "TimeDisplay", "DayDisplay",
+        "QuestInstructionTxt"};
+    // The tutorial's guidance: the world pointer at its target and the overlay's hole.
+    std::string tutorialPointer = "TargetPointer";
+    std::string tutorialCutOut = "CutOutObject";
     const std::string& display(Display d) const { return displays[static_cast<int>(d)]; }
 };
 
@@ -78,6 +86,8 @@ public:
     engine::GameObject* FindObject(std::string_view name) const override;
     engine::GameObject* FindWidget(std::string_view pathOrName) const override;
     std::optional<std::string> Read(Display d) const override;
+    engine::GameObject* TutorialPointer() const override;
+    engine::GameObject* TutorialCutOut() const override;
 
     const RigNames& names() const { return names_; }
 

@@ -10,13 +10,13 @@
 namespace play {
 
 // What the player sees that a scenario can expect.
-enum class Display { Caption, Toast, Progress, Cash, Blitz, XP, Level, Health, Clock, Day };
+enum class Display { Caption, Toast, Progress, Cash, Blitz, XP, Level, Health, Clock, Day, Tutorial };
 
 // Every display in the order the driver reports them.
 inline constexpr Display kAllDisplays[] = {Display::Caption, Display::Toast, Display::Progress,
                                            Display::Cash,    Display::Blitz, Display::XP,
                                            Display::Level,   Display::Health, Display::Clock,
-                                           Display::Day};
+                                           Display::Day,     Display::Tutorial};
 
 // The scenario word for a display ("caption", "cash", ...).
 const char* DisplayName(Display d);
@@ -33,6 +33,8 @@ struct Condition {
         Variable,  // a text read earlier
         Number,    // the first number of a text read earlier
         Any,       // an object by name prefix, optionally inside an area
+        Highlighted,  // the tutorial's overlay uncovers a button
+        Marked,       // the tutorial's pointer marks a solid object
     };
     // Number: how the first number of `variable` compares.
     enum class Compare { Less, AtMost, Equal, AtLeast, Greater, InsideRange, OutsideRange };
@@ -58,8 +60,9 @@ struct Step {
     std::string target;      // object (walk, look) or widget (press) name; read: the object or prefix
     double seconds = 0.0;    // wait: how long
     std::optional<double> within;  // time limit given with "within N s"
-    // walk, look: how the object is chosen
-    enum class Pick { Named, Nearest, It } pick = Pick::Named;
+    // walk, look: how the object is chosen; Marked is the one the tutorial's pointer marks
+    // (press: the button its cut-out uncovers)
+    enum class Pick { Named, Nearest, It, Marked } pick = Pick::Named;
     std::string area;  // nearest: the trigger volume it must lie in, "" for anywhere
     bool tapOn = false;  // tap: on an object as the topmost camera shows it, not the view's middle
     // expect, if, repeat

@@ -10,9 +10,11 @@
 #include "engine/media/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiProbe.h"
 #include "play/PlayerRig.h"
 #include "play/Sight.h"
 #include "play/StateChecksum.h"
+#include "play/TutorialGuide.h"
 
 namespace play {
 namespace {
@@ -98,6 +100,8 @@ std::string Wanted(const Condition& c) {
             return "what the player looks at" + to + "show " + WhatShown(c.match, c.text, "picture or text");
         case Condition::Kind::Variable: return c.variable + to + "hold " + WhatShown(c.match, c.text, "text");
         case Condition::Kind::Number: return "the number in " + c.variable + to + Comparison(c);
+        case Condition::Kind::Highlighted: return "the tutorial" + to + "uncover a button";
+        case Condition::Kind::Marked: return "the tutorial" + to + "mark an object";
         case Condition::Kind::Any:
             return "an object whose name starts with " + Quoted(c.text) + (c.area.empty() ? "" : " in " + Quoted(c.area)) +
                    to + "be there";
@@ -161,6 +165,20 @@ std::string ScenarioDriver::PressWidget(const std::string& name, double maxSecon
     tap_.Up();
     Frame();
     return {};
+}
+
+ScenarioDriver::StepEnd ScenarioDriver::PressHighlighted(double limit) {
+    std::string why;
+    Highlighted found;
+    RunUntil(limit, [&] { return (found = HighlightedWidget(rig_, why)).button != nullptr; });
+    if (!found.button) return {false, "could not press the highlighted button within " + Seconds(limit) + ": " + why};
+    // Pressed where the hole is: buttons of a list may share one name.
+    const std::string path = engine::UiProbe::PathOf(*found.button);
+    tap_.Down(found.at, now_);
+    Frame();
+    tap_.Up();
+    Frame();
+    return {true, "pressed " + Quoted(path)};
 }
 
 bool ScenarioDriver::LiftAll() {
@@ -266,8 +284,9 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
     switch (step.kind) {
         case StepKind::Walk: return RunGesture(step, "reach");
         case StepKind::Look: return RunGesture(step, "aim at");
-        case StepKind::Tap: return Tap(step);
+        case StepKind::Tap: return step.target.empty() ? Tap(step) : TapOn(step);
         case StepKind::Press: {
+            if (step.pick == Step::Pick::Marked) return PressHighlighted(limit);
             const std::string why = PressWidget(step.target, limit);
             if (!why.empty())
                 return {false, "could not press " + Quoted(step.target) + " within " + Seconds(limit) + ": " + why};
@@ -307,6 +326,17 @@ engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std
             if (engine::GameObject* go = rig_.FindObject(step.target)) return go;
             why = "there is no object named " + Quoted(step.target);
             return nullptr;
+        case Step::Pick::Marked: {
+            // The pointer may come a moment after the step it belongs to.
+            engine::GameObject* marked = nullptr;
+            RunUntil(limit, [&] { return (marked = MarkedObject(rig_, why)) != nullptr; });
+            if (!marked) return nullptr;
+            why.clear();
+            chosen_ = marked;
+            chosenName_ = marked->name();
+            chosenLine_ = step.line;
+            return marked;
+        }
         case Step::Pick::It:
             if (engine::GameObject* go = chosen_.Get()) return go;
             why = chosenName_.empty() ? "no object has been chosen yet ('walk to nearest' or 'look at nearest' chooses one)"
@@ -344,7 +374,7 @@ ScenarioDriver::StepEnd ScenarioDriver::RunGesture(const Step& step, const char*
     engine::GameObject* target = TargetOf(step, limit, why);
     if (!target) return {false, why};
     const std::string name = Quoted(target->name());
-    const std::string chose = step.pick == Step::Pick::Nearest ? "chose " + name + "; " : "";
+    const std::string chose = step.pick == Step::Pick::Nearest || step.pick == Step::Pick::Marked ? "chose " + name + "; " : "";
     std::optional<WalkGesture> walk;
     std::optional<LookGesture> look;
     if (step.kind == StepKind::Walk) walk.emplace(rig_, stick_, *target);
@@ -550,6 +580,20 @@ ScenarioDriver::Verdict ScenarioDriver::Check(const Condition& c) const {
             v = CheckNumber(c);
             if (!v.problem.empty()) return v;
             break;
+        case Condition::Kind::Highlighted: {
+            std::string why;
+            const Highlighted found = HighlightedWidget(rig_, why);
+            v.holds = found.button != nullptr;
+            v.now = v.but = v.holds ? "the tutorial uncovers " + Quoted(engine::UiProbe::PathOf(*found.button)) : why;
+            break;
+        }
+        case Condition::Kind::Marked: {
+            std::string why;
+            const engine::GameObject* marked = MarkedObject(rig_, why);
+            v.holds = marked != nullptr;
+            v.now = v.but = marked ? "the tutorial marks " + Quoted(marked->name()) : why;
+            break;
+        }
         case Condition::Kind::Any: {
             const Nearest found = NearestNamed(rig_, c.text, c.area);
             if (!found.problem.empty()) {

@@ -81,6 +81,8 @@ private:
     StepEnd RunGesture(const Step& step, const char* verb);
     StepEnd Tap(const Step& step);
     StepEnd TapOn(const Step& step);
+    // A press on whatever button the tutorial's cut-out uncovers.
+    StepEnd PressHighlighted(double limit);
     StepEnd Expect(const Step& step);
     StepEnd Read(const Step& step);
     Verdict Check(const Condition& c) const;

@@ -154,12 +154,13 @@ private:
 };
 
 constexpr const char* kConditions =
-    "caption, toast, progress, cash, blitz, xp, level, health, clock, day, sees, number, any, not or a variable "
-    "read earlier";
+    "caption, toast, progress, cash, blitz, xp, level, health, clock, day, tutorial, sees, number, any, highlighted, "
+    "marked, not or a variable read earlier";
 
 // Words a condition starts with; no variable takes their names.
 bool IsConditionWord(std::string_view word) {
-    return DisplayNamed(word) || word == "sees" || word == "number" || word == "any" || word == "not";
+    return DisplayNamed(word) || word == "sees" || word == "number" || word == "any" || word == "not" ||
+           word == "highlighted" || word == "marked";
 }
 
 bool IsVariableName(std::string_view word) {
@@ -250,6 +251,8 @@ void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_vie
     } else if (!head->quoted && head->text == "number") {
         c.kind = Condition::Kind::Number;
         ParseNumber(r, c, known);
+    } else if (!head->quoted && (head->text == "highlighted" || head->text == "marked")) {
+        c.kind = head->text == "marked" ? Condition::Kind::Marked : Condition::Kind::Highlighted;
     } else if (!head->quoted && head->text == "any") {
         c.kind = Condition::Kind::Any;
         if (auto prefix = r.Name("the start of the object's name")) c.text = *prefix;
@@ -275,6 +278,9 @@ void ParseTarget(Reader& r, Step& step, Known& known, std::string_view what) {
         if (auto prefix = r.Name("the start of the object's name")) step.target = *prefix;
         if (r.Accept("in"))
             if (auto area = r.Name("the area (a trigger volume's object)")) step.area = *area;
+    } else if (r.Accept("marked")) {
+        step.pick = Step::Pick::Marked;
+        known.chosen = true;
     } else if (r.Accept("it")) {
         step.pick = Step::Pick::It;
         if (!known.chosen) r.Fail("'it' is the object an earlier 'walk to nearest', 'look at nearest' or 'tap on nearest' chose, and "
@@ -367,6 +373,7 @@ const char* DisplayName(Display d) {
         case Display::Health: return "health";
         case Display::Clock: return "clock";
         case Display::Day: return "day";
+        case Display::Tutorial: return "tutorial";
     }
     return "?";
 }
@@ -484,7 +491,10 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             }
         } else if (verb == "press") {
             step.kind = StepKind::Press;
-            if (auto n = r.Name("the HUD button to press")) step.target = *n;
+            if (r.Accept("highlighted"))
+                step.pick = Step::Pick::Marked;
+            else if (auto n = r.Name("the HUD button to press"))
+                step.target = *n;
             r.Within(step);
         } else if (verb == "hold" || verb == "release") {
             step.kind = verb == "hold" ? StepKind::Hold : StepKind::Release;

@@ -257,6 +257,17 @@ FixtureRun RunFixtureScenario(const std::string& text, int seed, Adjust adjust) 
     return run;
 }
 
+// Each wanted text is in the run's printout (or its failure message), in this order.
+inline void ExpectPrintedInOrder(const FixtureRun& run, const std::vector<const char*>& printed) {
+    const std::string out = run.printout();
+    size_t from = 0;
+    for (const char* want : printed) {
+        const size_t at = out.find(want, from);
+        EXPECT_NE(at, std::string::npos) << "wanted \"" << want << "\" (after the lines before it) in\n" << out;
+        if (at != std::string::npos) from = at + 1;
+    }
+}
+
 inline FixtureRun RunFixtureScenario(const std::string& text, int seed = 1) {
     return RunFixtureScenario(text, seed, [](FixtureWorld&) {});
 }

@@ -91,13 +91,7 @@ TEST_P(ScenarioBlocksPlay, PlayAsThePrintoutSays) {
     const BlockCase& c = GetParam();
     const FixtureRun run = RunDepot(c.scenario);
     EXPECT_EQ(run.result.passed, c.passes) << run.printout();
-    const std::string out = run.printout();
-    size_t from = 0;
-    for (const char* want : c.printed) {
-        const size_t at = out.find(want, from);
-        EXPECT_NE(at, std::string::npos) << "wanted \"" << want << "\" (after the lines before it) in\n" << out;
-        if (at != std::string::npos) from = at + 1;
-    }
+    playtest::ExpectPrintedInOrder(run, c.printed);
 }
 
 const BlockCase kBlockCases[] = {

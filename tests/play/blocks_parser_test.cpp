@@ -35,6 +35,8 @@ std::string OutlineCondition(const Condition& c) {
         case Condition::Kind::Sees: return out + "sees " + OutlineMatch(c.match, c.text);
         case Condition::Kind::Variable: return out + "var " + c.variable + " " + OutlineMatch(c.match, c.text);
         case Condition::Kind::Any: return out + "any " + Q(c.text) + (c.area.empty() ? "" : " in " + Q(c.area));
+        case Condition::Kind::Highlighted: return out + "highlighted";
+        case Condition::Kind::Marked: return out + "marked";
         case Condition::Kind::Number: break;
     }
     static const char* kOps[] = {"<", "<=", "=", ">=", ">", "inside", "outside"};
@@ -50,6 +52,7 @@ std::string OutlineStep(const Step& s) {
         switch (s.pick) {
             case Step::Pick::Named: return Q(s.target);
             case Step::Pick::It: return std::string("it");
+            case Step::Pick::Marked: return std::string("marked");
             case Step::Pick::Nearest: return "nearest " + Q(s.target) + (s.area.empty() ? "" : " in " + Q(s.area));
         }
         return std::string("?");
@@ -58,7 +61,8 @@ std::string OutlineStep(const Step& s) {
         case StepKind::Walk: return "walk " + target() + within;
         case StepKind::Look: return "look " + target() + within;
         case StepKind::Tap: return "tap";
-        case StepKind::Press: return "press " + Q(s.target) + within;
+        case StepKind::Press:
+            return "press " + (s.pick == Step::Pick::Marked ? std::string("highlighted") : Q(s.target)) + within;
         case StepKind::Hold: return "hold";
         case StepKind::Release: return "release";
         case StepKind::Wait: return "wait " + Num(s.seconds);

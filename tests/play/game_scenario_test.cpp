@@ -20,6 +20,7 @@
 #include "play/HeadlessRunner.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
+#include "tutorial/GameTutorialManager.h"
 #include "warehouse/WarehouseManager.h"
 #include "support/TempDir.h"
 
@@ -174,6 +175,45 @@ TEST_P(FirstDayTest, PlaysTheDayThroughToTheNextMorningAndSavesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstDayTest, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
+// A fresh profile follows the tutorial: it buys, unboxes and places both bank machines in
+// the warehouse as the tutorial's ordering lessons show, opens the warehouse, takes its
+// first parcel to the inspection counter and taps the laptop in the counter view. Seeds change where things fall, not the lessons.
+class NewPlayerDayTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheCounterView) {
+    const auto scenario = Shipped("new-player-day");
+    ASSERT_TRUE(scenario);
+    ASSERT_EQ(play::WriteStartingProfile(scenario->profile), "");
+    play::HeadlessSession session(GetParam());
+    play::GameRig rig;
+    play::ScenarioDriver driver(session.engine(), rig, print, 1.0 / 60.0);
+    ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
+    const play::RunResult result = driver.Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+
+    const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
+    for (const char* area : {"Bank", "Bank_Item", "Open_Bank"}) EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
+    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("BS_Open"));
+    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("BS_Open", "Open_Gate", "BS_Interact_Laptop"));
+
+    const game::WarehouseManager& wm = *game::WarehouseManager::instance;
+    EXPECT_TRUE(wm.IsBusinessOpend());
+    for (int item : {0, 1}) {
+        engine::GameObject* machine = wm.GetBankMachine(game::CategoryName::Products, 2, item);
+        ASSERT_NE(machine, nullptr) << "bank machine " << item << " placed in the warehouse";
+        const auto* placed = machine->GetComponent<game::ItemPickandPlace>();
+        ASSERT_TRUE(placed && placed->itemsSavingProps);
+        EXPECT_TRUE(placed->itemsSavingProps->isPlacedRight);
+        EXPECT_FALSE(placed->itemsSavingProps->isInBox);
+    }
+    EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_0(Clone)"), nullptr) << "opened";
+    EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_1(Clone)"), nullptr) << "opened";
+    EXPECT_NE(printout.find("press highlighted"), std::string::npos);
+    EXPECT_NE(printout.find("walk to marked"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NewPlayerDayTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {
     play::Options options;
