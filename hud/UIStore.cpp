@@ -27,6 +27,7 @@
 #include "interaction/ItemPickandPlace.h"
 #include "store/BoxManager.h"
 #include "store/StoreItemsValuse.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace game {
 
@@ -102,6 +103,7 @@ void Charge(int amount) {
 }
 
 bool AroundWarehouse() {
+    if (const WarehouseManager* warehouse = WarehouseManager::instance) return warehouse->isAroundWarehouse;
     LogSkipped("WarehouseManager", "isAroundWarehouse", "the laptop opens away from the warehouse");
     return false;
 }
