@@ -72,15 +72,7 @@ void BankMachines::PickUp() {
         Toast(kAlreadySelectedText);
         return;
     }
-    if (canPlaceDynamically) {
-        if (itemsSavingProps) {
-            itemsSavingProps->isPlacedRight = false;
-            itemsSavingProps->positionSaved = false;
-        }
-        OnStartItemPlacement();
-    } else {
-        SetObjectToCam();
-    }
+    StartCarrying();
     if (itemsSavingProps) {
         const std::string key = TutorialKey(*itemsSavingProps);
         if (GameTutorialManager* t = GameTutorialManager::instance) {

@@ -89,6 +89,18 @@ void ItemPickandPlace::SetObjectToCam() {
     PlaySound(itemPickSound);
 }
 
+void ItemPickandPlace::StartCarrying() {
+    if (!canPlaceDynamically) {
+        SetObjectToCam();
+        return;
+    }
+    if (itemsSavingProps) {
+        itemsSavingProps->isPlacedRight = false;
+        itemsSavingProps->positionSaved = false;
+    }
+    OnStartItemPlacement();
+}
+
 void ItemPickandPlace::SetToHandPose() {
     engine::GameObject& self = gameObject();
     GameController* gc = GameController::instance;

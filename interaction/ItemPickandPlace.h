@@ -97,6 +97,9 @@ public:
     virtual void UpdateItemVisibility(bool _canBePlaced);
 
     void SetObjectToCam();
+    // A placed item taken up again: back into free placement, its record no longer placed,
+    // or else the glide into the hands.
+    void StartCarrying();
     void SetDefaultValues();
     void OnStartItemPlacement();
     void OnEndPlacement();

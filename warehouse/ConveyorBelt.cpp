@@ -128,15 +128,7 @@ void ConveyorBelt::OnInteract() {
         Toast(kAlreadySelectedText);
         return;
     }
-    if (canPlaceDynamically) {
-        if (itemsSavingProps) {
-            itemsSavingProps->isPlacedRight = false;
-            itemsSavingProps->positionSaved = false;
-        }
-        OnStartItemPlacement();
-    } else {
-        SetObjectToCam();
-    }
+    StartCarrying();
     SetHeldItem(&gameObject());
     HideHoverCaption();
 }
