@@ -21,6 +21,9 @@
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
 #include "tutorial/GameTutorialManager.h"
+#include "warehouse/ConveyorBelt.h"
+#include "warehouse/Parcel.h"
+#include "warehouse/StorageRack.h"
 #include "warehouse/WarehouseManager.h"
 #include "support/TempDir.h"
 
@@ -131,6 +134,43 @@ TEST_F(GameScenarioTest, WarehouseFirstDayBuysOpensAndSubmitsTwoParcels) {
     EXPECT_EQ(engine::UiProbe::TextOf("AllTimeStreak"), "0");
     EXPECT_NE(printout.find("clock: \"12:01 AM\""), std::string::npos);
     EXPECT_NE(printout.find("day: \"Tuesday\""), std::string::npos);
+}
+
+// Belt and rack placed from their stands, a parcel down the belt, one on a shelf, then the
+// van loaded until it drives off: its load is judged and paid once, not per parcel or per run.
+TEST_F(GameScenarioTest, WarehouseMachinesCarryShelveAndPayTheVanLoadOnce) {
+    const auto scenario = Shipped("warehouse-machines");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run, 2);
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    const std::string paid = "toast: \"Invalid Submissions 5 Valid Submissions 0\"";
+    const size_t first = printout.find(paid);
+    ASSERT_NE(first, std::string::npos) << printout;
+    EXPECT_EQ(printout.find(paid, first + 1), std::string::npos) << "the load was paid twice";
+    EXPECT_EQ(engine::UiProbe::TextOf("InvalidSubmissionsToday"), "5");
+    EXPECT_EQ(engine::UiProbe::TextOf("ValidSubmissionsToday"), "0");
+
+    // The belt's parcel rode off its far end and lies there; the rack keeps the shelved one.
+    const auto* belt = engine::FindObjectOfType<game::ConveyorBelt>();
+    ASSERT_TRUE(belt);
+    const engine::Transform* end = belt->targetPoints.back().Get();
+    ASSERT_TRUE(end);
+    bool pastTheEnd = false;
+    for (const game::Parcel* parcel : engine::FindObjectsOfType<game::Parcel>())
+        pastTheEnd |= engine::Vector3::Distance(parcel->transform().position(), end->position()) < 1.5f;
+    EXPECT_TRUE(pastTheEnd);
+    const auto* rack = engine::FindObjectOfType<game::StorageRack>();
+    ASSERT_TRUE(rack);
+    EXPECT_TRUE(rack->HoldsParcels());
+
+    run.driver.reset();
+    run.session.reset();
+    const auto player = game::SerializationManager::LoadFile<game::PlayerData>("Player");
+    ASSERT_TRUE(player);
+    // The warehouse, the level-2 reward, then five invalid parcels charged once each.
+    EXPECT_EQ(player->playerCash, 6000 - 1500 + 300 - 5 * 2);
 }
 
 // The whole first day, for several seeds: every parcel judged from what the player sees,
