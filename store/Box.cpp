@@ -17,6 +17,8 @@
 #include "hud/UIController.h"
 #include "interaction/PlayerInteraction.h"
 #include "store/BoxManager.h"
+#include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehousePlacement.h"
 
 namespace game {
 
@@ -25,19 +27,11 @@ namespace {
 using engine::Vector3;
 
 // Area types of the area volumes (TriggerArea) the decisions below look at.
-constexpr int kTrolleyArea = 1;
-constexpr int kStorageRoomArea = 2;
-
-void Toast(const char* text) {
-    if (UIController* ui = UIController::InstanceFor("DisplayInstructions", text)) ui->DisplayInstructions(text);
-}
+constexpr int kTrolleyArea = static_cast<int>(AreaType::Trolley);
+constexpr int kStorageRoomArea = static_cast<int>(AreaType::StorageRoom);
 
 void ShowBoxPanel(bool on) {
     if (UIController* ui = UIController::instance) hud_tree::Show(ui->boxClickPanel, on);
-}
-
-void ClearHeldItem() {
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset();
 }
 
 void SetChildBoxColliders(engine::Transform& self, bool on) {
@@ -52,10 +46,8 @@ void Box::SetOutline(bool on) {
 }
 
 int Box::LastAreaType() const {
-    if (areaTriggers.empty() || !areaTriggers.back().Get()) return -1;
-    // The area volumes come with the warehouse.
-    LogSkipped("TriggerArea", "triggerAreaType", areaTriggers.back()->gameObject().name());
-    return -1;
+    const TriggerArea* area = LastAreaTrigger(*this);
+    return area ? static_cast<int>(area->triggerAreaType) : -1;
 }
 
 void Box::RefrenceBoxItemData(const ItemData& _ItemData) {

@@ -17,6 +17,7 @@
 #include "warehouse/Parcel.h"
 #include "warehouse/ParcelMover.h"
 #include "warehouse/WarehouseManager.h"
+#include "warehouse/WarehousePlacement.h"
 
 namespace game {
 
@@ -25,10 +26,6 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* kEmissionKeyword = "_EMISSION";
-
-void Toast(const char* text) {
-    if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
-}
 
 void HideHoverCaption() {
     if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
@@ -85,20 +82,7 @@ void ConveyorBelt::SetOutline(bool on) {
 // ---- hover and tap ----------------------------------------------------------------
 
 void ConveyorBelt::OnHoverItems() {
-    const GameController* gc = GameController::instance;
-    const engine::GameObject* held = gc ? gc->currentPicketItem.Get() : nullptr;
-    UIController* ui = UIController::instance;
-    if (held) {
-        if (ui && held->GetComponent<Parcel>())
-            ui->DisplayHoverObjectName(kHoverParcelText, true, HoverInstructionType::General);
-        return;
-    }
-    if (gc && gc->currentPickedTool.Get()) return;
-    if (ui) {
-        ui->DisplayHoverObjectName("Tap To Pick " + itemName, true, HoverInstructionType::General);
-        ui->OnChangeInteraction(0, true);
-    }
-    SetOutline(true);
+    if (HoverParcelStation(itemName, kHoverParcelText)) SetOutline(true);
 }
 
 void ConveyorBelt::TurnOffOutline() { SetOutline(false); }

@@ -80,19 +80,7 @@ void StorageRack::SetOutline(bool _on) {
 }
 
 void StorageRack::OnHoverItems() {
-    const GameController* gc = GameController::instance;
-    UIController* ui = UIController::instance;
-    if (engine::GameObject* held = gc ? gc->currentPicketItem.Get() : nullptr) {
-        if (held->GetComponent<Parcel>() && ui)
-            ui->DisplayHoverObjectName(kParcelHoverText, true, HoverInstructionType::General);
-        return;
-    }
-    if (gc && gc->currentPickedTool.Get()) return;
-    if (ui) {
-        ui->DisplayHoverObjectName("Tap To Pick " + itemName, true, HoverInstructionType::General);
-        ui->OnChangeInteraction(0, true);
-    }
-    SetOutline(true);
+    if (HoverParcelStation(itemName, kParcelHoverText)) SetOutline(true);
 }
 
 void StorageRack::TurnOffOutline() { SetOutline(false); }

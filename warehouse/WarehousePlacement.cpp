@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "hud/UIController.h"
+#include "warehouse/Parcel.h"
 
 namespace game {
 
@@ -15,6 +16,22 @@ const TriggerArea* LastAreaTrigger(const ItemPickandPlace& _item) {
     if (_item.areaTriggers.empty()) return nullptr;
     const engine::Collider* c = _item.areaTriggers.back().Get();
     return c ? c->gameObject().GetComponent<TriggerArea>() : nullptr;
+}
+
+bool HoverParcelStation(const std::string& _itemName, const char* _parcelCaption) {
+    const GameController* gc = GameController::instance;
+    UIController* ui = UIController::instance;
+    if (const engine::GameObject* held = gc ? gc->currentPicketItem.Get() : nullptr) {
+        if (ui && held->GetComponent<Parcel>())
+            ui->DisplayHoverObjectName(_parcelCaption, true, HoverInstructionType::General);
+        return false;
+    }
+    if (gc && gc->currentPickedTool.Get()) return false;
+    if (ui) {
+        ui->DisplayHoverObjectName("Tap To Pick " + _itemName, true, HoverInstructionType::General);
+        ui->OnChangeInteraction(0, true);
+    }
+    return true;
 }
 
 bool IsInsideArea(const ItemPickandPlace& _item, AreaType _type) {

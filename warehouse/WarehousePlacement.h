@@ -13,6 +13,11 @@ inline constexpr const char* kItemAlreadyPickedText = "Item is already picked";
 
 // The area volume entered last, or nothing.
 const TriggerArea* LastAreaTrigger(const ItemPickandPlace& _item);
+
+// The hover of a placed station that takes parcels (a belt, a rack): with a parcel in the
+// hands its caption; with free hands "Tap To Pick" and the interact button. True when the
+// station's outline should come on.
+bool HoverParcelStation(const std::string& _itemName, const char* _parcelCaption);
 // Inside any area volume of that type.
 bool IsInsideArea(const ItemPickandPlace& _item, AreaType _type);
 
