@@ -1,6 +1,9 @@
 #include "content/Laptop.h"
 
 #include <string>
+#include <vector>
+
+#include "content/ParcelLooks.h"
 
 #include "core/LocalizeText.h"
 #include "engine/core/GameObject.h"
@@ -202,6 +205,122 @@ void BuildStorePage(game::UIController& ui, Transform* page) {
     ui.storeCartPanel = &cart->gameObject();
 }
 
+// The home page the office computer opens on: what each tab is for.
+void BuildHomePage(Transform* page) {
+    Text("HomeTitle", page, "Warehouse Laptop", Vector2(1200, 70), Vector2(0, 300));
+    const char* lines[] = {"Store: order machines, belts and racks. They arrive as boxes outside the office.",
+                           "Rules: how to judge a parcel at the inspection counter.",
+                           "Cash, Staff and Upgrades: for later in the game."};
+    float y = 180;
+    for (const char* line : lines) {
+        Text("HomeLine", page, line, Vector2(1400, 50), Vector2(0, y));
+        y -= 70;
+    }
+}
+
+// A picture with its caption below, on a rules panel.
+void RuleCard(Transform* parent, const std::string& name, const std::string& sprite, const std::string& caption,
+              Vector2 at) {
+    engine::Image* img = UiFactory::CreateImage(name, parent, Vector2(160, 110), sprite);
+    img->SetRaycastTarget(false);
+    Place(img, at);
+    Text(name + "Caption", parent, caption, Vector2(260, 40), Vector2(at.x, at.y - 85));
+}
+
+engine::GameObject* RulesPanel(Transform* parent, const std::string& name, const std::string& heading) {
+    engine::RectTransform* panel = UiFactory::CreateRect(name, parent, Vector2(1600, 620));
+    panel->SetAnchoredPosition(Vector2(0, -90));
+    Text("Heading", panel, heading, Vector2(1500, 90), Vector2(0, 250));
+    return &panel->gameObject();
+}
+
+// The rules page: three sub-tabs with what to look at on a parcel. The route and weight
+// sub-tabs carry the tutorial's highlights.
+void BuildRulesPage(game::UIController& ui, Transform* page) {
+    namespace looks = parcel_looks;
+    game::UIController* hud = &ui;
+    ui.subBtn = {"cargo_tab_normal", "cargo_tab_selected"};
+    ui.unpressedlogos = {"cargo_flags", "cargo_routes", "cargo_weights"};
+    ui.pressedlogos = {"cargo_flags_selected", "cargo_routes_selected", "cargo_weights_selected"};
+    engine::RectTransform* row = UiFactory::CreateRect("CargoTabs", page, Vector2(900, 70));
+    row->SetAnchoredPosition(Vector2(0, 360));
+
+    std::vector<engine::GameObject*> panels;
+    {
+        engine::GameObject* flags = RulesPanel(page, "FlagsPanel",
+                                               "A parcel is valid only with one of the first flags. "
+                                               "The others mean a bad declaration: deny it.");
+        float x = -600;
+        for (const char* flag : looks::kValidFlags) {
+            RuleCard(&flags->transform(), "ValidFlag", flag, "Valid", Vector2(x, 80));
+            x += 240;
+        }
+        for (const char* flag : looks::kInvalidFlags) {
+            RuleCard(&flags->transform(), "InvalidFlag", flag, "Deny", Vector2(x, 80));
+            x += 240;
+        }
+        panels.push_back(flags);
+    }
+    {
+        engine::GameObject* routes = RulesPanel(page, "RoutesPanel",
+                                                "Take an approved parcel to the gate its route tag names, "
+                                                "a denied one to the invalid-parcel gate.");
+        float x = -450;
+        for (const looks::RouteLook& route : looks::kRoutes) {
+            RuleCard(&routes->transform(), "RouteTag", route.tag, route.gate, Vector2(x, 80));
+            x += 300;
+        }
+        panels.push_back(routes);
+    }
+    {
+        engine::GameObject* weights = RulesPanel(page, "WeightsPanel",
+                                                 "Weigh every parcel: one heavier than its type allows "
+                                                 "gets a denied sticker.");
+        float x = -350;
+        for (const looks::TypeLook& type : looks::kTypes) {
+            RuleCard(&weights->transform(), "ProductType", type.sprite,
+                     std::string(type.label) + ": " + std::to_string(type.minWeight) + "-" +
+                         std::to_string(type.maxWeight) + " KG",
+                     Vector2(x, 80));
+            x += 350;
+        }
+        panels.push_back(weights);
+    }
+
+    const char* names[] = {"FlagsTab", "RoutesTab", "WeightsTab"};
+    const char* labels[] = {"Flags", "Routes", "Weights"};
+    for (int i = 0; i < 3; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        engine::Button* b = Button(names[at], row, labels[at], Vector2(280, 64), Vector2(-300.0f + 300.0f * static_cast<float>(i), 0),
+                                   [hud, i] { hud->OnPressCargoTabButton(i); });
+        engine::Image* logo = UiFactory::CreateImage("Logo", &b->transform(), Vector2(40, 40), ui.unpressedlogos[at]);
+        logo->SetRaycastTarget(false);
+        Place(logo, Vector2(-105, 0));
+        ui.tabs.push_back({.button = &b->gameObject(),
+                           .panel = panels[at],
+                           .logoImage = logo,
+                           .text = b->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()});
+    }
+    // A ring around the route and the weight tabs until the tutorial has had them pressed.
+    auto ring = [](engine::Button* tab) {
+        engine::Image* img = UiFactory::CreateImage("TutorialRing", &tab->transform(), Vector2(300, 84), "tutorial_ring");
+        img->SetRaycastTarget(false);
+        img->SetColor(engine::Color(1.0f, 0.85f, 0.2f, 0.5f));
+        return &img->gameObject();
+    };
+    ui.countryTypeTutorialButton = ring(ui.tabs[1].button->GetComponent<engine::Button>());
+    ui.weightTypeTutorialBtn = ring(ui.tabs[2].button->GetComponent<engine::Button>());
+    // The flags open first, as if their tab had been pressed.
+    for (size_t i = 0; i < ui.tabs.size(); ++i) {
+        const bool first = i == 0;
+        ui.tabs[i].button->GetComponent<engine::Image>()->SetSprite(ui.subBtn[first ? 1 : 0]);
+        ui.tabs[i].logoImage->SetSprite(first ? ui.pressedlogos[i] : ui.unpressedlogos[i]);
+        ui.tabs[i].text->SetColor(first ? engine::Color(0, 0, 0, 1) : engine::Color(1, 0.678f, 0, 1));
+        panels[i]->SetActive(first);
+    }
+    ui.currentActiveButton = ui.tabs[0].button;
+}
+
 }  // namespace
 
 void BuildLaptop(game::UIController& ui, Transform& root) {
@@ -235,7 +354,10 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
                              .tabIconImage = icon,
                              .tabNameText = label->GetComponent<engine::Text>(),
                              .tabIcons = {"tab_" + lower, "tab_" + lower + "_selected"}});
-        if (tab == 1) BuildStorePage(ui, page);
+        const std::string tabName = name;
+        if (tabName == "Home") BuildHomePage(page);
+        if (tabName == "Store") BuildStorePage(ui, page);
+        if (tabName == "Rules") BuildRulesPage(ui, page);
     }
     Button("ClosePcButton", p, "X", Vector2(80, 80), Vector2(900, 480), [hud] { hud->OnClosePCPanel(); });
 }

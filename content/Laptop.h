@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's laptop panel (UIController.pcClickPanel): its tab row and pages, the item
-// store's containers and templates, and its cart with the clear and buy buttons.
+// store's containers and templates, its cart with the clear and buy buttons, and the
+// rules page whose sub-tabs show how a parcel is judged.
 namespace engine {
 class Transform;
 }
@@ -10,9 +11,10 @@ class UIController;
 
 namespace content {
 
-// Tab indices the game addresses (the pages of tabs other than the store are empty
-// until their owners are built).
-inline constexpr const char* kLaptopTabNames[] = {"Rules", "Store", "Cash", "Staff", "Management", "Upgrades"};
+// Tab indices the game addresses: the office computer opens Home, the inspection
+// counter's laptop opens Rules. The cash, staff and upgrade pages are empty until their
+// owners are built.
+inline constexpr const char* kLaptopTabNames[] = {"Home", "Store", "Cash", "Staff", "Rules", "Upgrades"};
 
 void BuildLaptop(game::UIController& ui, engine::Transform& root);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/LevelGeometry.h"
+#include "content/ParcelLooks.h"
 #include "core/LocalizeText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -108,20 +109,18 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->pickedPosition = Vector3(0.0f, -0.1f, 0.3f);
     parcel->pickedAngle = Vector3(0.0f, 0.0f, 0.0f);
     parcel->camChildScale = 0.8f;
-    // A valid and an invalid declaration tell apart by their names' start.
-    parcel->validFlagSprites = {"flag_valid_a", "flag_valid_b", "flag_valid_c"};
-    parcel->invalidFlagSprites = {"flag_invalid_a", "flag_invalid_b"};
-    parcel->roadTagSprites = "tag_road";
-    parcel->railTagSprites = "tag_rail";
-    parcel->airTagSprites = "tag_air";
-    parcel->seaTagSprites = "tag_sea";
+    namespace looks = parcel_looks;
+    parcel->validFlagSprites.assign(looks::kValidFlags.begin(), looks::kValidFlags.end());
+    parcel->invalidFlagSprites.assign(looks::kInvalidFlags.begin(), looks::kInvalidFlags.end());
+    parcel->roadTagSprites = looks::kRoadTag;
+    parcel->railTagSprites = looks::kRailTag;
+    parcel->airTagSprites = looks::kAirTag;
+    parcel->seaTagSprites = looks::kSeaTag;
     parcel->ValidSticker = "sticker_approved";
     parcel->InvalidSticker = "sticker_denied";
     parcel->addressSprites = {"address_north", "address_south", "address_east", "address_west"};
-    // Light, medium and heavy goods: overweight parcels lie 2..15 kg above each range. Each
-    // picture's name carries its correct range, the way the label reads on the box, so a
-    // player judges the scale's figure from what the parcel shows.
-    parcel->types = {{"type_documents_1-3_kg", 1, 3}, {"type_clothes_2-6_kg", 2, 6}, {"type_tools_5-9_kg", 5, 9}};
+    // Overweight parcels lie 2..15 kg above their type's range.
+    for (const looks::TypeLook& type : looks::kTypes) parcel->types.push_back({type.sprite, type.minWeight, type.maxWeight});
     engine::Transform* t = &go->transform();
     parcel->finalFlag = Face("Flag", t, Vector3(0.0f, 0.21f, 0.1f));
     parcel->finalFlag->SetActive(false);
@@ -406,10 +405,10 @@ void BuildBoards(game::WarehouseManager& wm) {
         *ref = WorldText(name, board, "", engine::Vector2(0, y));
         y -= 40.0f;
     }
-    wm.roadTagSprites = "tag_road";
-    wm.railTagSprites = "tag_rail";
-    wm.airTagSprites = "tag_air";
-    wm.seaTagSprites = "tag_sea";
+    wm.roadTagSprites = parcel_looks::kRoadTag;
+    wm.railTagSprites = parcel_looks::kRailTag;
+    wm.airTagSprites = parcel_looks::kAirTag;
+    wm.seaTagSprites = parcel_looks::kSeaTag;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         const float bx = -150.0f + 150.0f * static_cast<float>(i);

@@ -41,7 +41,7 @@ constexpr const char* kFollowTutorial = "Follow Tutorial Instrucions!";
 constexpr int kCashTab = 2;
 constexpr int kStoreTab = 1;
 constexpr int kStaffTab = 3;
-constexpr int kManagementTab = 4;
+constexpr int kWarehouseLaptopTab = 4;
 constexpr int kUpgradesTab = 5;
 
 engine::RectTransform* Rect(engine::GameObject* go) {
@@ -122,7 +122,7 @@ void UIController::OnPressPC() {
     if (!AroundWarehouse()) {
         OnPcTabPressed(0);
     } else {
-        OnPcTabPressed(kManagementTab);
+        OnPcTabPressed(kWarehouseLaptopTab);
         StoreCategorySelected(CategoryName::Products);
     }
 }
@@ -387,7 +387,7 @@ void UIController::OnUpdateLevel() {
             open = static_cast<int>(i);
     if (open == kUpgradesTab) {
         LogSkipped("UpgradesUIManager", "UpdateLockStatus");
-    } else if (open == kManagementTab) {
+    } else if (open == kWarehouseLaptopTab) {
         LogSkipped("ManagementTabUIManager", "OnLeveUpgrade");
     } else if (open == kStoreTab) {
         UpdateSubCategoryLocks();

@@ -24,6 +24,7 @@
 #include "warehouse/ConveyorBelt.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/StorageRack.h"
+#include "warehouse/VanParcelTrigger.h"
 #include "warehouse/WarehouseManager.h"
 #include "support/TempDir.h"
 
@@ -216,11 +217,13 @@ TEST_P(FirstDayTest, PlaysTheDayThroughToTheNextMorningAndSavesIt) {
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstDayTest, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 // A fresh profile follows the tutorial: it buys, unboxes and places both bank machines in
-// the warehouse as the tutorial's ordering lessons show, opens the warehouse, takes its
-// first parcel to the inspection counter and taps the laptop in the counter view. Seeds change where things fall, not the lessons.
+// the warehouse as the tutorial's ordering lessons show, opens the warehouse, approves its
+// first parcel after reading the laptop's rules and loads it into the van, denies the next
+// one for the invalid-parcel gate, then judges parcels on its own until one has gone
+// through a route gate. Seeds change where things fall, not the lessons.
 class NewPlayerDayTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheCounterView) {
+TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) {
     const auto scenario = Shipped("new-player-day");
     ASSERT_TRUE(scenario);
     ASSERT_EQ(play::WriteStartingProfile(scenario->profile), "");
@@ -232,9 +235,9 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheCounterView) {
     ASSERT_TRUE(result.passed) << printout;
 
     const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
-    for (const char* area : {"Bank", "Bank_Item", "Open_Bank"}) EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
-    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("BS_Open"));
-    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("BS_Open", "Open_Gate", "BS_Interact_Laptop"));
+    for (const char* area : {"Bank", "Bank_Item", "Open_Bank", "BS_Open", "BS_InValid", "PS_InValid", "PS_Valid"})
+        EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
+    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("Canteen_Info")) << "its computer is not in this build";
 
     const game::WarehouseManager& wm = *game::WarehouseManager::instance;
     EXPECT_TRUE(wm.IsBusinessOpend());
@@ -248,6 +251,22 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheCounterView) {
     }
     EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_0(Clone)"), nullptr) << "opened";
     EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_1(Clone)"), nullptr) << "opened";
+
+    // The lesson's parcel waits in the van, approved; the gates judged the others right.
+    const engine::GameObject* volume = engine::UiProbe::FindByName("VanLoadingVolume");
+    ASSERT_NE(volume, nullptr);
+    const auto* van = volume->GetComponent<game::VanParcelTrigger>();
+    ASSERT_NE(van, nullptr);
+    ASSERT_EQ(van->parcelCount, 1);
+    ASSERT_EQ(van->parcelsInVan.size(), 1u);
+    const game::Parcel* loaded = van->parcelsInVan[0].Get();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isHaveSticker && loaded->isStickerValid);
+    const game::WarehouseSavableData& stats = wm.warehouseSaveableData;
+    EXPECT_GE(stats.DailyValidSubmission, 2) << "the denied lesson parcel and one through a route gate";
+    EXPECT_EQ(stats.DailyinValidSubmission, 0);
+
+    EXPECT_NE(printout.find("pressed \"HUD/PcClickPanel/RulesPage/CargoTabs/RoutesTab\""), std::string::npos);
     EXPECT_NE(printout.find("press highlighted"), std::string::npos);
     EXPECT_NE(printout.find("walk to marked"), std::string::npos);
 }

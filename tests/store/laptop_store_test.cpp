@@ -18,6 +18,8 @@
 #include "store/BoxManager.h"
 #include "store/StoreItemsValuse.h"
 #include "support/CaseName.h"
+#include "warehouse/WarehouseManager.h"
+#include "tutorial/GameTutorialManager.h"
 #include "tests/gamectl/GameWorldFixture.h"
 
 namespace test {
@@ -350,6 +352,66 @@ TEST_F(LaptopStoreTest, TutorialTargetsResolveToStoreButtons) {
     racks->SetAnchoredPosition(engine::Vector2(1200, 0));
     EXPECT_EQ(ui().FetchStoreDynamicBtns({"Racks"}), &racks->gameObject());
     EXPECT_FLOAT_EQ(engine::RectTransform::From(&ui().storeCatBtnsContent->transform())->anchoredPosition().x, -450.0f);
+}
+
+// ---- rules page and its cargo sub-tabs -----------------------------------------
+
+TEST_F(LaptopStoreTest, TheWarehouseLaptopOpensTheRulesOnTheFlags) {
+    game::GameTutorialManager::instance->isTutorialComplete = true;
+    game::WarehouseManager::instance->isAroundWarehouse = true;
+    ui().OnPressPC();
+    ASSERT_TRUE(Shown(ui().pcClickPanel));
+    for (size_t i = 0; i < ui().pcTabs.size(); ++i) EXPECT_EQ(Shown(ui().pcTabs[i].tabPanel), i == 4) << i;
+    EXPECT_EQ(ui().pcTabs[4].tabName, "Rules");
+    ASSERT_EQ(ui().tabs.size(), 3u);
+    EXPECT_TRUE(Shown(ui().tabs[0].panel));
+    EXPECT_FALSE(Shown(ui().tabs[1].panel));
+    EXPECT_EQ(ui().currentActiveButton.Get(), ui().tabs[0].button.Get());
+}
+
+struct CargoTabCase {
+    const char* name;
+    int index;
+    bool anySelected;
+};
+
+class CargoTabTest : public LaptopStoreTest, public ::testing::WithParamInterface<CargoTabCase> {};
+
+TEST_P(CargoTabTest, OneSubTabShowsItsPanelInTheSelectedLook) {
+    const CargoTabCase& c = GetParam();
+    ui().OnPressCargoTabButton(c.index);
+    for (size_t i = 0; i < ui().tabs.size(); ++i) {
+        const bool selected = static_cast<int>(i) == c.index;
+        const game::Tab& tab = ui().tabs[i];
+        EXPECT_EQ(Shown(tab.panel), selected) << i;
+        EXPECT_EQ(tab.button->GetComponent<engine::Image>()->sprite(), ui().subBtn[selected ? 1 : 0]) << i;
+        EXPECT_EQ(tab.logoImage->sprite(), selected ? ui().pressedlogos[i] : ui().unpressedlogos[i]) << i;
+        EXPECT_EQ(tab.text->color(), selected ? engine::Color(0, 0, 0, 1) : engine::Color(1, 0.678f, 0, 1)) << i;
+    }
+    if (c.anySelected)
+        EXPECT_EQ(ui().currentActiveButton.Get(), ui().tabs[static_cast<size_t>(c.index)].button.Get());
+    else
+        EXPECT_EQ(ui().currentActiveButton.Get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, CargoTabTest,
+                         ::testing::Values(CargoTabCase{"flags", 0, true}, CargoTabCase{"routes", 1, true},
+                                           CargoTabCase{"weights", 2, true}, CargoTabCase{"none", 3, false},
+                                           CargoTabCase{"negative", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaptopStoreTest, TheSubTabRingsGoOnThePressAfterTheirLesson) {
+    engine::GameObject* routes = ui().countryTypeTutorialButton.Get();
+    engine::GameObject* weights = ui().weightTypeTutorialBtn.Get();
+    ASSERT_TRUE(routes && weights);
+    EXPECT_TRUE(routes->activeSelf() && weights->activeSelf());
+    ui().OnPressCargoTabButton(1);  // reports the route lesson
+    EXPECT_TRUE(routes->activeSelf());
+    ui().OnPressCargoTabButton(2);
+    EXPECT_FALSE(routes->activeSelf());
+    EXPECT_TRUE(weights->activeSelf());
+    ui().OnPressCargoTabButton(0);
+    EXPECT_FALSE(weights->activeSelf());
 }
 
 // ---- grid height ---------------------------------------------------------------

@@ -129,6 +129,7 @@ std::vector<std::pair<std::string, std::string>> AreaOrders() {
             {"Bank_Item", "Serve_AtmCustomer"},
             {"Open_Bank", "BS_Open"},
             {"BS_Open", "BS_InValid"},
+            {"PS_InValid", "PS_Valid"},       // the route doors wait for "PS_InValid"
             {"PS_InValid", "Canteen_Info"},   // the canteen computer waits for "PS_InValid"
             {"Canteen_Info", "Parcel_Collection"},  // the collection area's unlock point waits for it
             {"Parcel_Collection", "POS_Area"}};     // the counter reports until "POS_Area" is done
