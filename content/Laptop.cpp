@@ -218,19 +218,25 @@ void BuildHomePage(Transform* page) {
     }
 }
 
-// A picture with its caption below, on a rules panel.
-void RuleCard(Transform* parent, const std::string& name, const std::string& sprite, const std::string& caption,
-              Vector2 at) {
-    engine::Image* img = UiFactory::CreateImage(name, parent, Vector2(160, 110), sprite);
-    img->SetRaycastTarget(false);
-    Place(img, at);
-    Text(name + "Caption", parent, caption, Vector2(260, 40), Vector2(at.x, at.y - 85));
-}
+struct RuleCard {
+    std::string name, sprite, caption;
+};
 
-engine::GameObject* RulesPanel(Transform* parent, const std::string& name, const std::string& heading) {
+// A rules panel: its heading, then its pictures in one centred row, each captioned below.
+engine::GameObject* RulesPanel(Transform* parent, const std::string& name, const std::string& heading,
+                               const std::vector<RuleCard>& cards) {
     engine::RectTransform* panel = UiFactory::CreateRect(name, parent, Vector2(1600, 620));
     panel->SetAnchoredPosition(Vector2(0, -90));
     Text("Heading", panel, heading, Vector2(1500, 90), Vector2(0, 250));
+    constexpr float kPitch = 280;
+    float x = -kPitch * static_cast<float>(cards.size() - 1) * 0.5f;
+    for (const RuleCard& card : cards) {
+        engine::Image* img = UiFactory::CreateImage(card.name, panel, Vector2(160, 110), card.sprite);
+        img->SetRaycastTarget(false);
+        Place(img, Vector2(x, 80));
+        Text(card.name + "Caption", panel, card.caption, Vector2(260, 40), Vector2(x, -5));
+        x += kPitch;
+    }
     return &panel->gameObject();
 }
 
@@ -245,47 +251,23 @@ void BuildRulesPage(game::UIController& ui, Transform* page) {
     engine::RectTransform* row = UiFactory::CreateRect("CargoTabs", page, Vector2(900, 70));
     row->SetAnchoredPosition(Vector2(0, 360));
 
-    std::vector<engine::GameObject*> panels;
-    {
-        engine::GameObject* flags = RulesPanel(page, "FlagsPanel",
-                                               "A parcel is valid only with one of the first flags. "
-                                               "The others mean a bad declaration: deny it.");
-        float x = -600;
-        for (const char* flag : looks::kValidFlags) {
-            RuleCard(&flags->transform(), "ValidFlag", flag, "Valid", Vector2(x, 80));
-            x += 240;
-        }
-        for (const char* flag : looks::kInvalidFlags) {
-            RuleCard(&flags->transform(), "InvalidFlag", flag, "Deny", Vector2(x, 80));
-            x += 240;
-        }
-        panels.push_back(flags);
-    }
-    {
-        engine::GameObject* routes = RulesPanel(page, "RoutesPanel",
-                                                "Take an approved parcel to the gate its route tag names, "
-                                                "a denied one to the invalid-parcel gate.");
-        float x = -450;
-        for (const looks::RouteLook& route : looks::kRoutes) {
-            RuleCard(&routes->transform(), "RouteTag", route.tag, route.gate, Vector2(x, 80));
-            x += 300;
-        }
-        panels.push_back(routes);
-    }
-    {
-        engine::GameObject* weights = RulesPanel(page, "WeightsPanel",
-                                                 "Weigh every parcel: one heavier than its type allows "
-                                                 "gets a denied sticker.");
-        float x = -350;
-        for (const looks::TypeLook& type : looks::kTypes) {
-            RuleCard(&weights->transform(), "ProductType", type.sprite,
-                     std::string(type.label) + ": " + std::to_string(type.minWeight) + "-" +
-                         std::to_string(type.maxWeight) + " KG",
-                     Vector2(x, 80));
-            x += 350;
-        }
-        panels.push_back(weights);
-    }
+    std::vector<RuleCard> flags, routes, weights;
+    for (const char* flag : looks::kValidFlags) flags.push_back({"ValidFlag", flag, "Valid"});
+    for (const char* flag : looks::kInvalidFlags) flags.push_back({"InvalidFlag", flag, "Deny"});
+    for (const looks::RouteLook& route : looks::kRoutes) routes.push_back({"RouteTag", route.tag, route.gate});
+    for (const looks::TypeLook& type : looks::kTypes)
+        weights.push_back({"ProductType", type.sprite,
+                           std::string(type.label) + ": " + std::to_string(type.minWeight) + "-" +
+                               std::to_string(type.maxWeight) + " KG"});
+    const std::vector<engine::GameObject*> panels = {
+        RulesPanel(page, "FlagsPanel",
+                   "A parcel is valid only with one of the first flags. The others mean a bad declaration: deny it.",
+                   flags),
+        RulesPanel(page, "RoutesPanel",
+                   "Take an approved parcel to the gate its route tag names, a denied one to the invalid-parcel gate.",
+                   routes),
+        RulesPanel(page, "WeightsPanel",
+                   "Weigh every parcel: one whose weight lies outside its type's range gets a denied sticker.", weights)};
 
     const char* names[] = {"FlagsTab", "RoutesTab", "WeightsTab"};
     const char* labels[] = {"Flags", "Routes", "Weights"};
