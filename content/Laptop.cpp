@@ -207,7 +207,8 @@ void BuildStorePage(game::UIController& ui, Transform* page) {
 
 // The home page the office computer opens on: what each tab is for.
 void BuildHomePage(Transform* page) {
-    Text("HomeTitle", page, "Warehouse Laptop", Vector2(1200, 70), Vector2(0, 300));
+    Text("HomeTitle", page, "Warehouse Laptop", Vector2(1200, 70), Vector2(0, 300))
+        ->SetAlignment(engine::TextAnchor::MiddleCenter);
     const char* lines[] = {"Store: order machines, belts and racks. They arrive as boxes outside the office.",
                            "Rules: how to judge a parcel at the inspection counter.",
                            "Cash, Staff and Upgrades: for later in the game."};
@@ -227,14 +228,15 @@ engine::GameObject* RulesPanel(Transform* parent, const std::string& name, const
                                const std::vector<RuleCard>& cards) {
     engine::RectTransform* panel = UiFactory::CreateRect(name, parent, Vector2(1600, 620));
     panel->SetAnchoredPosition(Vector2(0, -90));
-    Text("Heading", panel, heading, Vector2(1500, 90), Vector2(0, 250));
+    Text("Heading", panel, heading, Vector2(1500, 90), Vector2(0, 250))->SetAlignment(engine::TextAnchor::MiddleCenter);
     constexpr float kPitch = 280;
     float x = -kPitch * static_cast<float>(cards.size() - 1) * 0.5f;
     for (const RuleCard& card : cards) {
         engine::Image* img = UiFactory::CreateImage(card.name, panel, Vector2(160, 110), card.sprite);
         img->SetRaycastTarget(false);
         Place(img, Vector2(x, 80));
-        Text(card.name + "Caption", panel, card.caption, Vector2(260, 40), Vector2(x, -5));
+        Text(card.name + "Caption", panel, card.caption, Vector2(260, 40), Vector2(x, -5))
+            ->SetAlignment(engine::TextAnchor::UpperCenter);
         x += kPitch;
     }
     return &panel->gameObject();
@@ -273,8 +275,16 @@ void BuildRulesPage(game::UIController& ui, Transform* page) {
     const char* labels[] = {"Flags", "Routes", "Weights"};
     for (int i = 0; i < 3; ++i) {
         const size_t at = static_cast<size_t>(i);
-        engine::Button* b = Button(names[at], row, labels[at], Vector2(280, 64), Vector2(-300.0f + 300.0f * static_cast<float>(i), 0),
-                                   [hud, i] { hud->OnPressCargoTabButton(i); });
+        const Vector2 where(-300.0f + 300.0f * static_cast<float>(i), 0);
+        // A glow behind the route and the weight tabs until the tutorial has had them pressed.
+        if (i > 0) {
+            engine::Image* ring = UiFactory::CreateImage(std::string(names[at]) + "Ring", row, Vector2(300, 84), "tutorial_ring");
+            ring->SetRaycastTarget(false);
+            ring->SetColor(engine::Color(1.0f, 0.85f, 0.2f, 0.8f));
+            Place(ring, where);
+            (i == 1 ? ui.countryTypeTutorialButton : ui.weightTypeTutorialBtn) = &ring->gameObject();
+        }
+        engine::Button* b = Button(names[at], row, labels[at], Vector2(280, 64), where, [hud, i] { hud->OnPressCargoTabButton(i); });
         engine::Image* logo = UiFactory::CreateImage("Logo", &b->transform(), Vector2(40, 40), ui.unpressedlogos[at]);
         logo->SetRaycastTarget(false);
         Place(logo, Vector2(-105, 0));
@@ -283,15 +293,6 @@ void BuildRulesPage(game::UIController& ui, Transform* page) {
                            .logoImage = logo,
                            .text = b->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()});
     }
-    // A ring around the route and the weight tabs until the tutorial has had them pressed.
-    auto ring = [](engine::Button* tab) {
-        engine::Image* img = UiFactory::CreateImage("TutorialRing", &tab->transform(), Vector2(300, 84), "tutorial_ring");
-        img->SetRaycastTarget(false);
-        img->SetColor(engine::Color(1.0f, 0.85f, 0.2f, 0.5f));
-        return &img->gameObject();
-    };
-    ui.countryTypeTutorialButton = ring(ui.tabs[1].button->GetComponent<engine::Button>());
-    ui.weightTypeTutorialBtn = ring(ui.tabs[2].button->GetComponent<engine::Button>());
     // The flags open first, as if their tab had been pressed.
     for (size_t i = 0; i < ui.tabs.size(); ++i) {
         const bool first = i == 0;
