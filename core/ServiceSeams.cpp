@@ -12,9 +12,9 @@ void LogSkipped(std::string_view owner, std::string_view call, std::string_view 
 }
 
 void ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure) {
+    // Without an ad facade (a test world) the request fails as an unavailable ad.
     IAdsMediation* ads = AdsSlot::Get();
     if (!ads) {
-        // No ad facade in this run (a test world): the request fails as an unavailable ad.
         LogSkipped("AdsMediationManager", "ShowRewardedVideo");
         if (_failure) _failure(std::string(kAdNotAvailable));
         return;

@@ -43,9 +43,9 @@ void ReportSubTask(const std::string& task, const std::string& subTask, const st
 }
 
 void SetSubTaskToComplete(const std::string& area, const std::string& task, bool checkForNextTask) {
-    if (GameTutorialManager* t = GameTutorialManager::instance)
-        return t->SetSubTaskToComplete(area, task, checkForNextTask);
-    LogSkipped("GameTutorialManager", "SetSubTaskToComplete", area + "/" + task);
+    GameTutorialManager* t = GameTutorialManager::instance;
+    if (!t) return LogSkipped("GameTutorialManager", "SetSubTaskToComplete", area + "/" + task);
+    t->SetSubTaskToComplete(area, task, checkForNextTask);
 }
 
 void ClickSound(const engine::AudioClipPtr& clip) {

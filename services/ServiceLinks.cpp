@@ -5,9 +5,9 @@ namespace game {
 bool GameControllerExists() { return GameControllerLink::Get() != nullptr; }
 
 bool ResetGameControllerAdsTimer() {
+    // The menu scene has no game controller, so there is no countdown to restart.
     IAdsCountdown* controller = GameControllerLink::Get();
     if (!controller) {
-        // The menu scene has no game controller, so there is no countdown to restart.
         LogSkipped("GameController", "ResetAdsTimer", "not in this scene");
         return false;
     }

@@ -15,15 +15,21 @@ std::string Joined(const std::vector<std::string>& ids) {
 }  // namespace
 
 engine::GameObject* FetchStoreDynamicBtns(const std::vector<std::string>& _ids) {
-    if (ITutorialStoreButtons* store = TutorialStoreButtonsSlot::Get()) return store->FetchStoreDynamicBtns(_ids);
-    LogSkipped("UIController", "FetchStoreDynamicBtns", Joined(_ids));
-    return nullptr;
+    ITutorialStoreButtons* hud = TutorialStoreButtonsSlot::Get();  // the HUD's UIController
+    if (!hud) {
+        LogSkipped("UIController", "FetchStoreDynamicBtns", Joined(_ids));
+        return nullptr;
+    }
+    return hud->FetchStoreDynamicBtns(_ids);
 }
 
 engine::Transform* GetBoxById(const std::vector<std::string>& _ids, bool _enableOutline) {
-    if (ITutorialBoxes* boxes = TutorialBoxesSlot::Get()) return boxes->GetBoxById(_ids, _enableOutline);
-    LogSkipped("BoxManager", "GetBoxById", Joined(_ids));
-    return nullptr;
+    ITutorialBoxes* boxes = TutorialBoxesSlot::Get();  // the scene's BoxManager
+    if (!boxes) {
+        LogSkipped("BoxManager", "GetBoxById", Joined(_ids));
+        return nullptr;
+    }
+    return boxes->GetBoxById(_ids, _enableOutline);
 }
 
 engine::Transform* GetItemById(const std::vector<std::string>& _ids) {
@@ -34,12 +40,13 @@ engine::Transform* GetItemById(const std::vector<std::string>& _ids) {
 
 engine::Transform* GetParcel(bool _valid) {
     if (ITutorialParcels* parcels = TutorialParcelsSlot::Get()) return parcels->GetParcel(_valid);
-    if (ParcelManager* manager = ParcelManager::instance) {
-        Parcel* parcel = manager->GetParcel(_valid);
-        return parcel ? &parcel->transform() : nullptr;
+    ParcelManager* manager = ParcelManager::instance;
+    if (!manager) {
+        LogSkipped("ParcelManager", "GetParcel", _valid ? "valid" : "invalid");
+        return nullptr;
     }
-    LogSkipped("ParcelManager", "GetParcel", _valid ? "valid" : "invalid");
-    return nullptr;
+    Parcel* parcel = manager->GetParcel(_valid);
+    return parcel ? &parcel->transform() : nullptr;
 }
 
 }  // namespace game::tutorial_targets

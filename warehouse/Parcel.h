@@ -28,7 +28,6 @@ class ConveyorBelt;
 class ParcelMover;
 class StorageRack;
 class VanParcelTrigger;
-class CounterManager;
 class ParcelTriggerChecker;
 
 enum class ParcelType { SpawnInTruck = 0, SpawnOnCounter = 1 };

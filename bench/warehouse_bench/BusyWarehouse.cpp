@@ -1,24 +1,15 @@
 #include "BusyWarehouse.h"
 
-#include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "content/ConveyorBelts.h"
-#include "content/GameWorld.h"
 #include "content/LevelGeometry.h"
-#include "content/MenuScene.h"
-#include "core/GameController.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/storage/Application.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "warehouse/ConveyorBelt.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/ParcelMover.h"
@@ -102,29 +93,12 @@ void Populate(int parcels) {
 
 }  // namespace
 
-BusyWarehouse::BusyWarehouse(int parcels) {
-    engine::Debug::SetSink(nullptr);
-    dir_ = std::filesystem::temp_directory_path() / ("sortline-warehouse-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-    engine::PlayerPrefs::Reload();
-    engine_ = std::make_unique<engine::Engine>();
-    content::RegisterScenes();
-    engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
-    ready_ = engine_->RunUntil(
-        2000, [] { return game::GameController::instance && game::GameController::instance->gameStarted; }, kFrame);
-    engine_->RunFrames(300, kFrame);  // start-up's routines and toasts are over
+BusyWarehouse::BusyWarehouse(int parcels) : BenchWorld("warehouse-bench") {
+    Run(300);  // start-up's routines and toasts are over
     if (parcels > 0) {
         Populate(parcels);
-        engine_->RunFrames(300, kFrame);  // loose parcels settle and sleep, the belts are under way
+        Run(300);  // loose parcels settle and sleep, the belts are under way
     }
-}
-
-BusyWarehouse::~BusyWarehouse() {
-    engine_.reset();
-    engine::Application::SetPersistentDataPath("");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 long BusyWarehouse::Fed() const {

@@ -8,7 +8,7 @@ namespace {
 
 void BM_BusyWarehouseFrame(benchmark::State& state) {
     warehousebench::BusyWarehouse world(static_cast<int>(state.range(0)));
-    if (!world.ready()) state.SkipWithError("the game world did not start");
+    if (!world.started()) state.SkipWithError("the game world did not start");
     const long fedBefore = world.Fed();
     for (auto _ : state) world.Step();
     // Rides completed per second of play: the belts kept carrying throughout.

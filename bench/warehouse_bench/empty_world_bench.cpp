@@ -7,7 +7,7 @@ namespace {
 
 void BM_EmptyGameWorldFrame(benchmark::State& state) {
     warehousebench::BusyWarehouse world(0);
-    if (!world.ready()) state.SkipWithError("the game world did not start");
+    if (!world.started()) state.SkipWithError("the game world did not start");
     for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_EmptyGameWorldFrame)->Unit(benchmark::kMicrosecond);

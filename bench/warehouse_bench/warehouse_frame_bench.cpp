@@ -3,19 +3,12 @@
 // first batch, and the raw floor of moving the walking parcels' poses.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "content/GameWorld.h"
-#include "content/MenuScene.h"
-#include "engine/core/Debug.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/sdk/LocalSdk.h"
-#include "engine/storage/Application.h"
 #include "engine/ui/UiProbe.h"
 #include "raw_parcels.h"
 #include "warehouse/Parcel.h"
@@ -24,7 +17,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using benchworld::kFrame;
 constexpr int kParcels = 500, kWalking = 100;
 const char* const kGates[] = {"Road Gate", "Rail Gate", "Air Gate", "Sea Gate", "InvalidParcelGate"};
 
@@ -54,26 +47,16 @@ void FillWarehouse(int resting, int walking) {
 }
 
 void RunWarehouse(benchmark::State& state, int resting, int walking) {
-    const auto dir = std::filesystem::temp_directory_path() / "sortline-warehouse-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string previous = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(dir.string() + "/");
-    engine::Debug::SetSink(nullptr);
-    {
-        engine::Engine eng;
-        engine::sdk::LocalSdk sdk;
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
-        eng.RunFrames(600, kFrame);  // loading done, the first batch in
-        FillWarehouse(resting, walking);
-        eng.RunFrames(180, kFrame);  // the delivered ones come to rest
-        for (auto _ : state) eng.Step(kFrame);
-        state.counters["parcels"] = static_cast<double>(game::ParcelManager::instance->spawnedParcels.size());
+    benchworld::BenchWorld world("warehouse-frame-bench");
+    if (!world.started()) {
+        state.SkipWithError("the game world did not start");
+        return;
     }
-    engine::Application::SetPersistentDataPath(previous);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    world.Run(600);  // the first batch in
+    FillWarehouse(resting, walking);
+    world.Run(180);  // the delivered ones come to rest
+    for (auto _ : state) world.Step();
+    state.counters["parcels"] = static_cast<double>(game::ParcelManager::instance->spawnedParcels.size());
 }
 
 void BM_WarehouseFrame500Parcels(benchmark::State& state) { RunWarehouse(state, kParcels - kWalking, kWalking); }

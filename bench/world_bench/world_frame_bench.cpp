@@ -2,39 +2,20 @@
 // what every second of play costs sixty times over.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "content/GameWorld.h"
-#include "content/MenuScene.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-#include "engine/sdk/LocalSdk.h"
-#include "engine/storage/Application.h"
+#include "bench/support/BenchWorld.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 void BM_GameWorldFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "sortline-world-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string previous = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(dir.string() + "/");
-    engine::Debug::SetSink(nullptr);
-    {
-        engine::Engine eng;
-        engine::sdk::LocalSdk sdk;
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
-        eng.RunFrames(600, kFrame);  // ten seconds: loading done, the HUD up
-        for (auto _ : state) eng.Step(kFrame);
-        state.counters["objects"] = static_cast<double>(engine::SceneManager::GetActiveScene().objectCount());
+    benchworld::BenchWorld world("world-bench");
+    if (!world.started()) {
+        state.SkipWithError("the game world did not start");
+        return;
     }
-    engine::Application::SetPersistentDataPath(previous);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    world.Run(600);  // ten seconds: start-up's routines over, the HUD up
+    for (auto _ : state) world.Step();
+    state.counters["objects"] = static_cast<double>(engine::SceneManager::GetActiveScene().objectCount());
 }
 BENCHMARK(BM_GameWorldFrame)->Unit(benchmark::kMicrosecond);
 

@@ -226,12 +226,9 @@ class NewPlayerDayTest : public GameScenarioTest, public ::testing::WithParamInt
 TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) {
     const auto scenario = Shipped("new-player-day");
     ASSERT_TRUE(scenario);
-    ASSERT_EQ(play::WriteStartingProfile(scenario->profile), "");
-    play::HeadlessSession session(GetParam());
-    play::GameRig rig;
-    play::ScenarioDriver driver(session.engine(), rig, print, 1.0 / 60.0);
-    ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
-    const play::RunResult result = driver.Run(*scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run, GetParam());
+    const play::RunResult result = run.driver->Run(*scenario);
     ASSERT_TRUE(result.passed) << printout;
 
     const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
