@@ -20,6 +20,7 @@
 #include "engine/ui/UiFactory.h"
 #include "hud/UIController.h"
 #include "interaction/DoorOpen.h"
+#include "warehouse/DeliveryRoutes.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/ParcelGates.h"
 #include "warehouse/ParcelManager.h"
@@ -54,17 +55,6 @@ constexpr int kWeekdayTasks = 3, kWeekendTasks = 2;
 
 const engine::Color kWall(0.75f, 0.74f, 0.7f), kFloor(0.5f, 0.5f, 0.52f), kWood(0.55f, 0.36f, 0.2f),
     kSteel(0.55f, 0.58f, 0.62f), kGateColour(0.25f, 0.6f, 0.3f), kInvalidColour(0.75f, 0.25f, 0.2f);
-
-struct RouteSpec {
-    const char* name;  // the route table's name
-    game::ValidAreaType route;
-    game::Doortypes door;
-    const char* sprite;
-};
-const RouteSpec kRoutes[] = {{"Road", game::ValidAreaType::ByRoad, game::Doortypes::ByRoadDoor, "tag_road"},
-                             {"Rail", game::ValidAreaType::ByTrain, game::Doortypes::ByTrainDoor, "tag_rail"},
-                             {"Air", game::ValidAreaType::ByAir, game::Doortypes::ByAirDoor, "tag_air"},
-                             {"Sea", game::ValidAreaType::BySea, game::Doortypes::BySeaDoor, "tag_sea"}};
 
 engine::GameObject* Empty(const std::string& name, const Vector3& at, engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
@@ -297,7 +287,7 @@ void BuildDeliveries(game::ParcelManager& pm) {
 }
 
 // A gate recess in the north wall with its door and the button beside it.
-game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, const RouteSpec* route,
+game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, const game::DeliveryRoute* route,
                             game::ParcelManager& pm) {
     const float z = kMaxZ - 1.2f;
     const engine::Color colour = invalidGate ? kInvalidColour : kGateColour;
@@ -358,7 +348,7 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
 
 void BuildGates(game::ParcelManager& pm) {
     float x = 17.0f;
-    for (const RouteSpec& r : kRoutes) {
+    for (const game::DeliveryRoute& r : game::kDeliveryRoutes) {
         BuildGate(std::string(r.name) + " Gate", x, false, &r, pm);
         x += kGateSpacing;
     }

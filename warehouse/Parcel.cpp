@@ -17,6 +17,7 @@
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/CounterComputer.h"
 #include "warehouse/ConveyorBelt.h"
+#include "warehouse/DeliveryRoutes.h"
 #include "warehouse/ParcelTriggerChecker.h"
 #include "warehouse/VanParcelTrigger.h"
 #include "warehouse/WarehouseManager.h"
@@ -105,11 +106,7 @@ void Parcel::AddDeliveryRouteOnParcel() {
     }
     const std::vector<std::string>& routes = wm->RoutesOfDay(gc ? gc->gameData.currentDay : 1);
     if (routes.empty()) return;
-    const std::string& name = Pick(routes);
-    if (name == "Road") SetRoute(ValidAreaType::ByRoad);
-    else if (name == "Rail") SetRoute(ValidAreaType::ByTrain);
-    else if (name == "Air") SetRoute(ValidAreaType::ByAir);
-    else if (name == "Sea") SetRoute(ValidAreaType::BySea);
+    if (const DeliveryRoute* route = FindDeliveryRoute(Pick(routes))) SetRoute(route->route);
 }
 
 void Parcel::addAddressOnParcel() {

@@ -13,7 +13,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
+#include "hud/GameCalls.h"
 #include "interaction/DoorOpen.h"
+#include "warehouse/DeliveryRoutes.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/ParcelTriggerChecker.h"
 #include "warehouse/WarehouseManager.h"
@@ -260,11 +262,8 @@ void ParcelManager::SetDoorsStatus() {
         return;
     }
     for (const std::string& route : wm->RoutesOfDay(data ? data->currentDay : 1)) {
-        Doortypes kind = Doortypes::OthersDoor;
-        if (route == "Air") kind = Doortypes::ByAirDoor;
-        else if (route == "Road") kind = Doortypes::ByRoadDoor;
-        else if (route == "Sea") kind = Doortypes::BySeaDoor;
-        else if (route == "Rail") kind = Doortypes::ByTrainDoor;
+        const DeliveryRoute* known = FindDeliveryRoute(route);
+        const Doortypes kind = known ? known->door : Doortypes::OthersDoor;
         for (const auto& ref : DeliveryDoors)
             if (DoorOpen* door = doorOf(ref); door && door->doortypes == kind && door->isLock) setLock(*door, false);
     }

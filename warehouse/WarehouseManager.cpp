@@ -14,8 +14,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
+#include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "interaction/Controls.h"
+#include "warehouse/DeliveryRoutes.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseTrash.h"
 #include "warehouse/WarehouseSeams.h"
@@ -415,10 +417,14 @@ const std::vector<std::string>& WarehouseManager::RoutesOfDay(int _currentDay) c
 }
 
 const std::string& WarehouseManager::TagSpriteOfRoute(std::string_view _routeName) const {
-    if (_routeName == "Road") return roadTagSprites;
-    if (_routeName == "Rail") return railTagSprites;
-    if (_routeName == "Air") return airTagSprites;
-    if (_routeName == "Sea") return seaTagSprites;
+    const DeliveryRoute* route = FindDeliveryRoute(_routeName);
+    if (!route) return kNoSprite;
+    switch (route->route) {
+        case ValidAreaType::ByRoad: return roadTagSprites;
+        case ValidAreaType::ByTrain: return railTagSprites;
+        case ValidAreaType::ByAir: return airTagSprites;
+        case ValidAreaType::BySea: return seaTagSprites;
+    }
     return kNoSprite;
 }
 
