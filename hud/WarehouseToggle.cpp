@@ -1,6 +1,7 @@
 // The HUD's warehouse toggle: opens a bought, prepared warehouse and closes an open one.
 #include "core/ServiceSeams.h"
 #include "engine/ui/Graphic.h"
+#include "hud/GameCalls.h"
 #include "hud/HudSeams.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
@@ -8,7 +9,6 @@
 #include "warehouse/WarehouseSeams.h"
 
 namespace game {
-using warehouse_seams::SendEvent;
 
 void UIController::OnPressOpenBank() {
     GameTutorialManager* tutorial = GameTutorialManager::instance;
@@ -28,7 +28,7 @@ void UIController::OnPressOpenBank() {
         showToggle(0);
         hudctl::OnOpenWarehouse(false);
         DisplayInstructions("Warehouse Closed!");
-        SendEvent("WarehouseClosed");
+        calls::Event("WarehouseClosed");
         return;
     }
     WarehouseManager* warehouse = WarehouseManager::instance;
@@ -40,9 +40,9 @@ void UIController::OnPressOpenBank() {
         showToggle(1);
         hudctl::OnOpenWarehouse(true);
         DisplayInstructions("Warehouse Opened!");
-        SendEvent("Warehouse Opened");
+        calls::Event("Warehouse Opened");
     } else {
-        SendEvent("WarehouseNotReady");
+        calls::Event("WarehouseNotReady");
     }
 }
 

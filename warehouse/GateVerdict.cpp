@@ -4,7 +4,6 @@
 #include "core/ServiceSeams.h"
 #include "hud/UIController.h"
 #include "warehouse/WarehouseManager.h"
-#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 
@@ -43,9 +42,5 @@ void CountSubmission(bool correct) {
     else
         LogSkipped("WarehouseManager", correct ? "ValidSubmissionToday" : "inValidSubmissionsToday");
 }
-
-void JudgeToast(const char* text) { warehouse_seams::Toast(text); }
-
-void JudgeEvent(const char* eventName) { warehouse_seams::SendEvent(eventName); }
 
 }  // namespace game

@@ -38,9 +38,5 @@ void BookXp(std::int32_t amount);
 void BookCash(std::int32_t amount);
 // Today's and all-time counts of one submission (skipped without a warehouse).
 void CountSubmission(bool correct);
-// A toast through the HUD (skipped without one).
-void JudgeToast(const char* text);
-// An analytics event through GameManager (skipped without one).
-void JudgeEvent(const char* eventName);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
+#include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/CounterComputer.h"
@@ -185,7 +186,7 @@ void Parcel::StickerSprite(const std::string& sprite, bool status) {
     SetImage(ImageOf(Sticker), sprite);
     isStickerValid = status;
     isHaveSticker = true;
-    SendEvent("AddStickerOnPrcl");
+    calls::Event("AddStickerOnPrcl");
 }
 
 void Parcel::SetRackData(bool _set, engine::GameObject* _rack, int _shelfId, engine::Transform* _placingPoint) {
@@ -353,7 +354,7 @@ void Parcel::Glide(engine::Transform* targetPoint, bool toCounter) {
     if (!targetPoint) return;
     if (toCounter) {
         ReportSubTask("Open_Gate", "BS_Place", "BS_Open");
-        SendEvent("PlacePrclOnTbl");
+        calls::Event("PlacePrclOnTbl");
     }
     engine::GameObject& self = gameObject();
     self.transform().SetParent(nullptr, true);

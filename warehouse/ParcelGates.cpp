@@ -11,6 +11,7 @@
 #include "engine/media/Outline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hud/GameCalls.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/ConveyorBelt.h"
 #include "warehouse/GateVerdict.h"
@@ -87,16 +88,16 @@ void ValidParcelGateTrigger::Judge(Parcel& parcel) {
     const ParcelFacts facts = FactsOf(parcel);
     StartWalkOut(parcel);
     if (IsCorrectAtRouteGate(facts, validArea)) {
-        JudgeToast(gate::kValidText);
+        warehouse_seams::Toast(gate::kValidText);
         CountSubmission(true);
         BookXp(gate::kPayXp);
         BookCash(gate::kPayCash);
-        JudgeEvent("validParcelAtvalidGate");
+        calls::Event("validParcelAtvalidGate");
     } else {
-        JudgeToast(gate::kInvalidText);
+        warehouse_seams::Toast(gate::kInvalidText);
         CountSubmission(false);
         BookCash(gate::kChargeCash);
-        JudgeEvent("InvalidParcelAtvalidGate");
+        calls::Event("InvalidParcelAtvalidGate");
     }
 }
 
@@ -108,16 +109,16 @@ void InvalidParcelGateTrigger::Judge(Parcel& parcel) {
     const ParcelFacts facts = FactsOf(parcel);
     StartWalkOut(parcel);
     if (IsCorrectAtInvalidGate(facts)) {
-        JudgeToast(gate::kValidText);
+        warehouse_seams::Toast(gate::kValidText);
         CountSubmission(true);
         BookXp(gate::kPayXp);
-        JudgeEvent("validParcelAtInvalidGate");
+        calls::Event("validParcelAtInvalidGate");
         BookCash(gate::kPayCash);
     } else {
         BookCash(gate::kChargeCash);
-        JudgeToast(gate::kInvalidText);
+        warehouse_seams::Toast(gate::kInvalidText);
         CountSubmission(false);
-        JudgeEvent("InvalidParcelAtInvalidGate");
+        calls::Event("InvalidParcelAtInvalidGate");
     }
 }
 

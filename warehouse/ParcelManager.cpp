@@ -205,7 +205,7 @@ engine::Routine ParcelManager::SpawnParcelsWithDelay() {
             co_await engine::Seconds(kParcelInterval);
         }
         if (warehouse_seams::TutorialDone("Bank", "B1_CleanComplete", "B1_HandSelect")) {
-            warehouse_seams::SendEvent("NewDeliverArrived");
+            calls::Event("NewDeliverArrived");
             ProgressLine(true, kNewDelivery);
         }
     }

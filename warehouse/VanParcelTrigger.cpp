@@ -13,25 +13,19 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
-#include "tutorial/GameTutorialManager.h"
+#include "hud/GameCalls.h"
 #include "warehouse/ConveyorBelt.h"
 #include "warehouse/GateVerdict.h"
 #include "warehouse/ParcelManager.h"
+#include "warehouse/WarehouseSeams.h"
 
 namespace game {
 
 using engine::Vector3;
+using warehouse_seams::ReportSubTask;
+using warehouse_seams::TutorialDone;
 
 namespace {
-
-bool TutorialDone(std::string_view area, std::string_view task, std::string_view subTask) {
-    const GameTutorialManager* t = GameTutorialManager::instance;
-    return t && t->IsAreaTutorialComplete(area, task, subTask);
-}
-
-void ReportSubTask(std::string_view task, std::string_view subTask, std::string_view area) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) t->OnSubTaskComplete(task, subTask, area);
-}
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->SetText(std::move(value));
@@ -198,18 +192,18 @@ void VanParcelTrigger::ProcessParcelsInVan() {
             ++validSubCount;
             totalXp += gate::kPayXp;
             totalCash += gate::kPayCash;
-            JudgeEvent(kValidEvent);
+            calls::Event(kValidEvent);
         } else {
             ++inValidSubCount;
             totalCash += gate::kChargeCash;
-            JudgeEvent(kInvalidEvent);
+            calls::Event(kInvalidEvent);
         }
     }
     BookXp(totalXp);
     BookCash(totalCash);
     const std::string summary = "Invalid Submissions " + std::to_string(inValidSubCount) + " Valid Submissions " +
                                 std::to_string(validSubCount);
-    JudgeToast(summary.c_str());
+    warehouse_seams::Toast(summary);
     validSubCount = inValidSubCount = totalXp = totalCash = 0;
     for (const engine::Ref<Parcel>& ref : parcelsInVan) {
         Parcel* parcel = ref.Get();

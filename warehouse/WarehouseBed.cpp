@@ -1,9 +1,11 @@
 #include "warehouse/WarehouseBed.h"
 
 #include "core/ServiceSeams.h"
-#include "engine/core/GameObject.h"
 #include "engine/media/Outline.h"
+#include "engine/core/GameObject.h"
+#include "hud/GameCalls.h"
 #include "hud/UIController.h"
+#include "interaction/Cleanables.h"
 #include "interaction/DoorOpen.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
@@ -48,10 +50,10 @@ void WarehouseBed::OnInteract() {
             Toast("Item Already Picked");
             return;
         }
-        SendEvent("PlayerSleep");
+        calls::Event("PlayerSleep");
         pm->StartNextDayWithFade();
     } else {
-        SendEvent("TrySleep");
+        calls::Event("TrySleep");
         ProgressLine(true, kNotYet);
     }
 }

@@ -123,12 +123,12 @@ bool WarehouseManager::OnPurchaseWarehouse() {
     UIController* ui = UIController::instance;
     const WarehouseProperties& props = warehouseProperties;
     if (p->playerData.playerLevel < props.warehouseReqLevel) {
-        SendEvent("warehouseUnlkBfLev");
+        calls::Event("warehouseUnlkBfLev");
         if (ui) ui->EnablePopupNotification("Warehouse Will Unlock At Level " + std::to_string(props.warehouseReqLevel), 2.0f);
         return false;
     }
     if (p->playerData.playerCash < props.warehousePrice) {
-        SendEvent("NoCshWH");
+        calls::Event("NoCshWH");
         if (ui) ui->EnableNoCashPanel();
         return false;
     }
@@ -142,7 +142,7 @@ bool WarehouseManager::OnPurchaseWarehouse() {
     if (ui) ui->UpdateCurrency(-props.warehousePrice);
     p->UpdateCash(-props.warehousePrice);
     Toast("Warehouse Unlocked!");
-    SendEvent("warehouseUnlocked");
+    calls::Event("warehouseUnlocked");
     p->playerData.playerXP += kPurchaseXp;
     if (ui) ui->UpdateXP(kPurchaseXp);
     CheckWarehouseProgress(true);
@@ -201,7 +201,7 @@ void WarehouseManager::OnRemoveMopDust() {
 
 void WarehouseManager::OpenWarehouse(bool _open) {
     warehouseSaveableData.openStatus = _open;
-    SendEvent(_open ? "WarehouseOpened" : "WarehouseClosed");
+    calls::Event(_open ? "WarehouseOpened" : "WarehouseClosed");
     CheckWarehouseProgress(true);
 }
 

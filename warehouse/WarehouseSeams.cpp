@@ -1,8 +1,6 @@
 #include "warehouse/WarehouseSeams.h"
 
 #include "core/GameController.h"
-#include "core/GameManager.h"
-#include "core/ServiceSeams.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
 
@@ -10,13 +8,6 @@ namespace game::warehouse_seams {
 
 void Toast(const std::string& text) {
     if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
-}
-
-void SendEvent(const std::string& name) {
-    if (GameManager* gm = GameManager::instance)
-        gm->CallFireBase(name);
-    else
-        LogSkipped("GameManager", "CallFireBase", name);
 }
 
 bool TutorialDone(std::string_view area) {

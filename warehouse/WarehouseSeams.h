@@ -1,14 +1,12 @@
 #pragma once
-// What the warehouse's pieces ask of the HUD, the analytics and the tutorial, each
-// skipped without its owner: toasts, events, tutorial gates and reports, the hands.
+// What the warehouse's pieces ask of the HUD and the tutorial, each skipped without its
+// owner: toasts, tutorial gates and reports, the hands. Events go through calls::Event.
 #include <string>
 #include <string_view>
 
 namespace game::warehouse_seams {
 
 void Toast(const std::string& text);
-// An analytics event through GameManager.CallFireBase.
-void SendEvent(const std::string& name);
 // False without a tutorial in the scene.
 bool TutorialDone(std::string_view area);
 bool TutorialDone(std::string_view area, std::string_view task, std::string_view subTask);
