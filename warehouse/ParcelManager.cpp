@@ -77,12 +77,15 @@ void ParcelManager::Update() {
     GameData& data = gc->gameData;
     data.currentTime += engine::Time::deltaTime();
     if (data.currentTime > static_cast<float>(gc->dayCycleMinutes) * 60.0f) {
-        if (!AreTasksCompleted()) {
-            data.currentTime = 0.0f;
-        } else if (!runOnShown_) {
-            // Once per run-on: the line stays up until the player sleeps.
-            ProgressLine(true, kAllTasksDone);
-            runOnShown_ = true;
+        // Once per run-on: the line stays up until the player sleeps, and a met quota
+        // stays met until the new day resets the clock.
+        if (!runOnShown_) {
+            if (!AreTasksCompleted()) {
+                data.currentTime = 0.0f;
+            } else {
+                ProgressLine(true, kAllTasksDone);
+                runOnShown_ = true;
+            }
         }
     } else {
         runOnShown_ = false;
@@ -189,7 +192,6 @@ engine::Routine ParcelManager::SpawnParcelsWithDelay() {
     int spawned = 0;
     for (size_t j = 0; j < spawnPoints.size(); ++j) {
         const int n = engine::Random::Range(minSpawn, maxSpawn + 1);
-        if (WarehouseManager* wm = WarehouseManager::instance) wm->TotalTaskTodayAndComletedTask();
         for (int k = 0; k < n; ++k) {
             engine::Transform* point = j < spawnPoints.size() ? spawnPoints[j].spawnPoint.Get() : nullptr;
             if (point && !parcelBoxes.empty()) {
