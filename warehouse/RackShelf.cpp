@@ -31,11 +31,10 @@ std::vector<std::string_view> Split(std::string_view text) {
     }
 }
 
-// The split value of a key, or nothing when the key is absent.
-std::vector<std::string> Entries(const std::string& key, bool& present) {
-    present = engine::PlayerPrefs::HasKey(key);
+// The split value of a key (at least one entry), or nothing when the key is absent.
+std::vector<std::string> Entries(const std::string& key) {
     std::vector<std::string> out;
-    if (!present) return out;
+    if (!engine::PlayerPrefs::HasKey(key)) return out;
     const std::string value = engine::PlayerPrefs::GetString(key);
     for (std::string_view e : Split(value)) out.emplace_back(e);
     return out;
@@ -160,14 +159,14 @@ void RackShelf::SaveShelf() {
 }
 
 void RackShelf::LoadShelf() {
-    if (rackItemPlacers.empty() || !engine::PlayerPrefs::HasKey(PrefKeyOcc())) return;
-    bool present = false;
-    const std::vector<std::string> occ = Entries(PrefKeyOcc(), present);
-    const std::vector<std::string> valid = Entries(PrefKeyValid(), present);
-    const std::vector<std::string> route = Entries(PrefKeyRoute(), present);
-    const std::vector<std::string> weight = Entries(PrefKeyWeight(), present);
-    const std::vector<std::string> stkValid = Entries(PrefKeyStkValid(), present);
-    const std::vector<std::string> stkHave = Entries(PrefKeyStkHave(), present);
+    if (rackItemPlacers.empty()) return;
+    const std::vector<std::string> occ = Entries(PrefKeyOcc());
+    if (occ.empty()) return;
+    const std::vector<std::string> valid = Entries(PrefKeyValid());
+    const std::vector<std::string> route = Entries(PrefKeyRoute());
+    const std::vector<std::string> weight = Entries(PrefKeyWeight());
+    const std::vector<std::string> stkValid = Entries(PrefKeyStkValid());
+    const std::vector<std::string> stkHave = Entries(PrefKeyStkHave());
     for (size_t i = 0; i < occ.size() && i < rackItemPlacers.size(); ++i) {
         StorageRackItemPlacer& s = rackItemPlacers[i];
         s.isOccupied = occ[i] == "1";
@@ -218,14 +217,15 @@ void RackShelf::SpawnMissingPlacedItems(int _prefabIndex) {
     }
 }
 
-void RackShelf::ClearPlacerAndSave(const engine::Transform* _placerPoint) {
+bool RackShelf::ClearPlacerAndSave(const engine::Transform* _placerPoint) {
     for (StorageRackItemPlacer& slot : rackItemPlacers) {
         if (slot.placerPoint.Get() != _placerPoint) continue;
         slot.placedItemRef.Reset();
         slot.isOccupied = false;
         SaveShelf();
-        return;
+        return true;
     }
+    return false;
 }
 
 engine::Routine RackShelf::LoadWhenRackIdReady() {

@@ -62,7 +62,8 @@ public:
     void SaveShelf();
     void LoadShelf();
     void SpawnMissingPlacedItems(int _prefabIndex);
-    void ClearPlacerAndSave(const engine::Transform* _placerPoint);
+    // Frees the slot at the point and saves the shelf; false when no slot is there.
+    bool ClearPlacerAndSave(const engine::Transform* _placerPoint);
     engine::Routine LoadWhenRackIdReady();
 
     bool HasParcel() const;

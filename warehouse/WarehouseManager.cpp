@@ -31,11 +31,11 @@ using namespace warehouse_seams;
 const std::vector<std::string> kNoRoutes;
 const std::string kNoSprite;
 
-bool Contains(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* obj) {
+}  // namespace
+
+bool WarehouseManager::Listed(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* obj) {
     return std::any_of(list.begin(), list.end(), [obj](const auto& r) { return r.Get() == obj; });
 }
-
-}  // namespace
 
 // ---- area triggers -------------------------------------------------------------------
 
@@ -280,7 +280,7 @@ void WarehouseManager::StopWarehouseMusic() {
 // ---- machines ------------------------------------------------------------------------
 
 void WarehouseManager::AddNewMachine(engine::GameObject* _machine) {
-    if (_machine && !Contains(warehouseBelt, _machine)) warehouseBelt.emplace_back(_machine);
+    if (_machine && !Listed(warehouseBelt, _machine)) warehouseBelt.emplace_back(_machine);
     CheckWarehouseProgress(true);
 }
 

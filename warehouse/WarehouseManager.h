@@ -204,6 +204,7 @@ protected:
     void Update() override;
 
 private:
+    static bool Listed(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* obj);
     void ShowStatisticsBoards(bool _atLoad);
     void SetBoard(const engine::Ref<engine::Text>& board, std::string_view text);
     void SetBoard(const engine::Ref<engine::Text>& board, std::int32_t value);

@@ -16,13 +16,6 @@
 
 namespace game {
 using warehouse_seams::ProgressLine;
-namespace {
-
-bool Listed(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* go) {
-    return std::any_of(list.begin(), list.end(), [go](const auto& r) { return r.Get() == go; });
-}
-
-}  // namespace
 
 int WarehouseManager::AllocateRackId() {
     const int id = engine::PlayerPrefs::GetInt(NextIdKey, 1);
@@ -61,13 +54,7 @@ void WarehouseManager::RemoveParcelFromRack(engine::GameObject* rack, int shelfI
     }
     for (RackShelf* shelf : rack->GetComponentsInChildren<RackShelf>()) {
         if (shelf->shelfIndex != shelfId) continue;
-        for (StorageRackItemPlacer& slot : shelf->rackItemPlacers) {
-            if (slot.placerPoint.Get() != placingPoint) continue;
-            slot.placedItemRef.Reset();
-            slot.isOccupied = false;
-            shelf->ClearPlacerAndSave(placingPoint);
-            return;
-        }
+        if (shelf->ClearPlacerAndSave(placingPoint)) return;
         engine::Debug::LogWarning(engine::Format("Placing point not found in shelf {0} of rack {1}.", shelfId,
                                                  rack->name()));
         return;
