@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/GameController.h"
-#include "core/LocalizeText.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -103,12 +102,7 @@ void ParcelManager::UpdateGameTimeDisplay(float _time, int _day) {
     if (_day == shownDay_) return;
     shownDay_ = _day;
     const std::string& name = daysOfWeek[static_cast<size_t>(WeekdayOf(_day))];
-    if (engine::Text* t = dayDisplay.Get()) {
-        if (LocalizeText* loc = t->gameObject().GetComponent<LocalizeText>())
-            loc->UpdateText(name);
-        else
-            t->SetText(name);
-    }
+    calls::SetLocalized(dayDisplay.Get(), name);
     if (WarehouseManager* wm = WarehouseManager::instance)
         if (engine::Text* board = wm->day.Get()) board->SetText(name);
 }

@@ -31,9 +31,9 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->SetText(std::move(value));
 }
 
-void ForgetSpawnedParcel(const engine::GameObject* obj) {
+void ForgetSpawnedParcel(engine::GameObject* obj) {
     if (ParcelManager* pm = ParcelManager::instance)
-        std::erase_if(pm->spawnedParcels, [obj](const auto& r) { return r.Get() == obj; });
+        pm->RemoveSpawnedParcel(obj);
     else
         LogSkipped("ParcelManager", "spawnedParcels", obj->name());
 }

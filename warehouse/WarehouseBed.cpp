@@ -1,7 +1,6 @@
 #include "warehouse/WarehouseBed.h"
 
 #include "core/ServiceSeams.h"
-#include "engine/media/Outline.h"
 #include "engine/core/GameObject.h"
 #include "hud/GameCalls.h"
 #include "hud/UIController.h"
@@ -15,10 +14,7 @@ namespace game {
 namespace {
 
 using namespace warehouse_seams;
-
-void SetOutline(engine::GameObject& go, bool on) {
-    if (engine::Outline* o = go.GetComponent<engine::Outline>()) o->SetEnabled(on);
-}
+using cleaning::SetOutline;
 
 }  // namespace
 
