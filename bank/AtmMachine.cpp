@@ -1,23 +1,15 @@
 #include "bank/AtmMachine.h"
 
-#include "core/GameManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/WarehousePlacement.h"
 
 namespace game {
-namespace {
-
-void Event(const char* name) {
-    if (GameManager* gm = GameManager::instance) gm->CallFireBase(name);
-}
-
-}  // namespace
-
 void AtmMachine::ApplyBalanceRule() {
     if (totalBalance <= 0) {
         balancePanel(true);
@@ -37,7 +29,7 @@ void AtmMachine::HandleRefillMessage() {
     if (hasTriggeredRefillMessage) return;
     hasTriggeredRefillMessage = true;
     if (UIController* ui = UIController::instance) ui->UpdateGameProgressText(true, kRefillMessage);
-    Event(kLowBalanceEvent);
+    calls::Event(kLowBalanceEvent);
     if (refillMessageCoroutine) StopCoroutine(refillMessageCoroutine);
     refillMessageCoroutine = StartCoroutine(HideRefillMessageAfterDelay(kRefillMessageSeconds));
 }
@@ -71,7 +63,7 @@ void AtmMachine::FreeServingPoint() {
 
 void AtmMachine::addCash(std::int32_t _cash) {
     totalBalance += _cash;
-    Event(kCashAddedEvent);
+    calls::Event(kCashAddedEvent);
     balanceSaved();
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/PlayerDataManager.h"
 #include "core/ServiceSeams.h"
-#include "core/SoundController.h"
+#include "hud/GameCalls.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
@@ -17,16 +17,6 @@ using namespace hud_tree;
 constexpr int kRefillStep = 100;
 constexpr int kRefillCeiling = 10000;  // the last amount a plus press still raises
 constexpr const char* kOutOfCashText = "Out Off Cash";
-
-void Play(const engine::AudioClipPtr& clip) {
-    if (SoundController* s = SoundController::instance) s->OnPlayInteractionSound(clip);
-    else LogSkipped("SoundController", "OnPlayInteractionSound");
-}
-
-void ReportAction(const char* id) {
-    if (GameTutorialManager* t = GameTutorialManager::instance) t->OnActionBtnPressed(id);
-    else LogSkipped("GameTutorialManager", "OnActionBtnPressed", id);
-}
 
 }  // namespace
 
@@ -42,7 +32,7 @@ void UIController::OffAtmBtn() {
 void UIController::ShowRefillAmount() { SetText(RefillText.Get(), std::to_string(AtmAmountRefill)); }
 
 void UIController::OnInteractAtmBtnPressed() {
-    ReportAction("Atm_Btn");
+    calls::TutorialAction("Atm_Btn");
     Show(AtmPanel, true);
     AtmAmountRefill = 0;
     ShowRefillAmount();
@@ -57,29 +47,29 @@ void UIController::OnPlusAtm() {
         LogSkipped("GameTutorialManager", "OnSubTaskComplete", "Atm_Filling_Panel");
     }
     ShowRefillAmount();
-    Play(uiButtonSound);
+    calls::ClickSound(uiButtonSound);
 }
 
 void UIController::OnMinusAtm() {
     if (AtmAmountRefill > kRefillStep) AtmAmountRefill -= kRefillStep;
     ShowRefillAmount();
-    Play(uiButtonSound);
+    calls::ClickSound(uiButtonSound);
 }
 
 void UIController::OnPressAtmOk() {
-    const PlayerData* p = PlayerDataManager::Profile();
+    PlayerDataManager* p = PlayerDataManager::instance;
     const int amount = AtmAmountRefill;
-    if (!p || p->playerCash < amount) {
+    if (!p || p->playerData.playerCash < amount) {
         DisplayInstructions(kOutOfCashText);
-        Play(uiButtonSound);
+        calls::ClickSound(uiButtonSound);
         Show(AtmPanel, false);
         return;
     }
-    PlayerDataManager::instance->UpdateCash(-amount);
+    p->UpdateCash(-amount);
     UpdateCurrency(-amount);
-    Play(cashSound);
+    calls::ClickSound(cashSound);
     Show(AtmPanel, false);
-    ReportAction("Atm_Panel_Ok");
+    calls::TutorialAction("Atm_Panel_Ok");
 }
 
 }  // namespace game

@@ -4,22 +4,15 @@
 #include <vector>
 
 #include "core/ServiceSeams.h"
-#include "core/SoundController.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Renderer.h"
+#include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "interaction/ToolsManager.h"
 
 namespace game {
 namespace {
-
-void PlaySound(const engine::AudioClipPtr& clip) {
-    if (SoundController* sound = SoundController::instance)
-        sound->OnPlayInteractionSound(clip);
-    else
-        LogSkipped("SoundController", "OnPlayInteractionSound");
-}
 
 void Trigger(engine::Behaviour& tool, const char* name) {
     if (engine::Animator* a = tool.gameObject().GetComponent<engine::Animator>()) a->SetTrigger(name);
@@ -29,17 +22,17 @@ void Trigger(engine::Behaviour& tool, const char* name) {
 
 void DustBinTool::PerformAction() {
     Trigger(*this, "DustBinHit");
-    PlaySound(toolSound);
+    calls::ClickSound(toolSound);
 }
 
 void BrushTool::PerformAction() {
-    PlaySound(brushToolSound);
+    calls::ClickSound(brushToolSound);
     Trigger(*this, "PlayBrush");
 }
 
 void HammerTool::PerformAction() {
     Trigger(*this, "PlayHammer");
-    PlaySound(toolSound);
+    calls::ClickSound(toolSound);
 }
 
 // ---- paint brush ----------------------------------------------------------------
