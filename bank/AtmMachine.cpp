@@ -85,8 +85,8 @@ void AtmMachine::OnHoverItems() {
     if (!ShowHover(inUse)) return;
     if (UIController* ui = UIController::instance) ui->OnHoverAtmBtn();
     OnHover = true;
-    if (t && !t->IsAreaTutorialComplete(kTutorialArea, kTutorialTask, "Goto_AtmMachine_"))
-        t->OnSubTaskComplete(kTutorialTask, "Goto_AtmMachine_", kTutorialArea);
+    // Hovered every frame: without a tutorial there is nothing to report, nor to log.
+    if (t) calls::ReportSubTaskOnce(kTutorialArea, kTutorialTask, "Goto_AtmMachine_");
 }
 
 void AtmMachine::TurnOffOutline() {

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/media/Outline.h"
 #include "engine/physics/Collider.h"
+#include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "store/ItemData.h"
 #include "tutorial/GameTutorialManager.h"
@@ -75,12 +76,7 @@ void BankMachines::PickUp() {
     StartCarrying();
     if (itemsSavingProps) {
         const std::string key = TutorialKey(*itemsSavingProps);
-        if (GameTutorialManager* t = GameTutorialManager::instance) {
-            if (!t->IsAreaTutorialComplete(kTutorialArea, "B1Place_" + key, "B1_" + key))
-                t->OnSubTaskComplete("B1Place_" + key, "B1_" + key, kTutorialArea);
-        } else {
-            LogSkipped("GameTutorialManager", "OnSubTaskComplete", "B1_" + key);
-        }
+        calls::ReportSubTaskOnce(kTutorialArea, "B1Place_" + key, "B1_" + key);
     }
     BecomeHeldItem(*this);
 }

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "core/PlayerDataManager.h"
-#include "core/ServiceSeams.h"
 #include "hud/GameCalls.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
-#include "tutorial/GameTutorialManager.h"
 
 namespace game {
 namespace {
@@ -40,12 +38,7 @@ void UIController::OnInteractAtmBtnPressed() {
 
 void UIController::OnPlusAtm() {
     if (AtmAmountRefill <= kRefillCeiling) AtmAmountRefill += kRefillStep;
-    if (GameTutorialManager* t = GameTutorialManager::instance) {
-        if (!t->IsAreaTutorialComplete("Serve_AtmCustomer", "Atm_Customer", "Atm_Filling_Panel"))
-            t->OnSubTaskComplete("Atm_Customer", "Atm_Filling_Panel", "Serve_AtmCustomer");
-    } else {
-        LogSkipped("GameTutorialManager", "OnSubTaskComplete", "Atm_Filling_Panel");
-    }
+    calls::ReportSubTaskOnce("Serve_AtmCustomer", "Atm_Customer", "Atm_Filling_Panel");
     ShowRefillAmount();
     calls::ClickSound(uiButtonSound);
 }

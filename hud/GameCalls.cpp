@@ -42,6 +42,17 @@ void ReportSubTask(const std::string& task, const std::string& subTask, const st
     LogSkipped("GameTutorialManager", "OnSubTaskComplete", task + "/" + subTask + "/" + area);
 }
 
+bool ReportSubTaskOnce(const std::string& area, const std::string& task, const std::string& subTask) {
+    GameTutorialManager* t = GameTutorialManager::instance;
+    if (!t) {
+        LogSkipped("GameTutorialManager", "OnSubTaskComplete", subTask);
+        return false;
+    }
+    if (t->IsAreaTutorialComplete(area, task, subTask)) return false;
+    t->OnSubTaskComplete(task, subTask, area);
+    return true;
+}
+
 void SetSubTaskToComplete(const std::string& area, const std::string& task, bool checkForNextTask) {
     GameTutorialManager* t = GameTutorialManager::instance;
     if (!t) return LogSkipped("GameTutorialManager", "SetSubTaskToComplete", area + "/" + task);

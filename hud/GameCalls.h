@@ -20,6 +20,9 @@ bool IsGatePassed(const std::string& area, const std::string& task, const std::s
 void TutorialAction(const std::string& action);
 void ReportSubTask(const std::string& task, const std::string& subTask, const std::string& area,
                    const std::function<void()>& action = {});
+// Reports the sub-task unless the tutorial already counts it done; true when it was
+// reported. Without a tutorial the report is logged as skipped.
+bool ReportSubTaskOnce(const std::string& area, const std::string& task, const std::string& subTask);
 void SetSubTaskToComplete(const std::string& area, const std::string& task, bool checkForNextTask);
 void ClickSound(const engine::AudioClipPtr& clip);
 // Through the text's LocalizeText when it has one, else written as it is.

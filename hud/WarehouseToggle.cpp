@@ -16,10 +16,8 @@ void UIController::OnPressOpenBank() {
         DisplayInstructions("Follow Tutorial Instructions!");
         return;
     }
-    if (tutorial && !tutorial->IsAreaTutorialComplete("Open_Bank", "B1_OpenBank", "BankToggle")) {
-        tutorial->OnSubTaskComplete("B1_OpenBank", "BankToggle", "Open_Bank");
+    if (tutorial && calls::ReportSubTaskOnce("Open_Bank", "B1_OpenBank", "BankToggle"))
         tutorial->SetSubTaskToComplete("Open_Bank", "B1_OpenBank", true);
-    }
     auto showToggle = [this](size_t i) {
         if (engine::Image* toggle = warehouseToggleImage.Get())
             if (i < toggleSprite.size()) toggle->SetSprite(toggleSprite[i]);
