@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TutorialLessons.h"
 #include "tests/support/WarehouseItemFixture.h"
 #include "tutorial/GameTutorialManager.h"
 
@@ -115,15 +116,7 @@ TEST_F(BankMachineTest, AfterPlacingTheSecondColliderIsTheReachVolume) {
 
 TEST_F(BankMachineTest, PlacingCompletesTheTutorialPlacementTaskOfTheItem) {
     auto& tutorial = *game::GameTutorialManager::instance;
-    tutorial.isTutorialComplete = false;
-    for (game::AreaTutorials& area : tutorial.tutorialAreas) {
-        if (area.areadId != "Bank_Item") continue;
-        area.areaTutorialComplete = false;
-        for (game::TutorialTask& task : area.tutorialTasks) {
-            task.taskComplete = false;
-            for (game::TutorialSubTask& sub : task.subTasks) sub.subTaskComplete = false;
-        }
-    }
+    testsupport::ReopenTutorialTask("Bank_Item");
     ASSERT_FALSE(tutorial.IsAreaTutorialComplete("Bank_Item", "B1Place_Products_2_0", ""));
     AtmMachine& atm = NewAtm();
     PlaceIn(atm, &Area(AreaType::Warehouse));

@@ -13,6 +13,7 @@
 #include "engine/ui/UiProbe.h"
 #include "hud/CounterUI.h"
 #include "tests/interaction/PlayerFixture.h"
+#include "tests/support/TutorialLessons.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/CounterCamera.h"
 #include "warehouse/CounterComputer.h"
@@ -48,13 +49,8 @@ protected:
     engine::Camera& counterView() { return *counter().ReceptionCounterCam->GetComponent<engine::Camera>(); }
     game::CounterUI& panel() { return *game::CounterUI::instance; }
     game::GameTutorialManager& tutorial() { return *game::GameTutorialManager::instance; }
-    std::string Toast() { return hud().instructionsText->text(); }
     const std::vector<std::string>& Events() const { return analytics->events; }
-    bool Sent(const std::string& event) const {
-        for (const std::string& e : analytics->events)
-            if (e == event) return true;
-        return false;
-    }
+    bool Sent(const std::string& event) const { return analytics->Sent(event); }
     bool Shown(const engine::Ref<engine::GameObject>& go) { return go.Get() && go->activeInHierarchy(); }
 
     // A delivery parcel of a known weight, on the floor beside the player, details drawn.
@@ -123,29 +119,11 @@ protected:
     // The warehouse lessons under way: in area "BS_Open" task "Open_Gate" exactly `done`
     // is complete (and in "BS_InValid" task "Open_InvalidGate" exactly `doneInvalid`).
     void Lessons(const std::vector<const char*>& done, const std::vector<const char*>& doneInvalid = {}) {
-        tutorial().isTutorialComplete = false;
-        SetTask("BS_Open", "Open_Gate", done);
-        SetTask("BS_InValid", "Open_InvalidGate", doneInvalid);
+        testsupport::ReopenTutorialTask("BS_Open", "Open_Gate", done);
+        testsupport::ReopenTutorialTask("BS_InValid", "Open_InvalidGate", doneInvalid);
     }
     bool Done(const char* area, const char* task, const char* sub) {
         return tutorial().IsAreaTutorialComplete(area, task, sub);
-    }
-
-private:
-    void SetTask(const char* areaId, const char* taskId, const std::vector<const char*>& done) {
-        for (game::AreaTutorials& area : tutorial().tutorialAreas) {
-            if (area.areadId != areaId) continue;
-            area.areaTutorialComplete = false;
-            for (game::TutorialTask& task : area.tutorialTasks) {
-                if (task.taskId != taskId) continue;
-                task.taskComplete = false;
-                for (game::TutorialSubTask& sub : task.subTasks) {
-                    sub.subTaskComplete = false;
-                    for (const char* d : done)
-                        if (sub.subTaskId == d) sub.subTaskComplete = true;
-                }
-            }
-        }
     }
 };
 

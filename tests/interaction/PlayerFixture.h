@@ -24,6 +24,7 @@
 #include "interaction/InteractableObjects.h"
 #include "interaction/PlayerInteraction.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "warehouse/WarehouseManager.h"
 
 namespace test {
 
@@ -66,6 +67,9 @@ protected:
     game::EnvInteract& touch() { return *game::EnvInteract::instance; }
     game::Camerafollow& look() { return *hand().gameObject().GetComponent<game::Camerafollow>(); }
     game::UIController& hud() { return *game::UIController::instance; }
+    game::WarehouseManager& warehouse() { return *game::WarehouseManager::instance; }
+    engine::GameObject* Held() { return gc().currentPicketItem.Get(); }
+    std::string Toast() { return hud().instructionsText->text(); }
     engine::Vector3 Feet() { return motor().transform().position(); }
     std::string Caption() { return hud().hoverItemNameText->text(); }
     bool CaptionShown() { return hud().hoverItemNameText->gameObject().activeInHierarchy(); }
@@ -74,13 +78,17 @@ protected:
     void MoveTo(int id, engine::Vector2 at) { engine::Input::InjectPointerMove(id, at); }
     void Up(int id, engine::Vector2 at) { engine::Input::InjectPointerUp(id, at); }
 
-    // A target one step ahead of the player's eyes (the view looks along +z at start).
-    engine::GameObject* TargetAhead(const std::string& name, std::vector<std::string>& calls, float ahead = 2.0f) {
+    // An aimable block `ahead` units before the player's eyes (the view looks along +z at start).
+    engine::GameObject* BlockAhead(const std::string& name, float ahead = 2.0f) {
         const engine::Vector3 eye = hand().transform().position();
-        engine::GameObject* go = content::BuildSolid({.name = name,
-                                                      .position = eye + engine::Vector3(0, 0, ahead),
-                                                      .size = engine::Vector3(0.5f, 0.5f, 0.5f),
-                                                      .layer = content::Layer::Interactable});
+        return content::BuildSolid({.name = name,
+                                    .position = eye + engine::Vector3(0, 0, ahead),
+                                    .size = engine::Vector3(0.5f, 0.5f, 0.5f),
+                                    .layer = content::Layer::Interactable});
+    }
+    // A target one step ahead of the player's eyes.
+    engine::GameObject* TargetAhead(const std::string& name, std::vector<std::string>& calls, float ahead = 2.0f) {
+        engine::GameObject* go = BlockAhead(name, ahead);
         go->AddComponent<RecordingTarget>()->calls = &calls;
         return go;
     }

@@ -82,9 +82,6 @@ protected:
         return belt.targetPoints[i]->position();
     }
 
-    game::WarehouseManager& warehouse() { return *game::WarehouseManager::instance; }
-    engine::GameObject* Held() { return gc().currentPicketItem.Get(); }
-    std::string Toast() { return hud().instructionsText->text(); }
     engine::Rigidbody& Body(game::Parcel& p) { return *p.gameObject().GetComponent<engine::Rigidbody>(); }
     game::ParcelMover& Mover(game::Parcel& p) { return *p.gameObject().GetComponent<game::ParcelMover>(); }
 

@@ -40,8 +40,6 @@ protected:
         ADD_FAILURE() << "no item " << name;
         return *engine::FindObjectsOfType<PlacableItem>(true).front();
     }
-    engine::GameObject* Held() { return gc().currentPicketItem.Get(); }
-    std::string Toast() { return hud().instructionsText->text(); }
     engine::Transform& Hands() { return gc().parentOFPickedObj->transform(); }
     engine::Rigidbody& Body(ItemPickandPlace& i) { return *i.gameObject().GetComponent<engine::Rigidbody>(); }
     engine::Collider& Own(ItemPickandPlace& i) { return *i.gameObject().GetComponent<engine::Collider>(); }

@@ -23,10 +23,6 @@ protected:
         EnterWorld();
     }
 
-    game::WarehouseManager& warehouse() { return *game::WarehouseManager::instance; }
-    engine::GameObject* Held() { return gc().currentPicketItem.Get(); }
-    std::string Toast() { return hud().instructionsText->text(); }
-
     // An area volume of the given type (unplaced: only handed to items' trigger calls).
     engine::Collider& Area(game::AreaType type) {
         engine::GameObject* go = engine::GameObject::Create("Area " + std::to_string(static_cast<int>(type)));

@@ -27,7 +27,6 @@ protected:
 
     game::ToolsManager& tools() { return *game::ToolsManager::instance; }
     engine::GameObject* HeldTool() { return gc().currentPickedTool.Get(); }
-    std::string Toast() { return hud().instructionsText->text(); }
     engine::GameObject& Tool(const std::string& name) {
         for (engine::Transform* child : gc().toolParent->transform().children())
             if (child->gameObject().name() == name) return child->gameObject();
@@ -48,11 +47,7 @@ protected:
     // An aimable block `ahead` units before the eyes, carrying the component T.
     template <class T>
     T& Ahead(const std::string& name, float ahead = 2.0f) {
-        const engine::Vector3 eye = hand().transform().position();
-        engine::GameObject* go = content::BuildSolid({.name = name,
-                                                      .position = eye + engine::Vector3(0, 0, ahead),
-                                                      .size = engine::Vector3(0.5f, 0.5f, 0.5f),
-                                                      .layer = content::Layer::Interactable});
+        engine::GameObject* go = BlockAhead(name, ahead);
         go->AddComponent<engine::Outline>()->SetEnabled(false);
         return *go->AddComponent<T>();
     }

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TutorialLessons.h"
 #include "tests/tools/ToolsFixture.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/WarehouseManager.h"
@@ -23,7 +24,6 @@ using game::TrashTriggers;
 
 class TrashTest : public ToolsTest {
 protected:
-    game::WarehouseManager& warehouse() { return *game::WarehouseManager::instance; }
     BankTrashManager& spawner() { return *BankTrashManager::instance; }
     engine::GameObject& Container(bool dust) {
         auto& props = warehouse().warehouseProperties;
@@ -155,16 +155,7 @@ TEST_F(TrashTest, HoveringWithTheRightToolReportsTheTutorialStepOnlyWhileItIsOpe
     EXPECT_FALSE(Logged(log, "B1_Trash_S2")) << "a returning player has done it";
     // The step still open: its area, task and sub-task not done.
     game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
-    tutorial.isTutorialComplete = false;
-    for (auto& area : tutorial.tutorialAreas) {
-        if (area.areadId != "Bank") continue;
-        area.areaTutorialComplete = false;
-        for (auto& task : area.tutorialTasks) {
-            if (task.taskId != "B1_TrashPick") continue;
-            task.taskComplete = false;
-            for (auto& sub : task.subTasks) sub.subTaskComplete = false;
-        }
-    }
+    testsupport::ReopenTutorialTask("Bank", "B1_TrashPick");
     ASSERT_FALSE(tutorial.IsAreaTutorialComplete("Bank", "B1_TrashPick", "B1_Trash_S2"));
     Step(2);
     int reports = 0;
