@@ -1,8 +1,6 @@
 #include "tutorial/TutorialTargets.h"
 
 #include "core/ItemsSavingManager.h"
-#include "warehouse/Parcel.h"
-#include "warehouse/ParcelManager.h"
 
 namespace game::tutorial_targets {
 
@@ -39,14 +37,12 @@ engine::Transform* GetItemById(const std::vector<std::string>& _ids) {
 }
 
 engine::Transform* GetParcel(bool _valid) {
-    if (ITutorialParcels* parcels = TutorialParcelsSlot::Get()) return parcels->GetParcel(_valid);
-    ParcelManager* manager = ParcelManager::instance;
-    if (!manager) {
+    ITutorialParcels* parcels = TutorialParcelsSlot::Get();  // the scene's ParcelManager
+    if (!parcels) {
         LogSkipped("ParcelManager", "GetParcel", _valid ? "valid" : "invalid");
         return nullptr;
     }
-    Parcel* parcel = manager->GetParcel(_valid);
-    return parcel ? &parcel->transform() : nullptr;
+    return parcels->ParcelTarget(_valid);
 }
 
 }  // namespace game::tutorial_targets

@@ -34,7 +34,7 @@ public:
 class ITutorialParcels {
 public:
     virtual ~ITutorialParcels() = default;
-    virtual engine::Transform* GetParcel(bool _valid) = 0;
+    virtual engine::Transform* ParcelTarget(bool _valid) = 0;
 };
 
 using TutorialStoreButtonsSlot = ServiceSlot<ITutorialStoreButtons>;

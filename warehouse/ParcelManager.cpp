@@ -39,10 +39,14 @@ WarehouseSavableData* WarehouseRecord() {
 
 }  // namespace
 
-void ParcelManager::Awake() { instance = this; }
+void ParcelManager::Awake() {
+    instance = this;
+    TutorialParcelsSlot::Plug(this);
+}
 
 void ParcelManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    TutorialParcelsSlot::Unplug(this);
 }
 
 int ParcelManager::WeekdayOf(int currentDay) {
@@ -226,6 +230,11 @@ Parcel* ParcelManager::GetParcel(bool set) const {
 void ParcelManager::ParcelPickedUpFrom(engine::Transform* spawnPoint) {
     for (SpawnPointData& p : spawnPoints)
         if (p.spawnPoint.Get() == spawnPoint) p.parcelCount = std::max(0, p.parcelCount - 1);
+}
+
+engine::Transform* ParcelManager::ParcelTarget(bool _valid) {
+    Parcel* parcel = GetParcel(_valid);
+    return parcel ? &parcel->transform() : nullptr;
 }
 
 int ParcelManager::GetParcelCountAtPoint(engine::Transform* point) const {

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "tutorial/TutorialTargets.h"
 
 namespace engine {
 class GameObject;
@@ -37,7 +38,7 @@ struct DailyTask {
     std::int32_t tasks = 0;
 };
 
-class ParcelManager : public engine::Behaviour {
+class ParcelManager : public engine::Behaviour, public ITutorialParcels {
 public:
     static constexpr float kBatchDelay = 1.0f;
     static constexpr float kParcelInterval = 0.3f;
@@ -78,6 +79,7 @@ public:
     void SetDoorsStatus();
     // The first spawned parcel whose declaration validity is `set`, or nothing.
     Parcel* GetParcel(bool set) const;
+    engine::Transform* ParcelTarget(bool _valid) override;
     void UpdateGameTimeDisplay(float _time, int _day);
     // A gate or the van consumed the parcel.
     void RemoveSpawnedParcel(engine::GameObject* parcel);

@@ -322,7 +322,7 @@ public:
         outline = enableOutline;
         return box.Get();
     }
-    engine::Transform* GetParcel(bool valid) override {
+    engine::Transform* ParcelTarget(bool valid) override {
         ++parcelsAsked;
         validAsked = valid;
         return parcel.Get();
