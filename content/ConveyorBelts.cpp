@@ -144,12 +144,7 @@ void BeltDispenser::OnInteract() {
     auto* belt = go ? go->GetComponent<game::ConveyorBelt>() : nullptr;
     if (!belt) return;
     // The record a delivered box would hand over: the belt is bought and saved from now on.
-    auto record = std::make_shared<game::ItemSavingProps>();
-    record->mainCatId = static_cast<std::int32_t>(game::CategoryName::Products);
-    record->subCatId = 0;
-    record->itemId = itemId;
-    record->itemCount = 1;
-    belt->UpdateItemSavingData(record);
+    belt->UpdateItemSavingData(game::MakeItemRecord(game::CategoryName::Products, 0, itemId, 1));
     belt->AddItemToSavingList();
     belt->OnNewSpawnItem();
 }
