@@ -36,6 +36,9 @@ engine::Transform* Point(const std::string& name, engine::Transform& belt, const
     return &go->transform();
 }
 
+// The template of a bought belt, as its catalogue entry names it.
+std::string BeltTemplateName(int id) { return "Item_" + game::CatalogueItemKey(game::CategoryName::Products, 0, id); }
+
 }  // namespace
 
 game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, const Vector3& position,
@@ -95,7 +98,7 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
 
 void RegisterBeltTemplates() {
     for (int id = 0; id < static_cast<int>(std::size(kBeltLengths)); ++id) {
-        const std::string name = "Item_Products_0_" + std::to_string(id);
+        const std::string name = BeltTemplateName(id);
         engine::PrefabRegistry::Register({name, [name, id](engine::Scene&, const engine::PrefabArgs& a) {
                                               game::ConveyorBelt* belt =
                                                   BuildConveyorBelt(name, kBeltLengths[id], a.position, a.rotation);
@@ -137,7 +140,7 @@ void BeltDispenser::OnInteract() {
             ui->DisplayInstructions(game::ConveyorBelt::kAlreadyPickedText);
         return;
     }
-    const engine::Prefab* prefab = engine::PrefabRegistry::Find("Item_Products_0_" + std::to_string(itemId));
+    const engine::Prefab* prefab = engine::PrefabRegistry::Find(BeltTemplateName(itemId));
     if (!prefab) return;
     const Vector3 at = transform().position() + Vector3(0.0f, 1.0f, 0.0f);
     engine::GameObject* go = engine::Instantiate(*prefab, at, transform().rotation());

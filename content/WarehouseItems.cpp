@@ -216,7 +216,7 @@ engine::GameObject* BuildShelfParcel(const engine::PrefabArgs& a) {
 
 void RegisterRacks() {
     for (const RackKind& kind : kRackKinds) {
-        const std::string name = "Item_Racks_" + std::to_string(kind.subCat) + "_" + std::to_string(kind.itemId);
+        const std::string name = "Item_" + game::CatalogueItemKey(game::CategoryName::Racks, kind.subCat, kind.itemId);
         engine::PrefabRegistry::Register(
             {name, [kind](engine::Scene&, const engine::PrefabArgs& a) { return BuildRack(kind, a); }});
     }

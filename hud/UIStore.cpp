@@ -50,8 +50,6 @@ engine::RectTransform* Rect(engine::GameObject* go) {
 
 const Catalogue* StoreCatalogue() { return GameManager::instance ? &GameManager::instance->catalogue : nullptr; }
 
-int DeliveryMode() { return GameManager::instance ? GameManager::instance->selectedDeliveryMode : 0; }
-
 // A store widget from its template, under `parent`, at scale 1; nothing without either.
 engine::GameObject* MakeFrom(const engine::Prefab& prefab, engine::GameObject* parent) {
     if (!prefab.build || !parent) return nullptr;
