@@ -4,6 +4,7 @@
 
 #include "content/LevelGeometry.h"
 #include "content/Placeables.h"
+#include "content/WarehouseItems.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -142,14 +143,9 @@ void BeltDispenser::OnInteract() {
     }
     const engine::Prefab* prefab = engine::PrefabRegistry::Find(BeltTemplateName(itemId));
     if (!prefab) return;
-    const Vector3 at = transform().position() + Vector3(0.0f, 1.0f, 0.0f);
-    engine::GameObject* go = engine::Instantiate(*prefab, at, transform().rotation());
-    auto* belt = go ? go->GetComponent<game::ConveyorBelt>() : nullptr;
-    if (!belt) return;
     // The record a delivered box would hand over: the belt is bought and saved from now on.
-    belt->UpdateItemSavingData(game::MakeItemRecord(game::CategoryName::Products, 0, itemId, 1));
-    belt->AddItemToSavingList();
-    belt->OnNewSpawnItem();
+    HandOverItem(*prefab, transform().position() + Vector3(0.0f, 1.0f, 0.0f), transform().rotation(),
+                 game::MakeItemRecord(game::CategoryName::Products, 0, itemId, 1));
 }
 
 BeltDispenser* BuildBeltDispenser(const Vector3& at) {

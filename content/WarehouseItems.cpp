@@ -268,6 +268,17 @@ void RegisterWarehouseItemTemplates() {
 
 // ---- the hand-over stand ------------------------------------------------------------
 
+engine::GameObject* HandOverItem(const engine::Prefab& prefab, const Vector3& at, const engine::Quaternion& rotation,
+                                 game::ItemSavingPropsPtr record) {
+    engine::GameObject* go = engine::Instantiate(prefab, at, rotation);
+    auto* item = go ? go->GetComponent<game::ItemPickandPlace>() : nullptr;
+    if (!item) return go;
+    item->UpdateItemSavingData(std::move(record));
+    item->AddItemToSavingList();
+    if (auto* spawn = go->GetComponent<game::IRuntimeSpawn>()) spawn->OnNewSpawnItem();
+    return go;
+}
+
 void ItemHandOver::OnHoverItems() {
     if (game::HandsFull()) return;
     game::UIController* ui = game::UIController::instance;
@@ -299,13 +310,7 @@ engine::GameObject* ItemHandOver::HandOver() {
         game::Toast(game::kItemAlreadyPickedText);
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(*prefab, transform().position(), transform().rotation());
-    auto* item = go ? go->GetComponent<game::ItemPickandPlace>() : nullptr;
-    if (!item) return go;
-    item->SetSpawnedItemProp(*entry, go);
-    item->AddItemToSavingList();
-    if (auto* spawn = go->GetComponent<game::IRuntimeSpawn>()) spawn->OnNewSpawnItem();
-    return go;
+    return HandOverItem(*prefab, transform().position(), transform().rotation(), game::MakeItemRecord(*entry));
 }
 
 ItemHandOver* BuildItemHandOver(const std::string& name, const Vector3& at, game::CategoryName mainCat,
