@@ -4,6 +4,7 @@
 
 #include "content/LevelGeometry.h"
 #include "content/Placeables.h"
+#include "content/WarehouseItems.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,9 @@ engine::Transform* Point(const std::string& name, engine::Transform& belt, const
     go->transform().SetLocalPosition(local);
     return &go->transform();
 }
+
+// The template of a bought belt, as its catalogue entry names it.
+std::string BeltTemplateName(int id) { return "Item_" + game::CatalogueItemKey(game::CategoryName::Products, 0, id); }
 
 }  // namespace
 
@@ -95,7 +99,7 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
 
 void RegisterBeltTemplates() {
     for (int id = 0; id < static_cast<int>(std::size(kBeltLengths)); ++id) {
-        const std::string name = "Item_Products_0_" + std::to_string(id);
+        const std::string name = BeltTemplateName(id);
         engine::PrefabRegistry::Register({name, [name, id](engine::Scene&, const engine::PrefabArgs& a) {
                                               game::ConveyorBelt* belt =
                                                   BuildConveyorBelt(name, kBeltLengths[id], a.position, a.rotation);
@@ -137,21 +141,11 @@ void BeltDispenser::OnInteract() {
             ui->DisplayInstructions(game::ConveyorBelt::kAlreadyPickedText);
         return;
     }
-    const engine::Prefab* prefab = engine::PrefabRegistry::Find("Item_Products_0_" + std::to_string(itemId));
+    const engine::Prefab* prefab = engine::PrefabRegistry::Find(BeltTemplateName(itemId));
     if (!prefab) return;
-    const Vector3 at = transform().position() + Vector3(0.0f, 1.0f, 0.0f);
-    engine::GameObject* go = engine::Instantiate(*prefab, at, transform().rotation());
-    auto* belt = go ? go->GetComponent<game::ConveyorBelt>() : nullptr;
-    if (!belt) return;
     // The record a delivered box would hand over: the belt is bought and saved from now on.
-    auto record = std::make_shared<game::ItemSavingProps>();
-    record->mainCatId = static_cast<std::int32_t>(game::CategoryName::Products);
-    record->subCatId = 0;
-    record->itemId = itemId;
-    record->itemCount = 1;
-    belt->UpdateItemSavingData(record);
-    belt->AddItemToSavingList();
-    belt->OnNewSpawnItem();
+    HandOverItem(*prefab, transform().position() + Vector3(0.0f, 1.0f, 0.0f), transform().rotation(),
+                 game::MakeItemRecord(game::CategoryName::Products, 0, itemId, 1));
 }
 
 BeltDispenser* BuildBeltDispenser(const Vector3& at) {

@@ -88,23 +88,23 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
     RegisterBoughtItemTemplates();
-    RegisterWarehouseItemTemplates();  // after the bought items': the racks and bank machines are their own
+    RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
-    game::ParcelManager* day = BuildWarehouse();
-    BuildWarehouseTrash();
-    BuildWarehouseMachines();
+    const BuiltWarehouse warehouse = BuildWarehouse();
+    BuildWarehouseTrash(warehouse.warehouse);
+    BuildWarehouseMachines(warehouse.warehouse, warehouse.parcels);
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     hud->boxmanager = boxes;
     ConnectPlayerControls(player, *hud);
     BuildInspectionStations(*hud, player);
-    BuildWarehouseHud(*hud, day);
+    BuildWarehouseHud(*hud, &warehouse.parcels);
     BuildTutorial(hud);
     BuildGamePlaySound();
 }

@@ -15,7 +15,7 @@ using engine::Vector3;
 
 constexpr Vector3 kVanParking{31.0f, 0.0f, -5.5f};
 
-void BuildWarehouseMachines() {
+void BuildWarehouseMachines(game::WarehouseManager& warehouse, const game::ParcelManager& parcels) {
     RegisterBeltTemplates();
     BuildBeltDispenser(Vector3(6.0f, 0.4f, 2.0f));
 
@@ -27,10 +27,9 @@ void BuildWarehouseMachines() {
     van.heading = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
     van.route = game::ValidAreaType::ByRoad;  // every weekday has road deliveries
     van.capacity = 5;
-    // Found rather than through their instances: those are set once the scene wakes.
-    if (const auto* parcels = engine::FindObjectOfType<game::ParcelManager>(true)) van.parcelPrefabs = parcels->parcelBoxes;
+    van.parcelPrefabs = parcels.parcelBoxes;
     game::VanParcelTrigger* trigger = BuildVanBay(van);
-    if (auto* wm = engine::FindObjectOfType<game::WarehouseManager>(true)) wm->vanTrigger.Reset(&trigger->gameObject());
+    warehouse.vanTrigger.Reset(&trigger->gameObject());
     // Where a player stands to load the bed: behind its tailgate.
     engine::GameObject::Create("Delivery Van Front")->transform().SetPosition(kVanParking + Vector3(0.0f, 0.0f, 2.9f));
 }

@@ -1,5 +1,7 @@
 #include "content/Placeables.h"
 
+#include <optional>
+
 #include "content/LevelGeometry.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -29,25 +31,30 @@ constexpr float kDoorHeight = 2.4f;
 constexpr float kRoomHalf = 15.0f;
 constexpr float kWallHeight = 3.0f;
 
-// Stand-in blocks for every item of the catalogue, by category and sub-category: the
-// item count and the block's size and colour. Belts, machines and racks come out of
-// their boxes as placeable blocks until their own templates exist.
+// The size and colour of a placeable stand-in block.
+struct BlockLook {
+    Vector3 size;
+    engine::Color color;
+};
+
+// Every item of the catalogue, by category and sub-category: the item count and, for
+// items without a template of their own, the stand-in block they come out of their box
+// as. The belts, bank machines and racks register their own templates.
 struct BoughtKind {
     game::CategoryName category;
     int subCat;
     int count;
-    Vector3 size;
-    engine::Color color;
+    std::optional<BlockLook> standIn;
 };
 constexpr BoughtKind kBoughtKinds[] = {
-    {game::CategoryName::Products, 0, 3, {2.0f, 0.5f, 0.8f}, engine::Color(0.3f, 0.3f, 0.35f)},
-    {game::CategoryName::Products, 1, 8, {0.35f, 0.45f, 0.35f}, engine::Color(0.7f, 0.7f, 0.75f)},
-    {game::CategoryName::Products, 2, 2, {0.8f, 1.8f, 0.6f}, engine::Color(0.2f, 0.45f, 0.7f)},
-    {game::CategoryName::Products, 3, 5, {0.8f, 0.9f, 0.8f}, engine::Color(0.55f, 0.35f, 0.2f)},
-    {game::CategoryName::Products, 4, 6, {0.5f, 0.7f, 0.5f}, engine::Color(0.3f, 0.6f, 0.35f)},
-    {game::CategoryName::Racks, 0, 2, {1.2f, 1.8f, 0.5f}, engine::Color(0.6f, 0.45f, 0.25f)},
-    {game::CategoryName::Racks, 1, 2, {1.5f, 2.0f, 0.6f}, engine::Color(0.55f, 0.58f, 0.6f)},
-    {game::CategoryName::Racks, 2, 2, {2.0f, 2.4f, 0.8f}, engine::Color(0.4f, 0.42f, 0.45f)},
+    {game::CategoryName::Products, 0, 3, std::nullopt},
+    {game::CategoryName::Products, 1, 8, BlockLook{{0.35f, 0.45f, 0.35f}, engine::Color(0.7f, 0.7f, 0.75f)}},
+    {game::CategoryName::Products, 2, 2, std::nullopt},
+    {game::CategoryName::Products, 3, 5, BlockLook{{0.8f, 0.9f, 0.8f}, engine::Color(0.55f, 0.35f, 0.2f)}},
+    {game::CategoryName::Products, 4, 6, BlockLook{{0.5f, 0.7f, 0.5f}, engine::Color(0.3f, 0.6f, 0.35f)}},
+    {game::CategoryName::Racks, 0, 2, std::nullopt},
+    {game::CategoryName::Racks, 1, 2, std::nullopt},
+    {game::CategoryName::Racks, 2, 2, std::nullopt},
 };
 
 constexpr Vector3 kBoxSize{0.6f, 0.5f, 0.6f};
@@ -79,6 +86,27 @@ engine::GameObject* BuildBox(const std::string& name, const engine::PrefabArgs& 
     box->placableTags = {"Floor"};
     box->ignoredTags = {"DoorTrigger", "Player"};
     return go;
+}
+
+void RegisterStandIn(const BoughtKind& kind, const BlockLook& look, int id) {
+    const std::string name = "Item_" + game::CatalogueItemKey(kind.category, kind.subCat, id);
+    engine::PrefabRegistry::Register({name, [name, kind, look, id](engine::Scene&, const engine::PrefabArgs& a) {
+                                          const game::GameManager* gm = game::GameManager::instance;
+                                          const game::ItemData* entry =
+                                              gm ? gm->GetItem(kind.category, kind.subCat, id) : nullptr;
+                                          game::PlacableItem* item = BuildPlacable({.name = name,
+                                                                                    .position = a.position,
+                                                                                    .size = look.size,
+                                                                                    .color = look.color,
+                                                                                    .placeFreely = true});
+                                          item->transform().SetRotation(a.rotation);
+                                          if (a.parent) item->transform().SetParent(a.parent, true);
+                                          item->mainCat = kind.category;
+                                          item->SubCatId = kind.subCat;
+                                          item->itemId = id;
+                                          if (entry) item->itemName = entry->itemName;
+                                          return &item->gameObject();
+                                      }});
 }
 
 }  // namespace
@@ -219,26 +247,10 @@ void BuildTestItems() {
 void RegisterBoughtItemTemplates() {
     for (const BoughtKind& kind : kBoughtKinds) {
         for (int id = 0; id < kind.count; ++id) {
-            const std::string key = game::CatalogueItemKey(kind.category, kind.subCat, id);
-            const std::string name = "Item_" + key;
-            engine::PrefabRegistry::Register({name, [name, kind, id](engine::Scene&, const engine::PrefabArgs& a) {
-                                                  const game::GameManager* gm = game::GameManager::instance;
-                                                  const game::ItemData* entry =
-                                                      gm ? gm->GetItem(kind.category, kind.subCat, id) : nullptr;
-                                                  game::PlacableItem* item = BuildPlacable(
-                                                      {.name = name, .position = a.position, .size = kind.size,
-                                                       .color = kind.color, .placeFreely = true});
-                                                  item->transform().SetRotation(a.rotation);
-                                                  if (a.parent) item->transform().SetParent(a.parent, true);
-                                                  item->mainCat = kind.category;
-                                                  item->SubCatId = kind.subCat;
-                                                  item->itemId = id;
-                                                  if (entry) item->itemName = entry->itemName;
-                                                  return &item->gameObject();
-                                              }});
-            const std::string boxName = "Box_" + key;
+            const std::string boxName = "Box_" + game::CatalogueItemKey(kind.category, kind.subCat, id);
             engine::PrefabRegistry::Register(
                 {boxName, [boxName](engine::Scene&, const engine::PrefabArgs& a) { return BuildBox(boxName, a); }});
+            if (kind.standIn) RegisterStandIn(kind, *kind.standIn, id);
         }
     }
 }

@@ -36,8 +36,8 @@ void BuildDoors();
 // The test items lying in the room.
 void BuildTestItems();
 
-// "Item_<key>" (a placeable stand-in block) and "Box_<key>" (its delivered box) for
-// every item of the catalogue.
+// "Box_<key>" (the delivered box) for every item of the catalogue, and "Item_<key>" (a
+// placeable stand-in block) for those without a template of their own.
 void RegisterBoughtItemTemplates();
 
 }  // namespace content

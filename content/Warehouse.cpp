@@ -428,7 +428,7 @@ void BuildBed() {
 
 }  // namespace
 
-game::ParcelManager* BuildWarehouse() {
+BuiltWarehouse BuildWarehouse() {
     BuildShell();
     auto* wm = engine::GameObject::Create("WarehouseManager")->AddComponent<game::WarehouseManager>();
     auto* pm = engine::GameObject::Create("ParcelManager")->AddComponent<game::ParcelManager>();
@@ -438,7 +438,7 @@ game::ParcelManager* BuildWarehouse() {
     BuildGates(*pm);
     BuildBoards(*wm);
     BuildBed();
-    return pm;
+    return {*wm, *pm};
 }
 
 void BuildWarehouseHud(game::UIController& hud, game::ParcelManager* pm) {

@@ -6,11 +6,18 @@
 namespace game {
 class ParcelManager;
 class UIController;
+class WarehouseManager;
 }  // namespace game
 
 namespace content {
 
-game::ParcelManager* BuildWarehouse();
+// The managers it made, for what is built around them next.
+struct BuiltWarehouse {
+    game::WarehouseManager& warehouse;
+    game::ParcelManager& parcels;
+};
+
+BuiltWarehouse BuildWarehouse();
 // After the HUD: its clock, weekday, fade and the warehouse toggle.
 void BuildWarehouseHud(game::UIController& hud, game::ParcelManager* day);
 

@@ -216,7 +216,7 @@ engine::GameObject* BuildShelfParcel(const engine::PrefabArgs& a) {
 
 void RegisterRacks() {
     for (const RackKind& kind : kRackKinds) {
-        const std::string name = "Item_Racks_" + std::to_string(kind.subCat) + "_" + std::to_string(kind.itemId);
+        const std::string name = "Item_" + game::CatalogueItemKey(game::CategoryName::Racks, kind.subCat, kind.itemId);
         engine::PrefabRegistry::Register(
             {name, [kind](engine::Scene&, const engine::PrefabArgs& a) { return BuildRack(kind, a); }});
     }
@@ -268,6 +268,17 @@ void RegisterWarehouseItemTemplates() {
 
 // ---- the hand-over stand ------------------------------------------------------------
 
+engine::GameObject* HandOverItem(const engine::Prefab& prefab, const Vector3& at, const engine::Quaternion& rotation,
+                                 game::ItemSavingPropsPtr record) {
+    engine::GameObject* go = engine::Instantiate(prefab, at, rotation);
+    auto* item = go ? go->GetComponent<game::ItemPickandPlace>() : nullptr;
+    if (!item) return go;
+    item->UpdateItemSavingData(std::move(record));
+    item->AddItemToSavingList();
+    if (auto* spawn = go->GetComponent<game::IRuntimeSpawn>()) spawn->OnNewSpawnItem();
+    return go;
+}
+
 void ItemHandOver::OnHoverItems() {
     if (game::HandsFull()) return;
     game::UIController* ui = game::UIController::instance;
@@ -299,13 +310,7 @@ engine::GameObject* ItemHandOver::HandOver() {
         game::Toast(game::kItemAlreadyPickedText);
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(*prefab, transform().position(), transform().rotation());
-    auto* item = go ? go->GetComponent<game::ItemPickandPlace>() : nullptr;
-    if (!item) return go;
-    item->SetSpawnedItemProp(*entry, go);
-    item->AddItemToSavingList();
-    if (auto* spawn = go->GetComponent<game::IRuntimeSpawn>()) spawn->OnNewSpawnItem();
-    return go;
+    return HandOverItem(*prefab, transform().position(), transform().rotation(), game::MakeItemRecord(*entry));
 }
 
 ItemHandOver* BuildItemHandOver(const std::string& name, const Vector3& at, game::CategoryName mainCat,

@@ -5,13 +5,16 @@
 // its delivery box will.
 #include <string>
 
+#include "core/ItemSavingProps.h"
 #include "engine/core/Behaviour.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "interaction/InteractableObjects.h"
 #include "store/ItemData.h"
 
 namespace engine {
 class GameObject;
+struct Prefab;
 }
 
 namespace content {
@@ -20,6 +23,12 @@ namespace content {
 inline constexpr const char* kShelfParcelTemplate = "ShelfParcel";
 
 void RegisterWarehouseItemTemplates();
+
+// A bought item made from its template and handed to the player: it takes `record`, is
+// booked in the saved items and starts as newly bought. What a stand or crate gives once
+// the hands are free; the object, or nothing when the template makes none.
+engine::GameObject* HandOverItem(const engine::Prefab& prefab, const engine::Vector3& at,
+                                 const engine::Quaternion& rotation, game::ItemSavingPropsPtr record);
 
 // Tapped with empty hands: books a bought-item record for its catalogue item and hands the
 // new item to the player (into the placement preview).

@@ -4,7 +4,6 @@
 
 #include "content/LevelGeometry.h"
 #include "content/Tools.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -90,13 +89,8 @@ void BuildTrashSpawner() {
 
 }  // namespace
 
-void BuildWarehouseTrash() {
-    auto* warehouse = engine::FindObjectOfType<game::WarehouseManager>(true);
-    if (!warehouse) {
-        engine::Debug::LogWarning("BuildWarehouseTrash: no warehouse in the world");
-        return;
-    }
-    game::WarehouseProperties& props = warehouse->warehouseProperties;
+void BuildWarehouseTrash(game::WarehouseManager& warehouse) {
+    game::WarehouseProperties& props = warehouse.warehouseProperties;
     engine::GameObject* trash = Container(props.warehouseTrashContainer, "Warehouse Trash");
     engine::GameObject* dust = Container(props.warehouseDustContainer, "Warehouse Dust");
     int id = 1;

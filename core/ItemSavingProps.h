@@ -101,6 +101,12 @@ public:
 };
 
 struct ItemData;
+enum class CategoryName : int;
+
+// A fresh record of a bought item, not placed yet: its catalogue ids and units.
+ItemSavingPropsPtr MakeItemRecord(CategoryName mainCat, int subCatId, int itemId, int itemCount);
+// The same for a catalogue entry, with the units one box holds.
+ItemSavingPropsPtr MakeItemRecord(const ItemData& item);
 
 // A delivered box, told which catalogue item it holds (a new delivery, or an in-box
 // record brought back at game start).

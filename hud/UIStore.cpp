@@ -50,8 +50,6 @@ engine::RectTransform* Rect(engine::GameObject* go) {
 
 const Catalogue* StoreCatalogue() { return GameManager::instance ? &GameManager::instance->catalogue : nullptr; }
 
-int DeliveryMode() { return GameManager::instance ? GameManager::instance->selectedDeliveryMode : 0; }
-
 // A store widget from its template, under `parent`, at scale 1; nothing without either.
 engine::GameObject* MakeFrom(const engine::Prefab& prefab, engine::GameObject* parent) {
     if (!prefab.build || !parent) return nullptr;
@@ -67,6 +65,20 @@ engine::GameObject* ButtonContainer(engine::GameObject* categoryPage) {
 }
 
 engine::GameObject* GridOf(engine::GameObject* subPage) { return ChildOf(ChildOf(subPage, 0), 0); }
+
+// The open sub-category's grid, its rows brought up to date (locks, button labels);
+// nothing while no sub-category is open.
+engine::GameObject* UpdateOpenGridRows(const UIController& ui) {
+    auto current = ui.categoryPanels.find(ui.currentCategory);
+    if (current == ui.categoryPanels.end()) return nullptr;
+    auto sub = current->second.subPanelRefs.find(ui.currentSubCatId);
+    if (sub == current->second.subPanelRefs.end()) return nullptr;
+    engine::GameObject* grid = GridOf(sub->second.storePanel.Get());
+    if (!grid) return nullptr;
+    for (engine::Transform* row : grid->transform().children())
+        if (auto* values = row ? row->gameObject().GetComponent<StoreItemsValuse>() : nullptr) values->UpdateItemUI();
+    return grid;
+}
 
 engine::Text* LabelOf(engine::GameObject* button) {
     engine::GameObject* label = ChildOf(button, 0);
@@ -327,14 +339,8 @@ void UIController::UpdateSubCategoryLocks() {
 }
 
 void UIController::RefreshCurrentGrid() {
-    auto current = categoryPanels.find(currentCategory);
-    if (current == categoryPanels.end()) return;
-    auto sub = current->second.subPanelRefs.find(currentSubCatId);
-    if (sub == current->second.subPanelRefs.end()) return;
-    engine::GameObject* grid = GridOf(sub->second.storePanel.Get());
+    engine::GameObject* grid = UpdateOpenGridRows(*this);
     if (!grid) return;
-    for (engine::Transform* row : grid->transform().children())
-        if (auto* values = row ? row->gameObject().GetComponent<StoreItemsValuse>() : nullptr) values->UpdateItemUI();
     StartCoroutine(UpdateItemsScrollerPanel(engine::Ref<engine::GameObject>(grid)));
 }
 
@@ -391,14 +397,7 @@ void UIController::OnUpdateLevel() {
         LogSkipped("ManagementTabUIManager", "OnLeveUpgrade");
     } else if (open == kStoreTab) {
         UpdateSubCategoryLocks();
-        auto current = categoryPanels.find(currentCategory);
-        if (current == categoryPanels.end()) return;
-        auto sub = current->second.subPanelRefs.find(currentSubCatId);
-        if (sub == current->second.subPanelRefs.end()) return;
-        if (engine::GameObject* grid = GridOf(sub->second.storePanel.Get()))
-            for (engine::Transform* row : grid->transform().children())
-                if (auto* values = row ? row->gameObject().GetComponent<StoreItemsValuse>() : nullptr)
-                    values->UpdateItemUI();
+        UpdateOpenGridRows(*this);
     }
 }
 

@@ -472,13 +472,8 @@ void ItemPickandPlace::SetIndexes(int _roomIndex, int _indicaterIndex) {
 void ItemPickandPlace::SetOutSideRoomIndex(int _indicaterIndex) { indexInRoomList = _indicaterIndex; }
 
 void ItemPickandPlace::SetSpawnedItemProp(const ItemData& _data, engine::GameObject* _spawnedItem) {
-    auto record = std::make_shared<ItemSavingProps>();
-    record->mainCatId = static_cast<std::int32_t>(_data.mainCatID);
-    record->subCatId = _data.subCatID;
-    record->itemId = _data.itemID;
-    record->itemCount = _data.itemquantity;
     if (auto* item = _spawnedItem ? _spawnedItem->GetComponent<ItemPickandPlace>() : nullptr)
-        item->UpdateItemSavingData(std::move(record));
+        item->UpdateItemSavingData(MakeItemRecord(_data));
 }
 
 }  // namespace game

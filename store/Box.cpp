@@ -193,11 +193,7 @@ void Box::SpawnFurnitureItems() {
                                 CatalogueItemKey(itemData));
     } else {
         item->SetActive(true);
-        auto record = std::make_shared<ItemSavingProps>();
-        record->mainCatId = static_cast<std::int32_t>(itemData.mainCatID);
-        record->subCatId = itemData.subCatID;
-        record->itemId = itemData.itemID;
-        record->itemCount = itemData.itemquantity;
+        const ItemSavingPropsPtr record = MakeItemRecord(itemData);
         if (auto* placeable = item->GetComponent<ItemPickandPlace>()) {
             placeable->itemId = itemData.itemID;
             placeable->itemName = itemData.itemName;

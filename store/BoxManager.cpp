@@ -37,12 +37,8 @@ void BoxManager::StartSpawnBoxes(const std::vector<BoxDataToSpawn>& _items) {
         SpawnItemData queued;
         queued.item = line.item;
         for (int i = 0; i < line.count; ++i) {
-            auto record = std::make_shared<ItemSavingProps>();
-            record->mainCatId = static_cast<std::int32_t>(line.item.mainCatID);
-            record->subCatId = line.item.subCatID;
-            record->itemId = line.item.itemID;
+            ItemSavingPropsPtr record = MakeItemRecord(line.item);
             record->isInBox = true;
-            record->itemCount = line.item.itemquantity;
             if (items) items->AddPurchasedItem(record, true);
             queued.savingProps.push_back(std::move(record));
         }

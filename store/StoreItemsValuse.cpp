@@ -17,8 +17,6 @@ namespace {
 
 using namespace hud_tree;
 
-int DeliveryMode() { return GameManager::instance ? GameManager::instance->selectedDeliveryMode : 0; }
-
 std::string Cash(long long amount) { return "$ " + std::to_string(amount); }
 
 void ShowTotal() {
@@ -27,6 +25,8 @@ void ShowTotal() {
 }
 
 }  // namespace
+
+int DeliveryMode() { return GameManager::instance ? GameManager::instance->selectedDeliveryMode : 0; }
 
 // ---- store row -----------------------------------------------------------------
 
@@ -77,8 +77,7 @@ void StoreItemsValuse::DecrementQuantity() {
 }
 
 void StoreItemsValuse::OnAddToCartBtnPress() {
-    const std::string action = ToString(itemProps.mainCatID) + "_" + std::to_string(itemProps.subCatID) + "_" +
-                               std::to_string(indexInParentList);
+    const std::string action = CatalogueItemKey(itemProps.mainCatID, itemProps.subCatID, indexInParentList);
     calls::TutorialAction(action);
     engine::Debug::Log(action);
     UIController* ui = UIController::InstanceFor("OnAddToCartBtnPress", action);

@@ -18,6 +18,9 @@ class Text;
 
 namespace game {
 
+// 0 buys through the cart, 1 buys a row's item at once; 0 without a game manager.
+int DeliveryMode();
+
 class StoreItemsValuse : public engine::Behaviour {
 public:
     static constexpr const char* kAddLabel = "Add To Cart";
