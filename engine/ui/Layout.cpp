@@ -124,8 +124,12 @@ void SizesChanged(Transform& child) {
 }
 
 void Resized(Transform& root) {
-    ForEachGroupOn(root.gameObject(), [](LayoutGroup& g) { g.MarkDirty(); });
+    RectResized(root);
     for (Transform* c : root.children()) Resized(*c);
+}
+
+void RectResized(Transform& rect) {
+    ForEachGroupOn(rect.gameObject(), [](LayoutGroup& g) { g.MarkDirty(); });
 }
 
 }  // namespace LayoutNotify

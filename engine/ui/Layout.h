@@ -28,6 +28,8 @@ void ChildrenChanged(Transform& parent);
 void SizesChanged(Transform& child);
 // The rectangles of this branch changed size: every group in it looks again.
 void Resized(Transform& root);
+// This one rectangle changed size: the groups on it look again.
+void RectResized(Transform& rect);
 }  // namespace LayoutNotify
 
 // Per-child overrides. Values below 0 are "not set".
@@ -130,7 +132,7 @@ protected:
 private:
     friend void LayoutNotify::ChildrenChanged(Transform&);
     friend void LayoutNotify::SizesChanged(Transform&);
-    friend void LayoutNotify::Resized(Transform&);
+    friend void LayoutNotify::RectResized(Transform&);
     void MarkDirty();
 
     RectOffset padding_;

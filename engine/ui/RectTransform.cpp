@@ -112,8 +112,12 @@ void RectTransform::Reshape(const std::function<void()>& change) {
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectAnchored(kept);
     change();
-    for (auto& [rt, anchored] : kept) rt->WriteAnchored(anchored);
-    LayoutNotify::Resized(*this);
+    // The whole rect branch: groups need a rect to lay out, and one below a plain
+    // Transform does not size from this one.
+    for (auto& [rt, anchored] : kept) {
+        rt->WriteAnchored(anchored);
+        LayoutNotify::RectResized(*rt);
+    }
     if (Transform* p = parent()) LayoutNotify::ChildrenChanged(*p);
 }
 
