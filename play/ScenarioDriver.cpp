@@ -478,7 +478,7 @@ ScenarioDriver::StepEnd ScenarioDriver::Read(const Step& step) {
         case Step::ReadFrom::SeesContains: {
             const engine::GameObject* aimed = AimedObject(rig_);
             for (const std::string& s : aimed ? ShownOn(*aimed) : std::vector<std::string>()) {
-                const bool fits = step.from == Step::ReadFrom::SeesPrefix ? s.rfind(step.target, 0) == 0
+                const bool fits = step.from == Step::ReadFrom::SeesPrefix ? s.starts_with(step.target)
                                                                           : s.find(step.target) != std::string::npos;
                 if (fits) {
                     value = s;
