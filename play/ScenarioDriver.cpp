@@ -147,6 +147,13 @@ void ScenarioDriver::Observe(bool all) {
     }
 }
 
+void ScenarioDriver::TapAt(engine::Vector2 at) {
+    tap_.Down(at, now_);
+    Frame();
+    tap_.Up();
+    Frame();
+}
+
 bool ScenarioDriver::RunUntil(double maxSeconds, const std::function<bool()>& done) {
     const double start = now_;
     while (!done()) {
@@ -160,10 +167,7 @@ std::string ScenarioDriver::PressWidget(const std::string& name, double maxSecon
     std::string why;
     RunUntil(maxSeconds, [&] { return (why = WhyNotPressable(rig_, name)).empty(); });
     if (!why.empty()) return why;
-    tap_.Down(CentreOf(*rig_.FindWidget(name)), now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(CentreOf(*rig_.FindWidget(name)));
     return {};
 }
 
@@ -174,10 +178,7 @@ ScenarioDriver::StepEnd ScenarioDriver::PressHighlighted(double limit) {
     if (!found.button) return {false, "could not press the highlighted button within " + Seconds(limit) + ": " + why};
     // Pressed where the hole is: buttons of a list may share one name.
     const std::string path = engine::UiProbe::PathOf(*found.button);
-    tap_.Down(found.at, now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(found.at);
     return {true, "pressed " + Quoted(path)};
 }
 
@@ -425,10 +426,7 @@ ScenarioDriver::StepEnd ScenarioDriver::TapOn(const Step& step) {
         return spot.point.has_value();
     });
     if (!spot.point) return {false, chose + "could not tap on " + name + ": " + spot.problem};
-    tap_.Down(*spot.point, now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(*spot.point);
     char at[64];
     std::snprintf(at, sizeof at, "(%.0f, %.0f)", spot.point->x, spot.point->y);
     return {true, chose + "tapped " + name + " at " + at + " as " + Quoted(spot.camera) + " shows it"};
@@ -444,10 +442,7 @@ ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
         return pad && (at = ReachablePoint(pad->gameObject(), centre)).has_value();
     });
     if (!at) return {false, "no free spot on the look area takes a tap"};
-    tap_.Down(*at, now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(*at);
     return {};
 }
 

@@ -73,6 +73,8 @@ private:
         std::string problem;
     };
     void Frame();
+    // A press and release at one screen point, a frame each.
+    void TapAt(engine::Vector2 at);
     void Observe(bool all);
     StepEnd RunSteps(const std::vector<Step>& steps);
     StepEnd RunStep(const Step& step);
