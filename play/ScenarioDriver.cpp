@@ -285,7 +285,7 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
     switch (step.kind) {
         case StepKind::Walk: return RunGesture(step, "reach");
         case StepKind::Look: return RunGesture(step, "aim at");
-        case StepKind::Tap: return step.target.empty() ? Tap(step) : TapOn(step);
+        case StepKind::Tap: return step.tapOn ? TapOn(step) : Tap(step);
         case StepKind::Press: {
             if (step.pick == Step::Pick::Marked) return PressHighlighted(limit);
             const std::string why = PressWidget(step.target, limit);
@@ -315,10 +315,16 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
             return {};
         case StepKind::Expect: return Expect(step);
         case StepKind::Read: return Read(step);
-        case StepKind::If: return RunIf(step);
-        case StepKind::Repeat: return RunRepeat(step);
+        case StepKind::If:
+        case StepKind::Repeat: break;  // RunSteps runs blocks itself
     }
-    return {};
+    return {false, "a block cannot run as a single step"};
+}
+
+void ScenarioDriver::Choose(engine::GameObject& go, int line) {
+    chosen_ = &go;
+    chosenName_ = go.name();
+    chosenLine_ = line;
 }
 
 engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std::string& why) {
@@ -333,9 +339,7 @@ engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std
             RunUntil(limit, [&] { return (marked = MarkedObject(rig_, why)) != nullptr; });
             if (!marked) return nullptr;
             why.clear();
-            chosen_ = marked;
-            chosenName_ = marked->name();
-            chosenLine_ = step.line;
+            Choose(*marked, step.line);
             return marked;
         }
         case Step::Pick::It:
@@ -359,9 +363,7 @@ engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std
                       (step.area.empty() ? "" : " in " + Quoted(step.area)) + " within " + Seconds(limit);
                 return nullptr;
             }
-            chosen_ = found.object;
-            chosenName_ = found.object->name();
-            chosenLine_ = step.line;
+            Choose(*found.object, step.line);
             return found.object;
         }
     }
@@ -433,7 +435,6 @@ ScenarioDriver::StepEnd ScenarioDriver::TapOn(const Step& step) {
 }
 
 ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
-    if (step.tapOn) return TapOn(step);
     if (!rig_.LookPad()) return {false, "there is no look area to tap: " + rig_.NotReadyReason()};
     const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     std::optional<engine::Vector2> at;
