@@ -52,12 +52,6 @@ Vector3 FlatDir(const Vector3& v) {
     return m > 1e-5f ? f / m : Vector3::zero();
 }
 
-bool IsWithin(const engine::GameObject* hit, const engine::GameObject& widget) {
-    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (&t->gameObject() == &widget) return true;
-    return false;
-}
-
 }  // namespace
 
 // --- fingers and presses -------------------------------------------------------------
@@ -87,7 +81,8 @@ std::string HitPathAt(Vector2 point) {
 }
 
 bool PressReaches(Vector2 point, const engine::GameObject& widget) {
-    return IsWithin(engine::EventSystem::Get().Raycast(point).gameObject, widget);
+    const engine::GameObject* hit = engine::EventSystem::Get().Raycast(point).gameObject;
+    return hit && hit->transform().IsChildOf(widget.transform());
 }
 
 std::optional<Vector2> ReachablePoint(const engine::GameObject& widget, Vector2 preferred) {

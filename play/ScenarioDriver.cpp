@@ -147,6 +147,13 @@ void ScenarioDriver::Observe(bool all) {
     }
 }
 
+void ScenarioDriver::TapAt(engine::Vector2 at) {
+    tap_.Down(at, now_);
+    Frame();
+    tap_.Up();
+    Frame();
+}
+
 bool ScenarioDriver::RunUntil(double maxSeconds, const std::function<bool()>& done) {
     const double start = now_;
     while (!done()) {
@@ -160,10 +167,7 @@ std::string ScenarioDriver::PressWidget(const std::string& name, double maxSecon
     std::string why;
     RunUntil(maxSeconds, [&] { return (why = WhyNotPressable(rig_, name)).empty(); });
     if (!why.empty()) return why;
-    tap_.Down(CentreOf(*rig_.FindWidget(name)), now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(CentreOf(*rig_.FindWidget(name)));
     return {};
 }
 
@@ -174,10 +178,7 @@ ScenarioDriver::StepEnd ScenarioDriver::PressHighlighted(double limit) {
     if (!found.button) return {false, "could not press the highlighted button within " + Seconds(limit) + ": " + why};
     // Pressed where the hole is: buttons of a list may share one name.
     const std::string path = engine::UiProbe::PathOf(*found.button);
-    tap_.Down(found.at, now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(found.at);
     return {true, "pressed " + Quoted(path)};
 }
 
@@ -284,7 +285,7 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
     switch (step.kind) {
         case StepKind::Walk: return RunGesture(step, "reach");
         case StepKind::Look: return RunGesture(step, "aim at");
-        case StepKind::Tap: return step.target.empty() ? Tap(step) : TapOn(step);
+        case StepKind::Tap: return step.tapOn ? TapOn(step) : Tap(step);
         case StepKind::Press: {
             if (step.pick == Step::Pick::Marked) return PressHighlighted(limit);
             const std::string why = PressWidget(step.target, limit);
@@ -314,10 +315,16 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
             return {};
         case StepKind::Expect: return Expect(step);
         case StepKind::Read: return Read(step);
-        case StepKind::If: return RunIf(step);
-        case StepKind::Repeat: return RunRepeat(step);
+        case StepKind::If:
+        case StepKind::Repeat: break;  // RunSteps runs blocks itself
     }
-    return {};
+    return {false, "a block cannot run as a single step"};
+}
+
+void ScenarioDriver::Choose(engine::GameObject& go, int line) {
+    chosen_ = &go;
+    chosenName_ = go.name();
+    chosenLine_ = line;
 }
 
 engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std::string& why) {
@@ -332,9 +339,7 @@ engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std
             RunUntil(limit, [&] { return (marked = MarkedObject(rig_, why)) != nullptr; });
             if (!marked) return nullptr;
             why.clear();
-            chosen_ = marked;
-            chosenName_ = marked->name();
-            chosenLine_ = step.line;
+            Choose(*marked, step.line);
             return marked;
         }
         case Step::Pick::It:
@@ -358,9 +363,7 @@ engine::GameObject* ScenarioDriver::TargetOf(const Step& step, double limit, std
                       (step.area.empty() ? "" : " in " + Quoted(step.area)) + " within " + Seconds(limit);
                 return nullptr;
             }
-            chosen_ = found.object;
-            chosenName_ = found.object->name();
-            chosenLine_ = step.line;
+            Choose(*found.object, step.line);
             return found.object;
         }
     }
@@ -425,17 +428,13 @@ ScenarioDriver::StepEnd ScenarioDriver::TapOn(const Step& step) {
         return spot.point.has_value();
     });
     if (!spot.point) return {false, chose + "could not tap on " + name + ": " + spot.problem};
-    tap_.Down(*spot.point, now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(*spot.point);
     char at[64];
     std::snprintf(at, sizeof at, "(%.0f, %.0f)", spot.point->x, spot.point->y);
     return {true, chose + "tapped " + name + " at " + at + " as " + Quoted(spot.camera) + " shows it"};
 }
 
 ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
-    if (step.tapOn) return TapOn(step);
     if (!rig_.LookPad()) return {false, "there is no look area to tap: " + rig_.NotReadyReason()};
     const engine::Vector2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     std::optional<engine::Vector2> at;
@@ -444,10 +443,7 @@ ScenarioDriver::StepEnd ScenarioDriver::Tap(const Step& step) {
         return pad && (at = ReachablePoint(pad->gameObject(), centre)).has_value();
     });
     if (!at) return {false, "no free spot on the look area takes a tap"};
-    tap_.Down(*at, now_);
-    Frame();
-    tap_.Up();
-    Frame();
+    TapAt(*at);
     return {};
 }
 
@@ -478,7 +474,7 @@ ScenarioDriver::StepEnd ScenarioDriver::Read(const Step& step) {
         case Step::ReadFrom::SeesContains: {
             const engine::GameObject* aimed = AimedObject(rig_);
             for (const std::string& s : aimed ? ShownOn(*aimed) : std::vector<std::string>()) {
-                const bool fits = step.from == Step::ReadFrom::SeesPrefix ? s.rfind(step.target, 0) == 0
+                const bool fits = step.from == Step::ReadFrom::SeesPrefix ? s.starts_with(step.target)
                                                                           : s.find(step.target) != std::string::npos;
                 if (fits) {
                     value = s;

@@ -73,6 +73,8 @@ private:
         std::string problem;
     };
     void Frame();
+    // A press and release at one screen point, a frame each.
+    void TapAt(engine::Vector2 at);
     void Observe(bool all);
     StepEnd RunSteps(const std::vector<Step>& steps);
     StepEnd RunStep(const Step& step);
@@ -91,6 +93,8 @@ private:
     std::optional<double> NumberIn(const std::string& name, std::string& problem) const;
     // The object a walk or look goes for; null with the reason when there is none.
     engine::GameObject* TargetOf(const Step& step, double limit, std::string& why);
+    // Remembers the object 'it' stands for from here on.
+    void Choose(engine::GameObject& go, int line);
     bool LiftAll();  // whether a finger was down
 
     engine::Engine& engine_;

@@ -235,6 +235,13 @@ void ParseNumber(Reader& r, Condition& c, const Known& known) {
     else r.Fail("'" + rhs->text + "' is neither a number nor a variable read by an earlier line");
 }
 
+// "PREFIX" of an object's name, optionally in "AREA".
+void ParsePrefixIn(Reader& r, std::string& prefix, std::string& area) {
+    if (auto p = r.Name("the start of the object's name")) prefix = *p;
+    if (r.Accept("in"))
+        if (auto a = r.Name("the area (a trigger volume's object)")) area = *a;
+}
+
 // A condition; `verb` says which line it is on, for the message about an unknown word.
 void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_view verb) {
     while (r.Accept("not")) c.negated = !c.negated;
@@ -255,9 +262,7 @@ void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_vie
         c.kind = head->text == "marked" ? Condition::Kind::Marked : Condition::Kind::Highlighted;
     } else if (!head->quoted && head->text == "any") {
         c.kind = Condition::Kind::Any;
-        if (auto prefix = r.Name("the start of the object's name")) c.text = *prefix;
-        if (r.Accept("in"))
-            if (auto area = r.Name("the area (a trigger volume's object)")) c.area = *area;
+        ParsePrefixIn(r, c.text, c.area);
     } else if (!head->quoted && known.variables.count(head->text)) {
         c.kind = Condition::Kind::Variable;
         c.variable = head->text;
@@ -275,9 +280,7 @@ void ParseTarget(Reader& r, Step& step, Known& known, std::string_view what) {
     if (r.Accept("nearest")) {
         step.pick = Step::Pick::Nearest;
         known.chosen = true;
-        if (auto prefix = r.Name("the start of the object's name")) step.target = *prefix;
-        if (r.Accept("in"))
-            if (auto area = r.Name("the area (a trigger volume's object)")) step.area = *area;
+        ParsePrefixIn(r, step.target, step.area);
     } else if (r.Accept("marked")) {
         step.pick = Step::Pick::Marked;
         known.chosen = true;
@@ -395,8 +398,8 @@ double DefaultLimit(const Step& step) {
         case StepKind::Wait: return step.seconds;
         case StepKind::Expect:
         case StepKind::Read:
-        case StepKind::If: return 0.0;
-        case StepKind::Repeat: return step.within.value_or(0.0);
+        case StepKind::If:
+        case StepKind::Repeat: return 0.0;
     }
     return 0.0;
 }
@@ -520,10 +523,8 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             lineKind = Kind::Opens;
             step.kind = StepKind::Repeat;
             if (r.Expect("until", "repeat")) ParseCondition(r, step.condition, known, "repeat until");
-            if (!r.failed() && !r.Accept("within"))
-                r.Fail("repeat until ... must end in 'within S', how long the repeating may take");
-            else if (!r.failed())
-                if (auto s = r.Seconds("'within'")) step.within = *s;
+            r.Within(step);
+            if (!step.within) r.Fail("repeat until ... must end in 'within S', how long the repeating may take");
         } else if (verb == "else") {
             lineKind = Kind::Else;
             if (open.empty() || open.back().step.kind != StepKind::If) r.Fail("'else' without an open 'if'");

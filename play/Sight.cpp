@@ -14,17 +14,6 @@
 namespace play {
 namespace {
 
-bool IsUnder(const engine::GameObject& go, const engine::Transform* root) {
-    if (!root) return false;
-    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
-        if (t == root) return true;
-    return false;
-}
-
-bool IsPlayers(const PlayerRig& rig, const engine::GameObject& go) {
-    return IsUnder(go, rig.Body()) || IsUnder(go, rig.View());
-}
-
 // Shown texts when `texts`, else shown sprites, of an object and its children.
 void Collect(const engine::GameObject& go, bool texts, bool sprites, std::vector<std::string>& out) {
     if (!go.activeInHierarchy()) return;
@@ -44,9 +33,12 @@ void Collect(const engine::GameObject& go, bool texts, bool sprites, std::vector
         Collect(child->gameObject(), texts, sprites, out);
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
+
+bool IsPlayers(const PlayerRig& rig, const engine::GameObject& go) {
+    const auto under = [&](const engine::Transform* own) { return own && go.transform().IsChildOf(*own); };
+    return under(rig.Body()) || under(rig.View());
+}
 
 engine::Vector3 AimPoint(const engine::GameObject& go) {
     std::optional<engine::Bounds> b;
@@ -86,7 +78,7 @@ ScreenSpot ScreenSpotOf(const engine::GameObject& go) {
     // Cast as the game casts a tap: triggers on raycast layers take it too.
     const auto hit = engine::Physics::Raycast(from, to.normalized(), to.magnitude() + 1.0f,
                                               engine::Physics::DefaultRaycastLayers);
-    if (hit && !IsUnder(hit->collider->gameObject(), &go.transform())) {
+    if (hit && !hit->collider->gameObject().transform().IsChildOf(go.transform())) {
         spot.problem = "\"" + hit->collider->gameObject().name() + "\" is in front of it" + shows;
         return spot;
     }
@@ -146,10 +138,10 @@ Nearest NearestNamed(const PlayerRig& rig, std::string_view prefix, const std::s
     for (engine::Scene* scene : engine::LoadedScenes())
         for (const auto& obj : scene->objects()) {
             engine::GameObject& go = *obj;
-            if (go.isDestroying() || !go.activeInHierarchy() || !StartsWith(go.name(), prefix)) continue;
+            if (go.isDestroying() || !go.activeInHierarchy() || !go.name().starts_with(prefix)) continue;
             bool insideMatch = false;
             for (const engine::Transform* t = go.transform().parent(); t && !insideMatch; t = t->parent())
-                insideMatch = StartsWith(t->gameObject().name(), prefix);
+                insideMatch = t->gameObject().name().starts_with(prefix);
             if (insideMatch || &go == areaObject || IsPlayers(rig, go)) continue;
             const engine::Vector3 at = go.transform().position();
             if (area && !area->Contains(at)) continue;

@@ -20,6 +20,9 @@ class PlayerRig;
 // How far the player's sight reaches along the view (metres).
 inline constexpr float kSightDistance = 20.0f;
 
+// Whether an object is the player's own body or view, or inside one (what they hold).
+bool IsPlayers(const PlayerRig& rig, const engine::GameObject& go);
+
 // Where to aim at an object: the middle of its solid colliders, else its position.
 engine::Vector3 AimPoint(const engine::GameObject& go);
 

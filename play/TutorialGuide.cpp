@@ -8,23 +8,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiProbe.h"
 #include "play/PlayerRig.h"
+#include "play/Sight.h"
 
 namespace play {
 namespace {
 
 constexpr float kMarkReach = 2.0f;
-
-bool IsUnder(const engine::GameObject& go, const engine::GameObject& root) {
-    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
-        if (&t->gameObject() == &root) return true;
-    return false;
-}
-
-bool IsPlayers(const PlayerRig& rig, const engine::GameObject& go) {
-    for (const engine::Transform* own : {rig.Body(), rig.View()})
-        if (own && IsUnder(go, own->gameObject())) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -41,7 +30,9 @@ engine::GameObject* MarkedObject(const PlayerRig& rig, std::string& why) {
     for (engine::Scene* scene : engine::LoadedScenes())
         for (const auto& obj : scene->objects()) {
             engine::GameObject& go = *obj;
-            if (go.isDestroying() || !go.activeInHierarchy() || IsUnder(go, *pointer) || IsPlayers(rig, go)) continue;
+            if (go.isDestroying() || !go.activeInHierarchy() || go.transform().IsChildOf(pointer->transform()) ||
+                IsPlayers(rig, go))
+                continue;
             const engine::Collider* collider = go.GetComponent<engine::Collider>();
             if (!collider || !collider->enabled() || collider->isTrigger()) continue;
             const bool holds = collider->bounds().Contains(at);
