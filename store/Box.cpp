@@ -26,17 +26,8 @@ namespace {
 
 using engine::Vector3;
 
-// Area types of the area volumes (TriggerArea) the decisions below look at.
-constexpr int kTrolleyArea = static_cast<int>(AreaType::Trolley);
-constexpr int kStorageRoomArea = static_cast<int>(AreaType::StorageRoom);
-
 void ShowBoxPanel(bool on) {
     if (UIController* ui = UIController::instance) hud_tree::Show(ui->boxClickPanel, on);
-}
-
-void SetChildBoxColliders(engine::Transform& self, bool on) {
-    for (engine::Transform* child : self.children())
-        if (auto* box = child ? child->gameObject().GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(on);
 }
 
 }  // namespace
@@ -45,9 +36,9 @@ void Box::SetOutline(bool on) {
     if (engine::Outline* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(on);
 }
 
-int Box::LastAreaType() const {
+void Box::RideTrolley() {
     const TriggerArea* area = LastAreaTrigger(*this);
-    return area ? static_cast<int>(area->triggerAreaType) : -1;
+    if (area && area->triggerAreaType == AreaType::Trolley) transform().SetParent(&area->transform(), true);
 }
 
 void Box::RefrenceBoxItemData(const ItemData& _ItemData) {
@@ -76,7 +67,7 @@ void Box::TurnOffOutline() { SetOutline(false); }
 
 void Box::OnInteract() {
     GameController* gc = GameController::instance;
-    if (gc && (gc->currentPickedTool.Get() || gc->currentPicketItem.Get() || gc->isMountedOnTrolley)) {
+    if (HandsFull() || (gc && gc->isMountedOnTrolley)) {
         Toast(kHandsFullText);
         return;
     }
@@ -92,8 +83,7 @@ void Box::OnInteract() {
     if (!calls::IsGatePassed("Bank_Item", "B1BoxPick_" + key, "B1Box_" + key))
         calls::ReportSubTask("B1BoxPick_" + key, "B1Box_" + key, "Bank_Item");
     ShowBoxPanel(true);
-    if (gc) gc->currentPicketItem.Reset(&gameObject());
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, HoverInstructionType::Unknown);
+    BecomeHeldItem(*this);
 }
 
 void Box::Update() {
@@ -160,7 +150,7 @@ void Box::OnPlaceItemDynamically() {
         itemsSavingProps->itemPosition = transform().position();
         itemsSavingProps->itemRotation = transform().rotation();
     }
-    if (LastAreaType() == kTrolleyArea) transform().SetParent(&areaTriggers.back()->transform(), true);
+    RideTrolley();
     ShowBoxPanel(false);
     if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
     OnEndPlacement();
@@ -176,7 +166,8 @@ void Box::ThrowPickedObjects() {
     OnEndPlacement();
     ShowBoxPanel(false);
     isPlayerInteractingBox = false;
-    if (LastAreaType() == kStorageRoomArea && itemsSavingProps) {
+    if (const TriggerArea* area = LastAreaTrigger(*this);
+        area && area->triggerAreaType == AreaType::StorageRoom && itemsSavingProps) {
         itemsSavingProps->positionSaved = true;
         itemsSavingProps->itemPosition = transform().position();
         itemsSavingProps->itemRotation = transform().rotation();
@@ -231,7 +222,7 @@ void Box::OnPlaceInRack(int _rackId, int _shlefIndex, engine::Transform* _placer
         itemsSavingProps->itemUniqueId = _rackId;
         RemoveItemFromSavingList();
     }
-    if (LastAreaType() == kTrolleyArea) transform().SetParent(&areaTriggers.back()->transform(), true);
+    RideTrolley();
     ShowBoxPanel(false);
     OnEndPlacement();
 }

@@ -44,8 +44,8 @@ public:
 private:
     void PlaceDynamically();
     void SetOutline(bool on);
-    // The type of the last area volume the box is in, or -1.
-    int LastAreaType() const;
+    // Put down on a trolley (the area volume entered last), it rides along with it.
+    void RideTrolley();
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // What the warehouse's pieces ask of the HUD, the analytics and the tutorial, each
-// skipped without its owner: toasts, events, tutorial gates and reports, the hands.
+// skipped without its owner: toasts, events, tutorial gates and reports.
 #include <string>
 #include <string_view>
 
@@ -13,8 +13,6 @@ void SendEvent(const std::string& name);
 bool TutorialDone(std::string_view area);
 bool TutorialDone(std::string_view area, std::string_view task, std::string_view subTask);
 void ReportSubTask(std::string_view task, std::string_view subTask, std::string_view area);
-// An item or a tool in the player's hands.
-bool HandsFull();
 // The progress line (UIController.UpdateGameProgressText).
 void ProgressLine(bool enable, const std::string& text);
 
