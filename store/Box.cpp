@@ -71,10 +71,13 @@ void Box::OnInteract() {
         Toast(kHandsFullText);
         return;
     }
-    if (canPlaceDynamically)
+    if (canPlaceDynamically) {
+        // A new preview: its first frame sets the box up wherever it starts.
+        previewSpot = PreviewSpot::None;
         OnStartItemPlacement();
-    else
+    } else {
         SetObjectToCam();
+    }
     isAtTrolley = false;
     isPlayerInteractingBox = true;
     if (itemsSavingProps && itemsSavingProps->itemUniqueId >= 0) AddItemToSavingList();
@@ -87,9 +90,30 @@ void Box::OnInteract() {
 }
 
 void Box::Update() {
-    if (canPlaceDynamically && isObjectInteracting) PlaceDynamically();
+    if (canPlaceDynamically && isObjectInteracting)
+        PlaceDynamically();
+    else
+        previewSpot = PreviewSpot::None;
     HandleObjectPlacement();
     if (isAtTrolley && itemsSavingProps) itemsSavingProps->itemPosition = transform().position();
+}
+
+void Box::LeaveHandsForPreview() {
+    engine::GameObject& self = gameObject();
+    self.transform().SetParent(nullptr, true);
+    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
+        c->SetEnabled(true);
+        c->SetIsTrigger(true);
+    }
+    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
+        body->SetIsKinematic(false);
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3());
+        body->SetAngularVelocity(Vector3());
+    }
+    for (engine::Transform* child : self.transform().children())
+        for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true))
+            c->SetEnabled(false);
 }
 
 void Box::PlaceDynamically() {
@@ -107,49 +131,39 @@ void Box::PlaceDynamically() {
     }
     if (UIController* ui = UIController::instance) ui->EnableDynamicPlacingBtns(hit != nullptr);
     canPlaceObject = hit && invalidTriggeredColliders.empty();
+    // Parent, colliders and body change only when the box moves between the hands and a
+    // surface; the pose is kept every frame.
+    const PreviewSpot spot = hit ? PreviewSpot::OnSurface : PreviewSpot::InHands;
+    const bool moved = spot != previewSpot;
+    previewSpot = spot;
+    engine::Transform& self = transform();
     if (!hit) {
         invalidTriggeredColliders.clear();
         placableTriggerColliders.clear();
-        SetToHandPose();
+        if (moved) {
+            SetToHandPose();
+        } else {
+            // A turn of the preview must not stay on the box in the hands.
+            self.SetLocalPosition(pickedPosition);
+            self.SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
+            self.SetLocalScale(Vector3(camChildScale, camChildScale, camChildScale));
+        }
         UpdateItemVisibility(true);
         return;
     }
-    engine::GameObject& self = gameObject();
-    self.transform().SetParent(nullptr, true);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
-        c->SetEnabled(true);
-        c->SetIsTrigger(true);
-    }
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(false);
-        body->SetVelocity(Vector3());
-        body->SetAngularVelocity(Vector3());
-    }
-    for (engine::Transform* child : self.transform().children())
-        for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true))
-            c->SetEnabled(false);
-    self.transform().SetPosition(hit->hitPoint);
+    if (moved) LeaveHandsForPreview();
+    self.SetPosition(hit->hitPoint);
     targetScale = Vector3(normalScale, normalScale, normalScale);
-    self.transform().SetLocalScale(targetScale);
+    self.SetLocalScale(targetScale);
     UpdateItemVisibility(canPlaceObject);
     UpdatePreviewObjectRotation();
 }
 
 void Box::OnPlaceItemDynamically() {
-    if (!isObjectInteracting || !canPlaceDynamically) return;
-    if (!canPlaceObject) {
-        Toast(kOccupiedText);
-        return;
-    }
-    ResetDynamicItemColliders(true, true);
-    gameObject().SetLayer(defaultLayer);
+    if (!CanPlaceHere(*this)) return;
+    SettleWherePlaced(*this);
     ClearHeldItem();
     isPlayerInteractingBox = false;
-    if (itemsSavingProps) {
-        itemsSavingProps->itemPosition = transform().position();
-        itemsSavingProps->itemRotation = transform().rotation();
-    }
     RideTrolley();
     ShowBoxPanel(false);
     if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
@@ -161,17 +175,9 @@ void Box::ThrowPickedObjects() {
         ItemPickandPlace::ThrowPickedObjects();
         return;
     }
-    SetToHandPose();
-    StartThrowRoutine(true);
-    OnEndPlacement();
+    ThrowFromHands(*this, false);
     ShowBoxPanel(false);
     isPlayerInteractingBox = false;
-    if (const TriggerArea* area = LastAreaTrigger(*this);
-        area && area->triggerAreaType == AreaType::StorageRoom && itemsSavingProps) {
-        itemsSavingProps->positionSaved = true;
-        itemsSavingProps->itemPosition = transform().position();
-        itemsSavingProps->itemRotation = transform().rotation();
-    }
 }
 
 void Box::SpawnFurnitureItems() {
