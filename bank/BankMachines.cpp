@@ -137,7 +137,7 @@ void BankMachines::ThrowPickedObjects() {
 
 void BankMachines::OnNewSpawnItem() {
     isOccupied = false;
-    TakeOutOfBox(*this);
+    TakeNewlySpawned(kItemAlreadyPickedText);
 }
 
 void BankMachines::OnSpawnSavedItem() {

@@ -121,8 +121,7 @@ void RegisterBeltTemplates() {
 // ---- the crate that hands out belts ------------------------------------------------------
 
 void BeltDispenser::OnHoverItems() {
-    const game::GameController* gc = game::GameController::instance;
-    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) return;
+    if (game::HandsFull()) return;
     if (game::UIController* ui = game::UIController::instance) {
         ui->DisplayHoverObjectName(kCaption, true, game::HoverInstructionType::General);
         ui->OnChangeInteraction(0, true);
@@ -135,8 +134,7 @@ void BeltDispenser::TurnOffOutline() {
 }
 
 void BeltDispenser::OnInteract() {
-    const game::GameController* gc = game::GameController::instance;
-    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) {
+    if (game::HandsFull()) {
         if (game::UIController* ui = game::UIController::instance)
             ui->DisplayInstructions(game::ConveyorBelt::kAlreadyPickedText);
         return;

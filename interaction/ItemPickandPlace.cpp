@@ -34,16 +34,6 @@ void ShowInteraction(int icon) {
     if (UIController* ui = UIController::instance) ui->OnChangeInteraction(icon, true);
 }
 
-void ClearHeldItem() {
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset();
-}
-
-// The first box collider on each direct child: the part a held item's hands take off.
-void SetChildBoxColliders(engine::Transform& self, bool on) {
-    for (engine::Transform* child : self.children())
-        if (auto* box = child ? child->gameObject().GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(on);
-}
-
 Vector3 Uniform(float s) { return Vector3(s, s, s); }
 
 // Own colliders on, solid or as triggers; the body (when present) moving or kinematic.
@@ -59,6 +49,25 @@ void SetOwnBody(engine::GameObject& self, bool trigger, bool kinematic, bool gra
 }
 
 }  // namespace
+
+bool HandsFull() {
+    const GameController* gc = GameController::instance;
+    return gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get());
+}
+
+void BecomeHeldItem(ItemPickandPlace& _item) {
+    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(&_item.gameObject());
+    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+}
+
+void ClearHeldItem() {
+    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset();
+}
+
+void SetChildBoxColliders(engine::Transform& _self, bool _on) {
+    for (engine::Transform* child : _self.children())
+        if (auto* box = child ? child->gameObject().GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(_on);
+}
 
 void ItemPickandPlace::Start() {
     if (saveInitialParent) defaultParent = engine::Ref<engine::Transform>(transform().parent());
@@ -101,14 +110,24 @@ void ItemPickandPlace::StartCarrying() {
     OnStartItemPlacement();
 }
 
-void ItemPickandPlace::SetToHandPose() {
+void ItemPickandPlace::SetToHandPose(bool _everyChildCollider) {
     engine::GameObject& self = gameObject();
     GameController* gc = GameController::instance;
     if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
         self.transform().SetParent(&hands->transform(), true);
     else
         LogSkipped("GameController", "parentOFPickedObj", self.name());
-    SetChildBoxColliders(self.transform(), false);
+    TakeHandPose(_everyChildCollider);
+}
+
+void ItemPickandPlace::TakeHandPose(bool _everyChildCollider) {
+    engine::GameObject& self = gameObject();
+    if (_everyChildCollider) {
+        for (engine::Transform* child : self.transform().children())
+            for (engine::Collider* c : child->gameObject().GetComponents<engine::Collider>()) c->SetEnabled(false);
+    } else {
+        SetChildBoxColliders(self.transform(), false);
+    }
     for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
     if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
     self.transform().SetLocalPosition(pickedPosition);
@@ -116,11 +135,12 @@ void ItemPickandPlace::SetToHandPose() {
     self.transform().SetLocalScale(Uniform(camChildScale));
 }
 
-void ItemPickandPlace::TakeNewlySpawned(const char* _handsFullText) {
-    GameController* gc = GameController::instance;
-    if (gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get())) {
+bool ItemPickandPlace::TakeNewlySpawned(const char* _handsFullText) {
+    SetDefaultValues();
+    saveInitialParent = false;
+    if (HandsFull()) {
         if (UIController* ui = UIController::instance) ui->DisplayInstructions(_handsFullText);
-        return;
+        return false;
     }
     gameObject().SetActive(true);
     if (canPlaceDynamically) {
@@ -130,8 +150,8 @@ void ItemPickandPlace::TakeNewlySpawned(const char* _handsFullText) {
         itemCondition = ItemState::ready;
         ShowInteraction(1);
     }
-    if (gc) gc->currentPicketItem.Reset(&gameObject());
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+    BecomeHeldItem(*this);
+    return true;
 }
 
 // ---- glide ----------------------------------------------------------------------

@@ -114,6 +114,12 @@ public:
     void SetIndexes(int _roomIndex, int _indicaterIndex);
     void SetOutSideRoomIndex(int _indicaterIndex);
     void SetSpawnedItemProp(const ItemData& _data, engine::GameObject* _spawnedItem);
+    // Straight into the hands, without the glide: under the held-object parent, the
+    // children's colliders (their first box collider, or every one of them) and its own
+    // off, the body kinematic, the picked pose.
+    void SetToHandPose(bool _everyChildCollider = false);
+    // SetToHandPose without the parenting, for callers that choose the parent themselves.
+    void TakeHandPose(bool _everyChildCollider);
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
@@ -121,12 +127,10 @@ public:
 
 protected:
     void Start() override;
-    // Straight into the hands, without the glide: under the held-object parent, child box
-    // colliders and its own colliders off, the body kinematic, the picked pose.
-    void SetToHandPose();
-    // A bought item just out of its box: into free placement, else at once into the
-    // hands; refused with the toast while the hands hold an item or a tool.
-    void TakeNewlySpawned(const char* _handsFullText);
+    // A bought item just out of its box, its look taken as the default: into free
+    // placement, else at once into the hands; refused with the toast (false) while the
+    // hands hold an item or a tool.
+    bool TakeNewlySpawned(const char* _handsFullText);
 
 private:
     void MovePreview();
@@ -135,5 +139,13 @@ private:
     engine::Routine ThrowAfterTwoFrames(bool _enableChildColliders);
     bool HasTag(const std::vector<std::string>& tags, const engine::GameObject& go) const;
 };
+
+// The player's hands hold an item or a tool.
+bool HandsFull();
+// Hands the object to the player: the held item, with the hover caption cleared.
+void BecomeHeldItem(ItemPickandPlace& _item);
+void ClearHeldItem();
+// The first box collider on each direct child: the part a held item's hands take off.
+void SetChildBoxColliders(engine::Transform& _self, bool _on);
 
 }  // namespace game

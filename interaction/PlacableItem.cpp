@@ -1,6 +1,5 @@
 #include "interaction/PlacableItem.h"
 
-#include "core/GameController.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,11 +11,6 @@
 
 namespace game {
 namespace {
-
-bool HandsFull() {
-    const GameController* gc = GameController::instance;
-    return gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get());
-}
 
 void Toast(const char* text) {
     if (UIController* ui = UIController::instance) ui->DisplayInstructions(text);
@@ -53,8 +47,7 @@ void PlacableItem::OnInteract() {
     } else {
         SetObjectToCam();
     }
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(&gameObject());
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
+    BecomeHeldItem(*this);
 }
 
 void PlacableItem::ThrowPickedObjects() {
@@ -69,11 +62,7 @@ void PlacableItem::ThrowPickedObjects() {
     OnEndPlacement();
 }
 
-void PlacableItem::OnNewSpawnItem() {
-    SetDefaultValues();
-    saveInitialParent = false;
-    TakeNewlySpawned(kAlreadyPickedText);
-}
+void PlacableItem::OnNewSpawnItem() { TakeNewlySpawned(kAlreadyPickedText); }
 
 void PlacableItem::OnSpawnSavedItem() {
     if (!canPlaceDynamically) return;

@@ -26,17 +26,8 @@ namespace {
 
 using engine::Vector3;
 
-// Area types of the area volumes (TriggerArea) the decisions below look at.
-constexpr int kTrolleyArea = static_cast<int>(AreaType::Trolley);
-constexpr int kStorageRoomArea = static_cast<int>(AreaType::StorageRoom);
-
 void ShowBoxPanel(bool on) {
     if (UIController* ui = UIController::instance) hud_tree::Show(ui->boxClickPanel, on);
-}
-
-void SetChildBoxColliders(engine::Transform& self, bool on) {
-    for (engine::Transform* child : self.children())
-        if (auto* box = child ? child->gameObject().GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(on);
 }
 
 }  // namespace
@@ -45,9 +36,9 @@ void Box::SetOutline(bool on) {
     if (engine::Outline* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(on);
 }
 
-int Box::LastAreaType() const {
+void Box::RideTrolley() {
     const TriggerArea* area = LastAreaTrigger(*this);
-    return area ? static_cast<int>(area->triggerAreaType) : -1;
+    if (area && area->triggerAreaType == AreaType::Trolley) transform().SetParent(&area->transform(), true);
 }
 
 void Box::RefrenceBoxItemData(const ItemData& _ItemData) {
@@ -76,14 +67,17 @@ void Box::TurnOffOutline() { SetOutline(false); }
 
 void Box::OnInteract() {
     GameController* gc = GameController::instance;
-    if (gc && (gc->currentPickedTool.Get() || gc->currentPicketItem.Get() || gc->isMountedOnTrolley)) {
+    if (HandsFull() || (gc && gc->isMountedOnTrolley)) {
         Toast(kHandsFullText);
         return;
     }
-    if (canPlaceDynamically)
+    if (canPlaceDynamically) {
+        // A new preview: its first frame sets the box up wherever it starts.
+        previewSpot = PreviewSpot::None;
         OnStartItemPlacement();
-    else
+    } else {
         SetObjectToCam();
+    }
     isAtTrolley = false;
     isPlayerInteractingBox = true;
     if (itemsSavingProps && itemsSavingProps->itemUniqueId >= 0) AddItemToSavingList();
@@ -92,14 +86,34 @@ void Box::OnInteract() {
     if (!calls::IsGatePassed("Bank_Item", "B1BoxPick_" + key, "B1Box_" + key))
         calls::ReportSubTask("B1BoxPick_" + key, "B1Box_" + key, "Bank_Item");
     ShowBoxPanel(true);
-    if (gc) gc->currentPicketItem.Reset(&gameObject());
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, HoverInstructionType::Unknown);
+    BecomeHeldItem(*this);
 }
 
 void Box::Update() {
-    if (canPlaceDynamically && isObjectInteracting) PlaceDynamically();
+    if (canPlaceDynamically && isObjectInteracting)
+        PlaceDynamically();
+    else
+        previewSpot = PreviewSpot::None;
     HandleObjectPlacement();
     if (isAtTrolley && itemsSavingProps) itemsSavingProps->itemPosition = transform().position();
+}
+
+void Box::LeaveHandsForPreview() {
+    engine::GameObject& self = gameObject();
+    self.transform().SetParent(nullptr, true);
+    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
+        c->SetEnabled(true);
+        c->SetIsTrigger(true);
+    }
+    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
+        body->SetIsKinematic(false);
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3());
+        body->SetAngularVelocity(Vector3());
+    }
+    for (engine::Transform* child : self.transform().children())
+        for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true))
+            c->SetEnabled(false);
 }
 
 void Box::PlaceDynamically() {
@@ -117,50 +131,40 @@ void Box::PlaceDynamically() {
     }
     if (UIController* ui = UIController::instance) ui->EnableDynamicPlacingBtns(hit != nullptr);
     canPlaceObject = hit && invalidTriggeredColliders.empty();
+    // Parent, colliders and body change only when the box moves between the hands and a
+    // surface; the pose is kept every frame.
+    const PreviewSpot spot = hit ? PreviewSpot::OnSurface : PreviewSpot::InHands;
+    const bool moved = spot != previewSpot;
+    previewSpot = spot;
+    engine::Transform& self = transform();
     if (!hit) {
         invalidTriggeredColliders.clear();
         placableTriggerColliders.clear();
-        SetToHandPose();
+        if (moved) {
+            SetToHandPose();
+        } else {
+            // A turn of the preview must not stay on the box in the hands.
+            self.SetLocalPosition(pickedPosition);
+            self.SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
+            self.SetLocalScale(Vector3(camChildScale, camChildScale, camChildScale));
+        }
         UpdateItemVisibility(true);
         return;
     }
-    engine::GameObject& self = gameObject();
-    self.transform().SetParent(nullptr, true);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) {
-        c->SetEnabled(true);
-        c->SetIsTrigger(true);
-    }
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(false);
-        body->SetVelocity(Vector3());
-        body->SetAngularVelocity(Vector3());
-    }
-    for (engine::Transform* child : self.transform().children())
-        for (engine::Collider* c : child->gameObject().GetComponentsInChildren<engine::Collider>(true))
-            c->SetEnabled(false);
-    self.transform().SetPosition(hit->hitPoint);
+    if (moved) LeaveHandsForPreview();
+    self.SetPosition(hit->hitPoint);
     targetScale = Vector3(normalScale, normalScale, normalScale);
-    self.transform().SetLocalScale(targetScale);
+    self.SetLocalScale(targetScale);
     UpdateItemVisibility(canPlaceObject);
     UpdatePreviewObjectRotation();
 }
 
 void Box::OnPlaceItemDynamically() {
-    if (!isObjectInteracting || !canPlaceDynamically) return;
-    if (!canPlaceObject) {
-        Toast(kOccupiedText);
-        return;
-    }
-    ResetDynamicItemColliders(true, true);
-    gameObject().SetLayer(defaultLayer);
+    if (!CanPlaceHere(*this)) return;
+    SettleWherePlaced(*this);
     ClearHeldItem();
     isPlayerInteractingBox = false;
-    if (itemsSavingProps) {
-        itemsSavingProps->itemPosition = transform().position();
-        itemsSavingProps->itemRotation = transform().rotation();
-    }
-    if (LastAreaType() == kTrolleyArea) transform().SetParent(&areaTriggers.back()->transform(), true);
+    RideTrolley();
     ShowBoxPanel(false);
     if (itemsSavingProps) itemsSavingProps->isPlacedRight = true;
     OnEndPlacement();
@@ -171,16 +175,9 @@ void Box::ThrowPickedObjects() {
         ItemPickandPlace::ThrowPickedObjects();
         return;
     }
-    SetToHandPose();
-    StartThrowRoutine(true);
-    OnEndPlacement();
+    ThrowFromHands(*this, false);
     ShowBoxPanel(false);
     isPlayerInteractingBox = false;
-    if (LastAreaType() == kStorageRoomArea && itemsSavingProps) {
-        itemsSavingProps->positionSaved = true;
-        itemsSavingProps->itemPosition = transform().position();
-        itemsSavingProps->itemRotation = transform().rotation();
-    }
 }
 
 void Box::SpawnFurnitureItems() {
@@ -227,7 +224,7 @@ void Box::OnPlaceInRack(int _rackId, int _shlefIndex, engine::Transform* _placer
         itemsSavingProps->itemUniqueId = _rackId;
         RemoveItemFromSavingList();
     }
-    if (LastAreaType() == kTrolleyArea) transform().SetParent(&areaTriggers.back()->transform(), true);
+    RideTrolley();
     ShowBoxPanel(false);
     OnEndPlacement();
 }

@@ -42,10 +42,17 @@ public:
     void OnSpawnSavedItem(const engine::Vector3& _defaultPosition);
 
 private:
+    // Where the preview held the box last frame.
+    enum class PreviewSpot { None, InHands, OnSurface };
+    PreviewSpot previewSpot = PreviewSpot::None;
+
     void PlaceDynamically();
+    // From the hands onto a surface: unparented, its own colliders triggers, the body
+    // free of gravity and still, the children's colliders off.
+    void LeaveHandsForPreview();
     void SetOutline(bool on);
-    // The type of the last area volume the box is in, or -1.
-    int LastAreaType() const;
+    // Put down on a trolley (the area volume entered last), it rides along with it.
+    void RideTrolley();
 };
 
 }  // namespace game

@@ -27,14 +27,6 @@ namespace {
 
 constexpr const char* kEmissionKeyword = "_EMISSION";
 
-void HideHoverCaption() {
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
-}
-
-void SetHeldItem(engine::GameObject* item) {
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(item);
-}
-
 // The object whose body a trigger saw: the rigid body's, else the collider's own.
 engine::GameObject& BodyOf(engine::Collider& c) {
     engine::Rigidbody* body = c.attachedRigidbody();
@@ -113,8 +105,7 @@ void ConveyorBelt::OnInteract() {
         return;
     }
     StartCarrying();
-    SetHeldItem(&gameObject());
-    HideHoverCaption();
+    BecomeHeldItem(*this);
 }
 
 engine::Routine ConveyorBelt::UnlockTaps() {
@@ -202,18 +193,6 @@ void ConveyorBelt::ReleaseParcelToJudge(Parcel& parcel) {
 
 // ---- the belt itself: bought, placed, thrown, restored --------------------------------
 
-const TriggerArea* ConveyorBelt::LastArea() const {
-    for (auto it = areaTriggers.rbegin(); it != areaTriggers.rend(); ++it)
-        if (const engine::Collider* c = it->Get()) return c->gameObject().GetComponent<TriggerArea>();
-    return nullptr;
-}
-
-void ConveyorBelt::RecordPose() {
-    if (!itemsSavingProps) return;
-    itemsSavingProps->itemPosition = transform().position();
-    itemsSavingProps->itemRotation = transform().rotation();
-}
-
 engine::Routine ConveyorBelt::ResetCollidersLater() {
     co_await engine::Frames(kColliderResetFrames);
     if (isPlacingDynamically) co_return;
@@ -221,55 +200,31 @@ engine::Routine ConveyorBelt::ResetCollidersLater() {
 }
 
 void ConveyorBelt::OnNewSpawnItem() {
-    SetDefaultValues();
     isOccupied = false;
-    saveInitialParent = false;
     TakeNewlySpawned(kAlreadyPickedText);
 }
 
 void ConveyorBelt::OnPlaceItemDynamically() {
-    if (!isObjectInteracting || !canPlaceDynamically) return;
-    if (!canPlaceObject) {
-        Toast(ItemPickandPlace::kOccupiedText);
-        return;
-    }
-    ResetDynamicItemColliders(true, true);
-    gameObject().SetLayer(defaultLayer);
-    RecordPose();
-    const TriggerArea* area = objectRelatedTo == ObjectRelavance::Warehouse ? LastArea() : nullptr;
-    if (area && itemsSavingProps) {
-        switch (area->triggerAreaType) {
-            case AreaType::Warehouse:
-                if (!itemsSavingProps->isPlacedRight) {
-                    RewardXps(0);
-                    if (GameManager* gm = GameManager::instance)
-                        gm->CallFireBase(kPlacedEventPrefix + std::to_string(itemsSavingProps->mainCatId) + "_" +
-                                         std::to_string(itemsSavingProps->subCatId) + "_" +
-                                         std::to_string(itemsSavingProps->itemId));
-                    if (WarehouseManager* wm = WarehouseManager::instance)
-                        wm->AddNewMachine(&gameObject());
-                    else
-                        LogSkipped("WarehouseManager", "AddNewMachine", gameObject().name());
-                }
-                itemsSavingProps->isPlacedRight = true;
-                break;
-            case AreaType::StorageRoom:
-                // Stays where it was put, in the world, and comes back there.
-                itemsSavingProps->positionSaved = true;
-                break;
-            case AreaType::Trolley:
-                transform().SetParent(&area->transform(), true);
-                itemsSavingProps->positionSaved = true;
-                break;
-            case AreaType::SuperStore:
-                break;
+    if (!CanPlaceHere(*this)) return;
+    SettleWherePlaced(*this);
+    // Without a record the belt keeps no place anywhere.
+    if (itemsSavingProps && PlacedInWarehouse(*this)) {
+        if (!itemsSavingProps->isPlacedRight) {
+            RewardXps(0);
+            if (GameManager* gm = GameManager::instance)
+                gm->CallFireBase(PlacedEventName(kPlacedEventPrefix, *itemsSavingProps));
+            if (WarehouseManager* wm = WarehouseManager::instance)
+                wm->AddNewMachine(&gameObject());
+            else
+                LogSkipped("WarehouseManager", "AddNewMachine", gameObject().name());
         }
+        itemsSavingProps->isPlacedRight = true;
     }
     OnEndPlacement();
     isOccupied = false;
     // Every confirmed placement empties the hands; a belt still "held" after it was put
     // down would be thrown away by the next tap at nothing.
-    SetHeldItem(nullptr);
+    ClearHeldItem();
     if (itemsSavingProps && itemsSavingProps->isPlacedRight) {
         isPlacingDynamically = false;
         StartCoroutine(ResetCollidersLater());
@@ -291,22 +246,15 @@ void ConveyorBelt::ThrowPickedObjects() {
     }
     isPlacingDynamically = false;
     if (!backInPlace) {
-        SetToHandPose();
-        StartThrowRoutine(true);
+        ThrowFromHands(*this, false);
         StartCoroutine(ResetCollidersLater());
-        if (const TriggerArea* area = LastArea(); area && area->triggerAreaType == AreaType::StorageRoom &&
-                                                   itemsSavingProps) {
-            RecordPose();
-            itemsSavingProps->positionSaved = true;
-        }
-        OnEndPlacement();
         return;
     }
     ResetDynamicItemColliders(true, true);
     StartCoroutine(ResetCollidersLater());
     gameObject().SetLayer(defaultLayer);
     transform().SetPositionAndRotation(itemsSavingProps->itemPosition, itemsSavingProps->itemRotation);
-    SetHeldItem(nullptr);
+    ClearHeldItem();
     OnEndPlacement();
     isOccupied = false;
 }
@@ -314,15 +262,7 @@ void ConveyorBelt::ThrowPickedObjects() {
 void ConveyorBelt::OnSpawnSavedItem() {
     if (!canPlaceDynamically) return;
     isOccupied = false;
-    SetDefaultValues();
-    if (!itemsSavingProps) return;
-    const ItemSavingProps& record = *itemsSavingProps;
-    if (record.isPlacedRight || record.positionSaved)
-        transform().SetPositionAndRotation(record.itemPosition, record.itemRotation);
-    if (!record.isPlacedRight) {
-        ResetDynamicItemColliders(false, true);
-        return;
-    }
+    if (!RestoreSavedPose(*this)) return;
     if (objectRelatedTo == ObjectRelavance::Warehouse) {
         if (WarehouseManager* wm = WarehouseManager::instance)
             wm->AddSavedMachine(&gameObject());

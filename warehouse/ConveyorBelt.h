@@ -79,10 +79,7 @@ private:
     engine::Routine UnlockTaps();
     engine::Routine ResetCollidersLater();
     static engine::Routine GlideOnto(engine::Ref<Parcel> parcel, engine::Ref<ConveyorBelt> belt);
-    // The type of the area the belt entered last, when it is in any.
-    const TriggerArea* LastArea() const;
     void SetOutline(bool on);
-    void RecordPose();
 };
 
 // The loading zone at a belt's start: a parcel that stays inside starts riding.

@@ -407,14 +407,9 @@ void Parcel::ThrowPickedObjects() {
     }
     GameController* gc = GameController::instance;
     engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr;
+    // Without the hands it leaves its parent rather than stay under it.
     self.transform().SetParent(hands ? &hands->transform() : nullptr, true);
-    for (engine::Transform* child : self.transform().children())
-        for (engine::Collider* c : child->gameObject().GetComponents<engine::Collider>()) c->SetEnabled(false);
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    self.transform().SetLocalPosition(pickedPosition);
-    self.transform().SetLocalRotation(engine::Quaternion::Euler(pickedAngle));
-    self.transform().SetLocalScale(engine::Vector3(camChildScale, camChildScale, camChildScale));
+    TakeHandPose(true);
     StartThrowRoutine(true);
     OnEndPlacement();
     if (UIController* ui = UIController::instance)

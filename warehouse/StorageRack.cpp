@@ -159,7 +159,7 @@ void StorageRack::ThrowPickedObjects() {
 
 void StorageRack::OnNewSpawnItem() {
     isOccupied = false;
-    TakeOutOfBox(*this);
+    TakeNewlySpawned(kItemAlreadyPickedText);
 }
 
 void StorageRack::OnSpawnSavedItem() {

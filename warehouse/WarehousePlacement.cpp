@@ -13,9 +13,9 @@
 namespace game {
 
 const TriggerArea* LastAreaTrigger(const ItemPickandPlace& _item) {
-    if (_item.areaTriggers.empty()) return nullptr;
-    const engine::Collider* c = _item.areaTriggers.back().Get();
-    return c ? c->gameObject().GetComponent<TriggerArea>() : nullptr;
+    for (auto it = _item.areaTriggers.rbegin(); it != _item.areaTriggers.rend(); ++it)
+        if (const engine::Collider* c = it->Get()) return c->gameObject().GetComponent<TriggerArea>();
+    return nullptr;
 }
 
 bool HoverParcelStation(const std::string& _itemName, const char* _parcelCaption) {
@@ -43,30 +43,8 @@ bool IsInsideArea(const ItemPickandPlace& _item, AreaType _type) {
     return false;
 }
 
-void HoldAtOnce(ItemPickandPlace& _item, bool _everyChildCollider) {
-    engine::GameObject& self = _item.gameObject();
-    GameController* gc = GameController::instance;
-    if (engine::GameObject* hands = gc ? gc->parentOFPickedObj.Get() : nullptr)
-        self.transform().SetParent(&hands->transform(), true);
-    else
-        LogSkipped("GameController", "parentOFPickedObj", self.name());
-    for (engine::Transform* child : self.transform().children()) {
-        if (_everyChildCollider) {
-            for (engine::Collider* c : child->gameObject().GetComponents<engine::Collider>()) c->SetEnabled(false);
-        } else if (auto* box = child->gameObject().GetComponent<engine::BoxCollider>()) {
-            box->SetEnabled(false);
-        }
-    }
-    for (engine::Collider* c : self.GetComponents<engine::Collider>()) c->SetEnabled(false);
-    if (auto* body = self.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    self.transform().SetLocalPosition(_item.pickedPosition);
-    self.transform().SetLocalRotation(engine::Quaternion::Euler(_item.pickedAngle));
-    const float s = _item.camChildScale;
-    self.transform().SetLocalScale(engine::Vector3(s, s, s));
-}
-
-void ThrowFromHands(ItemPickandPlace& _item) {
-    HoldAtOnce(_item, true);
+void ThrowFromHands(ItemPickandPlace& _item, bool _everyChildCollider) {
+    _item.SetToHandPose(_everyChildCollider);
     _item.StartThrowRoutine(true);
     const TriggerArea* last = LastAreaTrigger(_item);
     if (last && last->triggerAreaType == AreaType::StorageRoom && _item.itemsSavingProps) {
@@ -100,41 +78,8 @@ bool PlacedInWarehouse(ItemPickandPlace& _item) {
     return false;
 }
 
-bool HandsFull() {
-    const GameController* gc = GameController::instance;
-    return gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get());
-}
-
-void BecomeHeldItem(ItemPickandPlace& _item) {
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset(&_item.gameObject());
-    if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("", false, -1);
-}
-
-void ClearHeldItem() {
-    if (GameController* gc = GameController::instance) gc->currentPicketItem.Reset();
-}
-
 void Toast(const char* _text) {
     if (UIController* ui = UIController::instance) ui->DisplayInstructions(_text);
-}
-
-bool TakeOutOfBox(ItemPickandPlace& _item) {
-    _item.SetDefaultValues();
-    _item.saveInitialParent = false;
-    if (HandsFull()) {
-        Toast(kItemAlreadyPickedText);
-        return false;
-    }
-    _item.gameObject().SetActive(true);
-    if (_item.canPlaceDynamically) {
-        _item.OnStartItemPlacement();
-    } else {
-        HoldAtOnce(_item, false);
-        _item.itemCondition = ItemPickandPlace::ItemState::ready;
-        if (UIController* ui = UIController::instance) ui->OnChangeInteraction(1, true);
-    }
-    BecomeHeldItem(_item);
-    return true;
 }
 
 bool RestoreSavedPose(ItemPickandPlace& _item) {

@@ -11,7 +11,7 @@ namespace game {
 
 inline constexpr const char* kItemAlreadyPickedText = "Item is already picked";
 
-// The area volume entered last, or nothing.
+// The area volume entered last that still exists, or nothing.
 const TriggerArea* LastAreaTrigger(const ItemPickandPlace& _item);
 
 // The hover of a placed station that takes parcels (a belt, a rack): with a parcel in the
@@ -21,12 +21,10 @@ bool HoverParcelStation(const std::string& _itemName, const char* _parcelCaption
 // Inside any area volume of that type.
 bool IsInsideArea(const ItemPickandPlace& _item, AreaType _type);
 
-// Into the hands at once: parented to the hands, colliders off (the children's first box
-// collider, or every collider of every child), kinematic, the held pose.
-void HoldAtOnce(ItemPickandPlace& _item, bool _everyChildCollider);
-// Thrown from the hands: held at once, then the delayed throw with child colliders on; last
-// seen in a storage room, the record keeps where it lies; the preview ends.
-void ThrowFromHands(ItemPickandPlace& _item);
+// Thrown from the hands: held at once (colliders off on every child, or on the children's
+// first box collider), then the delayed throw with child colliders on; last seen in a
+// storage room, the record keeps where it lies; the preview ends.
+void ThrowFromHands(ItemPickandPlace& _item, bool _everyChildCollider = true);
 // The placement button in the preview: false (with the toast on an occupied spot) when it
 // cannot place.
 bool CanPlaceHere(ItemPickandPlace& _item);
@@ -35,16 +33,8 @@ void SettleWherePlaced(ItemPickandPlace& _item);
 // A warehouse item last seen in the warehouse area; in a storage room or on a trolley it
 // keeps its place there instead (and answers false).
 bool PlacedInWarehouse(ItemPickandPlace& _item);
-// The player's hands hold an item or a tool.
-bool HandsFull();
-// Hands the object to the player: the held item, with the hover caption cleared.
-void BecomeHeldItem(ItemPickandPlace& _item);
-void ClearHeldItem();
 void Toast(const char* _text);
 
-// Taken out of its box: into the preview or the hands; false (with the toast) while the
-// hands are full.
-bool TakeOutOfBox(ItemPickandPlace& _item);
 // Re-created from its record: back at its saved pose when it has one; true for a placed record.
 bool RestoreSavedPose(ItemPickandPlace& _item);
 // Placed in a storage room or on a trolley (other areas keep nothing).

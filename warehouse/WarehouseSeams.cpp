@@ -24,11 +24,6 @@ void ReportSubTask(std::string_view task, std::string_view subTask, std::string_
     if (GameTutorialManager* t = GameTutorialManager::instance) t->OnSubTaskComplete(task, subTask, area);
 }
 
-bool HandsFull() {
-    const GameController* gc = GameController::instance;
-    return gc && (gc->currentPicketItem.Get() || gc->currentPickedTool.Get());
-}
-
 void ProgressLine(bool enable, const std::string& text) {
     if (UIController* ui = UIController::instance) ui->UpdateGameProgressText(enable, text);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the warehouse's pieces ask of the HUD and the tutorial, each skipped without its
-// owner: toasts, tutorial gates and reports, the hands. Events go through calls::Event.
+// owner: toasts, tutorial gates and reports. Events go through calls::Event.
 #include <string>
 #include <string_view>
 
@@ -11,8 +11,6 @@ void Toast(const std::string& text);
 bool TutorialDone(std::string_view area);
 bool TutorialDone(std::string_view area, std::string_view task, std::string_view subTask);
 void ReportSubTask(std::string_view task, std::string_view subTask, std::string_view area);
-// An item or a tool in the player's hands.
-bool HandsFull();
 // The progress line (UIController.UpdateGameProgressText).
 void ProgressLine(bool enable, const std::string& text);
 

@@ -309,6 +309,19 @@ TEST_F(RackTest, PlacedAgainInTheWarehousePaysXpOnceAndTellsAgainOnlyAfterARefus
     EXPECT_TRUE(Registered(warehouse().Rack, rack));
 }
 
+TEST_F(RackTest, AnAreaVolumeThatIsGoneDoesNotHideTheOneEnteredBeforeIt) {
+    StorageRack& rack = NewRack();
+    rack.OnTriggerEnter(Area(AreaType::Warehouse));
+    engine::Collider& room = Area(AreaType::StorageRoom);
+    rack.OnTriggerEnter(room);
+    engine::Destroy(&room.gameObject());
+    Step();
+    ASSERT_EQ(rack.areaTriggers.back().Get(), nullptr);
+    PlaceIn(rack, nullptr);
+    EXPECT_TRUE(Registered(warehouse().Rack, rack)) << "placed in the warehouse it is still in";
+    EXPECT_TRUE(rack.itemsSavingProps->isPlacedRight);
+}
+
 // ---- freeing slots --------------------------------------------------------------------------
 
 TEST_F(RackTest, AParcelTakenFromARackOutsideTheWarehouseFreesItsSlot) {

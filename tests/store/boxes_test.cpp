@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/physics/Rigidbody.h"
 #include "hud/UIController.h"
+#include "engine/physics/Collider.h"
 #include "interaction/PlacableItem.h"
 #include "store/Box.h"
 #include "tutorial/GameTutorialManager.h"
@@ -196,6 +197,44 @@ TEST_F(BoxesTest, AFreelyPlaceableBoxIsPlacedWithThePreview) {
     EXPECT_EQ(ui()->instructionsText->text(), game::Box::kHandsFullText);
     EXPECT_FALSE(box->isObjectInteracting);
     gc().isMountedOnTrolley = false;
+}
+
+TEST_F(BoxesTest, APreviewBoxGoesBackIntoTheHandsWhileNoSurfaceIsInView) {
+    boxes().StartSpawnBoxes({{Item(CategoryName::Racks, 0, 0), 1}});
+    game::Box* box = Boxes().at(0);
+    box->canPlaceDynamically = true;
+    box->SetDefaultValues();
+    box->OnInteract();
+    Step(3);
+    ASSERT_EQ(box->transform().parent(), nullptr);
+    auto* collider = box->GetComponent<engine::Collider>();
+    auto* body = box->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(collider, nullptr);
+    ASSERT_NE(body, nullptr);
+
+    // The floor no longer takes the box: nothing in view to place it on.
+    const std::vector<std::string> surfaces = box->placableTags;
+    box->placableTags.clear();
+    Step(2);
+    ASSERT_NE(gc().parentOFPickedObj.Get(), nullptr);
+    EXPECT_EQ(box->transform().parent(), &gc().parentOFPickedObj->transform());
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_FALSE(box->canPlaceObject);
+    // A turn while in the hands does not stay on the box.
+    box->UpdateItemRotation(1.0f);
+    Step(1);
+    EXPECT_LT(engine::Quaternion::Angle(box->transform().localRotation(), engine::Quaternion::Euler(box->pickedAngle)),
+              1e-2f);
+
+    box->placableTags = surfaces;
+    Step(2);
+    EXPECT_EQ(box->transform().parent(), nullptr) << "back on the floor before the player";
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_TRUE(collider->isTrigger());
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_NEAR(box->transform().position().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(box->canPlaceObject);
 }
 
 TEST_F(BoxesTest, ABoxWhoseItemHasNoTemplateStaysClosed) {
