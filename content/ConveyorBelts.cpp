@@ -1,4 +1,5 @@
 #include "content/ConveyorBelts.h"
+#include "content/SoundBank.h"
 
 #include <memory>
 
@@ -62,6 +63,7 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
     go->AddComponent<engine::Outline>()->SetEnabled(false);
 
     auto* belt = go->AddComponent<game::ConveyorBelt>();  // after the renderer: it takes its own material
+    GiveHandlingSounds(*belt);
     belt->itemName = name;
     belt->mainCat = game::CategoryName::Products;
     belt->canPlaceDynamically = true;

@@ -232,6 +232,7 @@ void BuildSoundController() {
     music->SetLoop(true);
     music->SetPlayOnAwake(false);
     music->SetVolume(0.6f);
+    music->SetGroup(engine::AudioGroup::Music);
     engine::GameObject* effectsObject = engine::GameObject::Create("InteractionSoundPlayer", &root->transform());
     auto* effects = effectsObject->AddComponent<engine::AudioSource>();
     effects->SetPlayOnAwake(false);

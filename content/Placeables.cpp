@@ -1,4 +1,5 @@
 #include "content/Placeables.h"
+#include "content/SoundBank.h"
 
 #include <optional>
 
@@ -74,6 +75,7 @@ engine::GameObject* BuildBox(const std::string& name, const engine::PrefabArgs& 
     go->AddComponent<engine::Rigidbody>();
     go->AddComponent<engine::Outline>()->SetEnabled(false);
     auto* box = go->AddComponent<game::Box>();
+    GiveHandlingSounds(*box);
     engine::GameObject* label = engine::GameObject::Create("BoxPicture", &go->transform());
     label->transform().SetLocalPosition(Vector3(0.0f, kBoxSize.y * 0.5f + 0.01f, 0.0f));
     box->boxItemImages.emplace_back(label->AddComponent<engine::SpriteRenderer>());
@@ -130,6 +132,7 @@ game::PlacableItem* BuildPlacable(const PlaceableSpec& spec) {
     go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     go->AddComponent<engine::Outline>()->SetEnabled(false);
     auto* item = go->AddComponent<game::PlacableItem>();
+    GiveHandlingSounds(*item);
     item->itemName = spec.name;
     item->canPlaceDynamically = spec.placeFreely;
     // Held low and to the right, at a size that does not block the view.

@@ -1,4 +1,5 @@
 #include "content/Warehouse.h"
+#include "content/SoundBank.h"
 
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     body->SetMass(1.0f);
     go->AddComponent<engine::Outline>()->SetEnabled(false);
     auto* parcel = go->AddComponent<game::Parcel>();
+    GiveHandlingSounds(*parcel);
     parcel->itemName = "Parcel";
     parcel->pickedPosition = Vector3(0.0f, -0.1f, 0.3f);
     parcel->pickedAngle = Vector3(0.0f, 0.0f, 0.0f);

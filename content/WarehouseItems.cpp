@@ -1,4 +1,5 @@
 #include "content/WarehouseItems.h"
+#include "content/SoundBank.h"
 
 #include <memory>
 
@@ -103,6 +104,7 @@ engine::GameObject* BuildRack(const RackKind& kind, const engine::PrefabArgs& a)
     base->SetCenter(Vector3(0, kBase * 0.5f, 0));
     base->navigationStatic = false;
     auto* rack = go->AddComponent<game::StorageRack>();
+    GiveHandlingSounds(*rack);
     SetUpPlaceable(*rack, *go, Vector3(width, kBase, kRackDepth), Vector3(0, kBase * 0.5f, 0), kind.color,
                    "Storage Rack");
     ApplyCatalogue(*rack, game::CategoryName::Racks, kind.subCat, kind.itemId);
@@ -166,6 +168,7 @@ Machine* BuildMachine(const engine::PrefabArgs& a, const std::string& name, cons
     reach->SetCenter(Vector3(0, 0.1f, size.z * 0.5f + 0.3f));
     reach->navigationStatic = false;
     auto* machine = go->AddComponent<Machine>();
+    GiveHandlingSounds(*machine);
     SetUpPlaceable(*machine, *go, size, Vector3(0, size.y * 0.5f, 0), color, name);
     if (a.parent) go->transform().SetParent(a.parent, true);
     return machine;
@@ -195,6 +198,7 @@ engine::GameObject* BuildShelfParcel(const engine::PrefabArgs& a) {
     go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     go->AddComponent<engine::Outline>()->SetEnabled(false);
     auto* parcel = go->AddComponent<game::Parcel>();
+    GiveHandlingSounds(*parcel);
     parcel->itemName = "Parcel";
     parcel->pickedPosition = Vector3(0.0f, -0.1f, 0.5f);
     parcel->camChildScale = 1.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/media/Audio.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace game {
@@ -23,11 +24,14 @@ void SoundController::OnDestroy() {
 void SoundController::OnSoundChanged(int _val) {
     engine::PlayerPrefs::SetInt(kSoundKey, _val);
     isSoundOn = _val == 1;
+    // Off silences every effect, footsteps and machines too, not only the interaction sounds.
+    engine::AudioSystem::Get().SetGroupMuted(engine::AudioGroup::Effects, !isSoundOn);
 }
 
 void SoundController::OnMusicChanged(int _val) {
     engine::PlayerPrefs::SetInt(kMusicKey, _val);
     isMusicOn = _val == 1;
+    engine::AudioSystem::Get().SetGroupMuted(engine::AudioGroup::Music, !isMusicOn);
     engine::AudioSource* music = bgMusicPlayer.Get();
     if (!music) {
         engine::Debug::LogWarning("SoundController: no background-music source; music stays silent");

@@ -8,6 +8,7 @@
 #include "content/MenuScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/media/Audio.h"
 #include "engine/media/Screen.h"
 #include "engine/media/Window.h"
 #include "engine/sdk/LocalSdk.h"
@@ -43,11 +44,34 @@ private:
     engine::Platform& platform_;
 };
 
+// The engine owns its output; the platform's device outlives the session, so the engine
+// gets a stand-in that forwards to it and silences what is left when the session ends.
+class SharedAudioOutput final : public engine::AudioOutput {
+public:
+    explicit SharedAudioOutput(std::shared_ptr<engine::AudioOutput> device) : device_(std::move(device)) {}
+    ~SharedAudioOutput() override { device_->StopAll(); }
+    void Submit(const engine::AudioEvent& e) override { device_->Submit(e); }
+    void SetListener(float volume, bool paused) override { device_->SetListener(volume, paused); }
+    void SetGroupMuted(engine::AudioGroup group, bool muted) override { device_->SetGroupMuted(group, muted); }
+    bool WantsPoses() const override { return device_->WantsPoses(); }
+    void SetListenerPose(const engine::Vector3& p, const engine::Vector3& right) override {
+        device_->SetListenerPose(p, right);
+    }
+    void SetSourcePosition(std::int64_t source, const engine::Vector3& p) override {
+        device_->SetSourcePosition(source, p);
+    }
+    void StopAll() override { device_->StopAll(); }
+
+private:
+    std::shared_ptr<engine::AudioOutput> device_;
+};
+
 }  // namespace
 
 HeadlessSession::HeadlessSession(std::optional<int> seed, engine::Platform* platform) {
     if (platform) {
         engine::RenderSystem::Get().SetBackend(std::make_unique<PlatformFrame>(*platform));
+        if (platform->audio) engine::AudioSystem::Get().SetOutput(std::make_unique<SharedAudioOutput>(platform->audio));
         if (platform->window->width() > 0 && platform->window->height() > 0)
             engine::Screen::SetResolution(platform->window->width(), platform->window->height());
     }

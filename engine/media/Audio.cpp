@@ -28,6 +28,14 @@ AudioSystem& AudioSystem::Get() { return Engine::Get().GetOrAddSystem<AudioSyste
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
     output_->SetListener(volume_, paused_);
+    for (int g = 0; g < kAudioGroupCount; ++g) output_->SetGroupMuted(static_cast<AudioGroup>(g), groupMuted_[g]);
+}
+
+void AudioSystem::SetGroupMuted(AudioGroup group, bool muted) {
+    bool& slot = groupMuted_[static_cast<int>(group)];
+    if (slot == muted) return;
+    slot = muted;
+    output_->SetGroupMuted(group, muted);
 }
 
 RecordingAudioOutput& AudioSystem::UseRecorder() {
@@ -67,6 +75,14 @@ void AudioSystem::OnFrameStart() {
     // This frame's real step is the time that has passed since the previous frame ran.
     const float dt = Time::unscaledDeltaTime();
     sources_.ForEach([&](AudioSource& s) { s.Advance(dt, paused_); });
+    if (!output_->WantsPoses()) return;
+    if (AudioListener* l = listener()) {
+        const Transform& t = l->transform();
+        output_->SetListenerPose(t.position(), t.right());
+    }
+    sources_.ForEach([&](AudioSource& s) {
+        if (s.spatialBlend() > 0.0f && s.isPlaying()) output_->SetSourcePosition(s.GetInstanceID(), s.transform().position());
+    });
 }
 
 // --- AudioListener ----------------------------------------------------------------
@@ -108,7 +124,12 @@ AudioEvent AudioSource::MakeEvent(AudioEventKind kind, const Voice* voice) const
     }
     e.voice = voice ? voice->id : 0;
     const float listenerVolume = ignoreListenerVolume_ ? 1.0f : AudioListener::volume();
-    e.volume = volume_ * (voice ? voice->volumeScale : 1.0f) * listenerVolume;
+    e.volumeScale = voice ? voice->volumeScale : 1.0f;
+    e.sourceVolume = volume_ * e.volumeScale;
+    e.volume = e.sourceVolume * listenerVolume;
+    e.ignoreListenerVolume = ignoreListenerVolume_;
+    e.ignoreListenerPause = ignoreListenerPause_;
+    e.group = group_;
     e.mute = mute_;
     e.pitch = pitch_;
     e.loop = voice && voice->id == mainVoice_ && playing_ ? loop_ : false;

@@ -47,6 +47,8 @@ public:
     void SetPaused(bool paused);
     float volume() const { return volume_; }
     void SetVolume(float volume);
+    bool groupMuted(AudioGroup group) const { return groupMuted_[static_cast<int>(group)]; }
+    void SetGroupMuted(AudioGroup group, bool muted);
 
     // The first enabled listener, or null.
     AudioListener* listener();
@@ -67,6 +69,7 @@ private:
     ComponentList<AudioListener> listeners_;
     bool paused_ = false;
     float volume_ = 1.0f;
+    bool groupMuted_[kAudioGroupCount] = {};
     std::uint64_t voiceIds_ = 0;
 };
 

@@ -24,6 +24,13 @@ enum class AudioEventKind {
 
 const char* ToString(AudioEventKind kind);
 
+// What a source's sound is, for the player's sound and music switches.
+enum class AudioGroup : std::uint8_t {
+    Effects,
+    Music,
+};
+constexpr int kAudioGroupCount = 2;
+
 struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
     std::uint64_t voice = 0;   // one sounding clip
@@ -32,6 +39,11 @@ struct AudioEvent {
     std::string clipName;
     float clipLength = 0.0f;
     float volume = 0.0f;       // source volume x one-shot scale x listener volume
+    float sourceVolume = 0.0f; // source volume x one-shot scale, without the listener's
+    float volumeScale = 1.0f;  // the one-shot's own scale (1 for the clip's voice)
+    bool ignoreListenerVolume = false;
+    bool ignoreListenerPause = false;
+    AudioGroup group = AudioGroup::Effects;
     bool mute = false;
     float pitch = 1.0f;
     bool loop = false;
@@ -49,6 +61,15 @@ public:
     virtual void Submit(const AudioEvent& event) = 0;
     // Global listener settings (AudioListener::SetVolume / SetPause).
     virtual void SetListener(float /*volume*/, bool /*paused*/) {}
+    // A muted group keeps playing silently, so switching it back on is heard at once.
+    virtual void SetGroupMuted(AudioGroup /*group*/, bool /*muted*/) {}
+    // Outputs that place sounds in space get the listener's pose and the positions of the
+    // sounding 3D sources every frame; others are spared the walk.
+    virtual bool WantsPoses() const { return false; }
+    virtual void SetListenerPose(const Vector3& /*position*/, const Vector3& /*right*/) {}
+    virtual void SetSourcePosition(std::int64_t /*source*/, const Vector3& /*position*/) {}
+    // Silences every voice at once (a session over; its sources are gone).
+    virtual void StopAll() {}
 };
 
 class NullAudioOutput final : public AudioOutput {
@@ -64,6 +85,8 @@ public:
         listenerVolume_ = volume;
         listenerPaused_ = paused;
     }
+    void SetGroupMuted(AudioGroup group, bool muted) override { groupMuted_[static_cast<int>(group)] = muted; }
+    bool groupMuted(AudioGroup group) const { return groupMuted_[static_cast<int>(group)]; }
 
     const std::deque<AudioEvent>& events() const { return events_; }
     // Events of a kind, of one clip when clipName is given.
@@ -85,6 +108,7 @@ private:
     size_t limit_ = 10000;
     float listenerVolume_ = 1.0f;
     bool listenerPaused_ = false;
+    bool groupMuted_[kAudioGroupCount] = {};
 };
 
 }  // namespace engine

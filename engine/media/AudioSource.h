@@ -36,6 +36,9 @@ public:
     void SetIgnoreListenerPause(bool value) { ignoreListenerPause_ = value; }
     bool ignoreListenerVolume() const { return ignoreListenerVolume_; }
     void SetIgnoreListenerVolume(bool value) { ignoreListenerVolume_ = value; }
+    // Music or effects: which of the player's switches silences it.
+    AudioGroup group() const { return group_; }
+    void SetGroup(AudioGroup group) { group_ = group; }
 
     // Playback position of the clip in seconds.
     float time() const { return time_; }
@@ -85,6 +88,7 @@ private:
     float spatialBlend_ = 0.0f;
     bool ignoreListenerPause_ = false;
     bool ignoreListenerVolume_ = false;
+    AudioGroup group_ = AudioGroup::Effects;
 
     bool playing_ = false;  // the clip's voice sounds
     bool paused_ = false;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AudioOutput;
+
 class IWindow {
 public:
     virtual ~IWindow() = default;
@@ -63,6 +65,9 @@ struct Platform {
     std::unique_ptr<IWindow> window = std::make_unique<NullWindow>();
     std::unique_ptr<IRenderBackend> renderer = std::make_unique<NullRenderBackend>();
     std::unique_ptr<IInputSource> input = std::make_unique<NullInputSource>();
+    // A sound device, shared by every session shown on the platform; null keeps the
+    // engine's silent output. Last, so it closes before the window.
+    std::shared_ptr<AudioOutput> audio;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "play/window/DesktopInput.h"
 #include "play/window/GlWorld.h"
 #include "play/window/HudDraw.h"
+#include "play/window/SdlAudio.h"
 
 namespace play {
 namespace {
@@ -278,6 +279,9 @@ bool MakeWindowPlatform(const WindowConfig& config, engine::Platform& out, std::
     out.renderer = std::make_unique<WindowRenderer>(*window, *input);
     out.input = std::move(input);
     out.window = std::move(window);
+    std::string sound;
+    out.audio = OpenSdlAudio(sound);
+    engine::Debug::Log("sound: " + sound);
     return true;
 }
 
