@@ -1,5 +1,6 @@
 #include "content/GameWorld.h"
 
+#include "content/Canteen.h"
 #include "content/Hud.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
@@ -102,6 +103,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     hud->boxmanager = boxes;
+    BuildCanteen(*hud);
     ConnectPlayerControls(player, *hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);

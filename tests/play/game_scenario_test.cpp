@@ -234,7 +234,8 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) 
     const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
     for (const char* area : {"Bank", "Bank_Item", "Open_Bank", "BS_Open", "BS_InValid", "PS_InValid", "PS_Valid"})
         EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
-    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("Canteen_Info")) << "its computer is not in this build";
+    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("Canteen_Info")) << "its computer was tapped";
+    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("Parcel_Collection")) << "the next lesson";
 
     const game::WarehouseManager& wm = *game::WarehouseManager::instance;
     EXPECT_TRUE(wm.IsBusinessOpend());
