@@ -5,6 +5,7 @@
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
 #include "content/Office.h"
+#include "content/Paint.h"
 #include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
@@ -89,6 +90,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
     RegisterBoughtItemTemplates();
+    RegisterPaintTemplates();
     RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
