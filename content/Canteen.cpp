@@ -33,10 +33,10 @@ using engine::Vector3;
 
 // The canteen stands in the test room's north-west corner, away from the office, the
 // stands and the way to the warehouse.
-constexpr Vector3 kCounterAt{-11.5f, 0.4f, 13.0f};
-constexpr Vector3 kCounterSize{5.0f, 0.8f, 1.2f};
-constexpr float kCounterTop = 0.8f;
-constexpr int kSpots = 6;
+constexpr Vector3 kCanteenCounterAt{-11.5f, 0.4f, 13.0f};
+constexpr Vector3 kCanteenCounterSize{5.0f, 0.8f, 1.2f};
+constexpr float kCanteenCounterTop = 0.8f;
+constexpr int kCanteenSpots = 6;
 
 // The menu: a food's energy is the health it gives back; prices make a meal cost about
 // what a few judged parcels pay (5 each), energies follow price with a small bonus for
@@ -48,14 +48,14 @@ struct AuthoredFood {
     engine::Color color;
     Vector3 size;
 };
-constexpr AuthoredFood kFoods[] = {
+constexpr AuthoredFood kCanteenFoods[] = {
     {"Sandwich", "Sandwich", 1, 15, 20, engine::Color(0.9f, 0.8f, 0.5f), {0.3f, 0.12f, 0.2f}},
     {"PizzaSlice", "Pizza Slice", 2, 20, 25, engine::Color(0.95f, 0.6f, 0.2f), {0.3f, 0.05f, 0.3f}},
     {"Burger", "Burger", 3, 25, 35, engine::Color(0.6f, 0.35f, 0.15f), {0.25f, 0.2f, 0.25f}},
     {"NoodleBowl", "Noodle Bowl", 4, 30, 45, engine::Color(0.95f, 0.95f, 0.9f), {0.3f, 0.18f, 0.3f}},
 };
 
-engine::Prefab FoodTemplate(const AuthoredFood& food) {
+engine::Prefab CanteenFoodTemplate(const AuthoredFood& food) {
     const std::string name = food.name;
     const engine::Color color = food.color;
     const Vector3 size = food.size;
@@ -109,12 +109,12 @@ engine::RectTransform* CanteenList(const std::string& name, Transform* parent, V
     return list;
 }
 
-constexpr Vector2 kMenuRow{620, 60};
-constexpr Vector2 kCartRow{420, 50};
+constexpr Vector2 kCanteenMenuRow{620, 60};
+constexpr Vector2 kCanteenCartRow{420, 50};
 
-engine::Prefab MenuRowTemplate() {
+engine::Prefab CanteenMenuRowTemplate() {
     return {"KitchenCart", [](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::Image* bg = UiFactory::CreateImage("KitchenCart", a.parent, kMenuRow);
+                engine::Image* bg = UiFactory::CreateImage("KitchenCart", a.parent, kCanteenMenuRow);
                 bg->SetColor(engine::Color(0.95f, 0.93f, 0.88f, 1));
                 Transform* t = &bg->transform();
                 auto* row = bg->gameObject().AddComponent<game::CanteenItemValues>();
@@ -132,9 +132,9 @@ engine::Prefab MenuRowTemplate() {
             }};
 }
 
-engine::Prefab CartRowTemplate(const engine::AudioClipPtr& sound) {
+engine::Prefab CanteenCartRowTemplate(const engine::AudioClipPtr& sound) {
     return {"CanteenCartRow", [sound](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::Image* bg = UiFactory::CreateImage("CanteenCartRow", a.parent, kCartRow);
+                engine::Image* bg = UiFactory::CreateImage("CanteenCartRow", a.parent, kCanteenCartRow);
                 bg->SetColor(engine::Color(0.2f, 0.2f, 0.24f, 1));
                 Transform* t = &bg->transform();
                 auto* row = bg->gameObject().AddComponent<game::CanteenCartItemValues>();
@@ -154,18 +154,18 @@ engine::Prefab CartRowTemplate(const engine::AudioClipPtr& sound) {
 }
 
 void BuildCanteenCorner(game::CanteenManager& spots) {
-    BuildSolid({.name = "Canteen Counter", .position = kCounterAt, .size = kCounterSize, .layer = Layer::Wall,
+    BuildSolid({.name = "Canteen Counter", .position = kCanteenCounterAt, .size = kCanteenCounterSize, .layer = Layer::Wall,
                 .tag = "Table", .color = engine::Color(0.55f, 0.4f, 0.3f)});
     engine::GameObject* computer =
-        BuildSolid({.name = kCanteenComputerName, .position = Vector3(-14.0f, kCounterTop + 0.25f, 13.0f),
+        BuildSolid({.name = kCanteenComputerName, .position = Vector3(-14.0f, kCanteenCounterTop + 0.25f, 13.0f),
                     .size = Vector3(0.5f, 0.5f, 0.4f), .layer = Layer::Interactable, .tag = "Computer",
                     .color = engine::Color(0.2f, 0.25f, 0.2f)});
     computer->AddComponent<engine::Outline>()->SetEnabled(false);
     computer->AddComponent<game::CanteenComputer>();
     // The spots along the counter's top, west to east beside the computer.
-    for (int i = 0; i < kSpots; ++i) {
+    for (int i = 0; i < kCanteenSpots; ++i) {
         engine::GameObject* point = engine::GameObject::Create("Canteen Spot " + std::to_string(i + 1), &spots.transform());
-        point->transform().SetPosition(Vector3(-13.2f + 0.6f * static_cast<float>(i), kCounterTop, 12.8f));
+        point->transform().SetPosition(Vector3(-13.2f + 0.6f * static_cast<float>(i), kCanteenCounterTop, 12.8f));
         point->transform().SetRotation(engine::Quaternion::Euler(0, 180.0f, 0));
         spots.spawnPoints.push_back({.point = &point->transform()});
     }
@@ -181,12 +181,12 @@ void BuildCanteenPanel(game::UIController& hud, game::CanteenCounterUI& counter)
     CanteenText("CanteenTitle", p, "Canteen", Vector2(400, 50), Vector2(-280, 280))
         ->gameObject().AddComponent<game::LocalizeText>();
     counter.MaxCartText = CanteenText("CanteenCartCount", p, "", Vector2(160, 40), Vector2(400, 280));
-    engine::RectTransform* menu = CanteenList("KitchenBar", p, Vector2(kMenuRow.x, 0), Vector2(-270, -80));
-    engine::RectTransform* cart = CanteenList("CanteenCartList", p, Vector2(kCartRow.x, 0), Vector2(350, -80));
+    engine::RectTransform* menu = CanteenList("KitchenBar", p, Vector2(kCanteenMenuRow.x, 0), Vector2(-270, -80));
+    engine::RectTransform* cart = CanteenList("CanteenCartList", p, Vector2(kCanteenCartRow.x, 0), Vector2(350, -80));
     counter.ParentkitchenBar = menu;
     counter.parentItemUnitPriceBar = cart;
-    counter.kitchenCart = MenuRowTemplate();
-    counter.itemPriceUnitBar = CartRowTemplate(hud.uiButtonSound);
+    counter.kitchenCart = CanteenMenuRowTemplate();
+    counter.itemPriceUnitBar = CanteenCartRowTemplate(hud.uiButtonSound);
     counter.totalBillPriceText = CanteenText("CanteenTotalBill", p, "0$", Vector2(240, 50), Vector2(350, -180));
     game::CanteenCounterUI* c = &counter;
     counter.ClearCartBtn = CanteenButton("CanteenClearCartButton", p, "Clear", Vector2(160, 56), Vector2(260, -260),
@@ -205,14 +205,14 @@ void BuildCanteen(game::UIController& hud) {
     auto* spots = engine::GameObject::Create("CanteenManager")->AddComponent<game::CanteenManager>();
     BuildCanteenCorner(*spots);
     auto* counter = engine::GameObject::Create("CanteenCounterUI")->AddComponent<game::CanteenCounterUI>();
-    for (const AuthoredFood& food : kFoods)
+    for (const AuthoredFood& food : kCanteenFoods)
         counter->storeItems.push_back({.name = food.name,
                                        .interactName = food.interactName,
                                        .image = std::string("Sprite_Food_") + food.name,
                                        .ItemID = food.id,
                                        .price = food.price,
                                        .totalEnergy = food.energy,
-                                       .prefab = FoodTemplate(food)});
+                                       .prefab = CanteenFoodTemplate(food)});
     BuildCanteenPanel(hud, *counter);
 }
 

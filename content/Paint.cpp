@@ -37,7 +37,7 @@ constexpr PaintLook kPaintLooks[] = {
     {"FloorPaint_SunsetOrange", engine::Color(0.95f, 0.5f, 0.15f)},
     {"FloorPaint_RoyalPurple", engine::Color(0.4f, 0.2f, 0.6f)},
 };
-constexpr int kFloorPaintSubCat = game::Floor::kFloorPaintSubCat;
+constexpr int kPaintCanSubCat = game::Floor::kFloorPaintSubCat;
 constexpr Vector3 kCanSize{0.3f, 0.4f, 0.3f};
 
 const std::map<std::string, engine::MaterialPtr>& PaintMaterialTable() {
@@ -50,9 +50,9 @@ const std::map<std::string, engine::MaterialPtr>& PaintMaterialTable() {
 }
 
 engine::GameObject* BuildPaintCan(const std::string& name, int id, const engine::PrefabArgs& a) {
-    const std::string key = game::CatalogueItemKey(game::CategoryName::Products, kFloorPaintSubCat, id);
+    const std::string key = game::CatalogueItemKey(game::CategoryName::Products, kPaintCanSubCat, id);
     const game::GameManager* gm = game::GameManager::instance;
-    const game::ItemData* entry = gm ? gm->GetItem(game::CategoryName::Products, kFloorPaintSubCat, id) : nullptr;
+    const game::ItemData* entry = gm ? gm->GetItem(game::CategoryName::Products, kPaintCanSubCat, id) : nullptr;
     const engine::MaterialPtr paint = FloorPaintMaterial(entry ? entry->PaintMaterial : kPaintLooks[id].material);
 
     engine::GameObject* go = engine::GameObject::Create(name);
@@ -85,7 +85,7 @@ engine::GameObject* BuildPaintCan(const std::string& name, int id, const engine:
     auto* can = go->AddComponent<game::PaintBox>();
     can->paintMaterial = paint;
     can->mainCat = game::CategoryName::Products;
-    can->SubCatId = kFloorPaintSubCat;
+    can->SubCatId = kPaintCanSubCat;
     can->itemId = id;
     can->itemName = entry ? entry->itemName : key;
     can->pickedPosition = Vector3(0.25f, -0.05f, 0.2f);
@@ -109,7 +109,7 @@ engine::MaterialPtr FloorPaintMaterial(const std::string& name) {
 
 void RegisterPaintTemplates() {
     for (int id = 0; id < static_cast<int>(std::size(kPaintLooks)); ++id) {
-        const std::string name = "Item_" + game::CatalogueItemKey(game::CategoryName::Products, kFloorPaintSubCat, id);
+        const std::string name = "Item_" + game::CatalogueItemKey(game::CategoryName::Products, kPaintCanSubCat, id);
         engine::PrefabRegistry::Register(
             {name, [name, id](engine::Scene&, const engine::PrefabArgs& a) { return BuildPaintCan(name, id, a); }});
     }
@@ -141,7 +141,7 @@ engine::GameObject* BuildPaintableFloor(const std::string& name, const Vector3& 
             floor->itemName = "Floor";
             floor->itemId = game::Floor::kNoPaint;
             floor->mainCat = game::CategoryName::Products;
-            floor->SubCatId = kFloorPaintSubCat;
+            floor->SubCatId = kPaintCanSubCat;
             paint->floors.emplace_back(floor);
         }
     }

@@ -31,8 +31,8 @@ std::optional<std::int32_t> PaintInt(const engine::Json& v, std::int64_t lo, std
     return static_cast<std::int32_t>(i);
 }
 
-constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kPaintIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kPaintIntMin = std::numeric_limits<std::int32_t>::min();
 
 }  // namespace
 
@@ -64,7 +64,7 @@ std::optional<SavedPaint> SavedPaint::Parse(std::string_view text, std::string* 
         if (!b->is_object()) return fail("\"brush\" is not an object");
         const auto sub = b->find("subCatId"), item = b->find("itemId"), count = b->find("count");
         if (sub == b->end() || item == b->end() || count == b->end()) return fail("the brush lacks a member");
-        const auto s = PaintInt(*sub, kIntMin, kIntMax), i = PaintInt(*item, kIntMin, kIntMax),
+        const auto s = PaintInt(*sub, kPaintIntMin, kPaintIntMax), i = PaintInt(*item, kPaintIntMin, kPaintIntMax),
                    c = PaintInt(*count, 1, PaintBox::kFullCount);
         if (!s || !i || !c) return fail("a brush value out of range");
         out.brush = Brush{*s, *i, *c};
@@ -75,7 +75,7 @@ std::optional<SavedPaint> SavedPaint::Parse(std::string_view text, std::string* 
     if (tiles->size() > kMaxTiles) return fail("too many tiles");
     for (const engine::Json& t : *tiles) {
         if (!t.is_array() || t.size() != 2) return fail("a tile that is not a pair");
-        const auto index = PaintInt(t[0], 0, kIntMax), paint = PaintInt(t[1], kIntMin, kIntMax);
+        const auto index = PaintInt(t[0], 0, kPaintIntMax), paint = PaintInt(t[1], kPaintIntMin, kPaintIntMax);
         if (!index || !paint) return fail("a tile value out of range");
         out.tiles.emplace_back(*index, *paint);
     }
