@@ -1,9 +1,11 @@
 #include "content/GameWorld.h"
 
+#include "content/Canteen.h"
 #include "content/Hud.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
 #include "content/Office.h"
+#include "content/Paint.h"
 #include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
@@ -88,6 +90,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
     BuildDoors();
     RegisterBoughtItemTemplates();
+    RegisterPaintTemplates();
     RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
@@ -102,6 +105,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     hud->boxmanager = boxes;
+    BuildCanteen(*hud);
     ConnectPlayerControls(player, *hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);

@@ -49,7 +49,7 @@ struct BoughtKind {
 };
 constexpr BoughtKind kBoughtKinds[] = {
     {game::CategoryName::Products, 0, 3, std::nullopt},
-    {game::CategoryName::Products, 1, 8, BlockLook{{0.35f, 0.45f, 0.35f}, engine::Color(0.7f, 0.7f, 0.75f)}},
+    {game::CategoryName::Products, 1, 8, std::nullopt},  // paint cans: content/Paint.cpp
     {game::CategoryName::Products, 2, 2, std::nullopt},
     {game::CategoryName::Products, 3, 5, BlockLook{{0.8f, 0.9f, 0.8f}, engine::Color(0.55f, 0.35f, 0.2f)}},
     {game::CategoryName::Products, 4, 6, BlockLook{{0.5f, 0.7f, 0.5f}, engine::Color(0.3f, 0.6f, 0.35f)}},

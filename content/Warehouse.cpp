@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/LevelGeometry.h"
+#include "content/Paint.h"
 #include "content/ParcelLooks.h"
 #include "core/LocalizeText.h"
 #include "engine/core/GameObject.h"
@@ -190,8 +191,8 @@ void BuildDoorButton(const std::string& name, const Vector3& at, const Vector3& 
 void BuildShell() {
     const float cx = (kMinX + kMaxX) * 0.5f, cz = (kMinZ + kMaxZ) * 0.5f;
     const float w = kMaxX - kMinX, d = kMaxZ - kMinZ, y = kWallHeight * 0.5f;
-    BuildSolid({.name = "WarehouseFloor", .position = Vector3(cx, -0.1f, cz), .size = Vector3(w, 0.2f, d),
-                .layer = Layer::Ground, .tag = "Floor", .color = kFloor});
+    // Paintable tiles of 3 by 3 units.
+    BuildPaintableFloor("WarehouseFloor", Vector3(kMinX, 0, kMinZ), Vector3(kMaxX, 0, kMaxZ), 3.0f, kFloor);
     BuildSolid({.name = "WarehouseWallNorth", .position = Vector3(cx, y, kMaxZ), .size = Vector3(w, kWallHeight, 0.2f),
                 .layer = Layer::Wall, .tag = "Wall", .color = kWall});
     BuildSolid({.name = "WarehouseWallSouth", .position = Vector3(cx, y, kMinZ), .size = Vector3(w, kWallHeight, 0.2f),

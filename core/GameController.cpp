@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "canteen/CanteenCounterUI.h"
 #include "core/GameManager.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -209,7 +210,10 @@ engine::Routine GameController::InitilizeGame() {
     Loading(true, "Loading Collection Area Data");
     LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
     co_await engine::NextFrame();
-    LogSkipped("CanteenCounterUI", "Initialization");
+    if (CanteenCounterUI* canteen = CanteenCounterUI::instance)
+        co_await canteen->Initialization();
+    else
+        LogSkipped("CanteenCounterUI", "Initialization");
     co_await engine::NextFrame();
     WarehouseName(gameData.bankName);
     co_await engine::NextFrame();

@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "interaction/FloorPaintManager.h"
 #include "core/SerializationManager.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/Debug.h"
@@ -124,7 +125,11 @@ void ItemsSavingManager::OnRemoveItem(const ItemSavingPropsPtr& _item) {
 
 bool ItemsSavingManager::SaveGameData() {
     if (!isDataInitialized) return true;
-    return SerializationManager::Save(saveData, PurchasedItemsData::kRecordName);
+    const bool saved = SerializationManager::Save(saveData, PurchasedItemsData::kRecordName);
+    // A can emptied into the paint brush left this list; its paint is written with it.
+    FloorPaintManager* paint = FloorPaintManager::instance;
+    const bool paintSaved = !paint || paint->SavePaint();
+    return saved && paintSaved;
 }
 
 engine::Transform* ItemsSavingManager::GetItemById(const std::vector<std::string>& _ids) {

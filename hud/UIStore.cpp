@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canteen/CanteenCounterUI.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataManager.h"
@@ -151,7 +152,7 @@ void UIController::OnPressCashContainer() {
         DisplayInstructions(kFollowTutorial);
         return;
     }
-    LogSkipped("CanteenCounterUI", "DisableReceptionUIPanel");
+    if (CanteenCounterUI* canteen = CanteenCounterUI::instance) canteen->DisableReceptionUIPanel();
     Show(pcClickPanel, true);
     RemoveBannerAd();
     OnPcTabPressed(kCashTab);

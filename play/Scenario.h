@@ -82,8 +82,9 @@ struct StartingProfile {
     std::optional<int> cash;
     std::optional<int> xp;
     std::optional<int> level;
+    std::optional<int> health;
     std::optional<bool> tutorialComplete;
-    bool any() const { return cash || xp || level || tutorialComplete; }
+    bool any() const { return cash || xp || level || health || tutorialComplete; }
 };
 
 struct Scenario {

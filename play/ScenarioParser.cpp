@@ -327,9 +327,9 @@ void ParseRead(Reader& r, Step& step, Known& known) {
     if (!r.failed()) known.variables.insert(step.variable);
 }
 
-// A profile line: pairs of "cash N", "xp N", "level N", "tutorial complete|new".
+// A profile line: pairs of "cash N", "xp N", "level N", "health N", "tutorial complete|new".
 void ParseProfile(Reader& r, StartingProfile& p) {
-    if (r.done()) r.Fail("profile needs at least one of cash, xp, level or tutorial");
+    if (r.done()) r.Fail("profile needs at least one of cash, xp, level, health or tutorial");
     while (!r.done() && !r.failed()) {
         auto key = r.Next("a profile field");
         if (!key) return;
@@ -343,8 +343,9 @@ void ParseProfile(Reader& r, StartingProfile& p) {
         if (!key->quoted && key->text == "cash") field = &p.cash;
         if (!key->quoted && key->text == "xp") field = &p.xp;
         if (!key->quoted && key->text == "level") field = &p.level;
+        if (!key->quoted && key->text == "health") field = &p.health;
         if (!field) {
-            r.Fail("unknown profile field '" + key->text + "'; a profile sets cash, xp, level or tutorial");
+            r.Fail("unknown profile field '" + key->text + "'; a profile sets cash, xp, level, health or tutorial");
             return;
         }
         auto value = r.Next("the value of " + key->text);
@@ -356,6 +357,11 @@ void ParseProfile(Reader& r, StartingProfile& p) {
         }
         if ((key->text == "level" && v < 1) || (key->text == "xp" && v < 0)) {
             r.Fail(key->text + (key->text == "level" ? " must be 1 or more" : " must be 0 or more"));
+            return;
+        }
+        // A profile's health of 0 is repaired to 100 on a device's first load.
+        if (key->text == "health" && (v < 1 || v > 100)) {
+            r.Fail("health must be from 1 to 100");
             return;
         }
         *field = v;

@@ -17,6 +17,7 @@ game::PlayerData ProfileData(const StartingProfile& p) {
     if (p.cash) data.playerCash = *p.cash;
     if (p.xp) data.playerXP = *p.xp;
     if (p.level) data.playerLevel = *p.level;
+    if (p.health) data.playerHealth = *p.health;
     return data;
 }
 
@@ -53,6 +54,7 @@ std::string DescribeProfile(const StartingProfile& p) {
     if (p.cash) add("cash " + std::to_string(*p.cash));
     if (p.xp) add("xp " + std::to_string(*p.xp));
     if (p.level) add("level " + std::to_string(*p.level));
+    if (p.health) add("health " + std::to_string(*p.health));
     if (p.tutorialComplete) add(std::string("tutorial ") + (*p.tutorialComplete ? "complete" : "new"));
     return out;
 }

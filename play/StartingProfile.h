@@ -17,7 +17,7 @@ std::string ProfileProblem(const StartingProfile& profile);
 // decides it from the profile. Empty on success, else why it failed.
 std::string WriteStartingProfile(const StartingProfile& profile);
 
-// "cash 5000, xp 0, level 1, tutorial complete": what a profile sets.
+// "cash 5000, xp 0, level 1, health 40, tutorial complete": what a profile sets.
 std::string DescribeProfile(const StartingProfile& profile);
 
 }  // namespace play

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canteen/CanteenCounterUI.h"
 #include "core/GameController.h"
 #include "core/PlayerDataManager.h"
 #include "core/SerializationManager.h"
@@ -251,7 +252,10 @@ void WarehouseManager::CheckSpeed() {
         controls->UpdateCharacterSpeed(speed);
     else
         LogSkipped("Controlsmanager", "UpdateCharacterSpeed");
-    if (toast) Toast(toast);
+    // The toast asks the player to eat: while the canteen takes no orders it shows once
+    // per drop in speed, not at every pick-up.
+    if (toast && (CanteenTakesOrders() || toast != lastHealthToast_)) Toast(toast);
+    lastHealthToast_ = toast;
 }
 
 void WarehouseManager::UpdateAroundWarehouseTrigger(bool _isAround) {

@@ -208,6 +208,9 @@ private:
     void ShowStatisticsBoards(bool _atLoad);
     void SetBoard(const engine::Ref<engine::Text>& board, std::string_view text);
     void SetBoard(const engine::Ref<engine::Text>& board, std::int32_t value);
+
+    // The last low-health toast shown; while no food can be bought it is not repeated.
+    const char* lastHealthToast_ = nullptr;
 };
 
 }  // namespace game

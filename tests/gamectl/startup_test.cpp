@@ -50,10 +50,10 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     EXPECT_TRUE(gc().parentOFPickedObj->activeSelf());
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Persistent Path: "));
     // Owners not in the world are skipped with a line each, and the start-up goes on.
-    for (const char* owner : {"ParcelCollectionManager.InitializeBusinessData",
-                              "CanteenCounterUI.Initialization", "Playervehiclemanager.InitializeVehicleData",
+    for (const char* owner : {"ParcelCollectionManager.InitializeBusinessData", "Playervehiclemanager.InitializeVehicleData",
                               "MonetizationManager.InitilizeMonetizationManager"})
         EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(owner) + " skipped")) << owner;
+    EXPECT_FALSE(log.Contains(engine::LogType::Log, "CanteenCounterUI.Initialization skipped")) << "the canteen starts";
     // A current profile is not migrated.
     EXPECT_FALSE(gc().refundPaid);
 }

@@ -5,16 +5,24 @@
 #include <cstdio>
 #include <optional>
 
+#include "canteen/CanteenCounterUI.h"
 #include "core/GameController.h"
 #include "core/GameData.h"
 #include "core/PlayerData.h"
 #include "core/SerializationManager.h"
 #include "core/ItemsSavingManager.h"
+#include "core/PlayerDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiProbe.h"
+#include "interaction/Charactercontroller.h"
+#include "interaction/Controls.h"
+#include "interaction/Floor.h"
+#include "interaction/FloorPaintManager.h"
+#include "interaction/HandTools.h"
 #include "interaction/PlacableItem.h"
 #include "interaction/PlayerInteraction.h"
+#include "interaction/ToolsManager.h"
 #include "engine/storage/Files.h"
 #include "play/GameScenario.h"
 #include "play/HeadlessRunner.h"
@@ -234,7 +242,8 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) 
     const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
     for (const char* area : {"Bank", "Bank_Item", "Open_Bank", "BS_Open", "BS_InValid", "PS_InValid", "PS_Valid"})
         EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
-    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("Canteen_Info")) << "its computer is not in this build";
+    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("Canteen_Info")) << "its computer was tapped";
+    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("Parcel_Collection")) << "the next lesson";
 
     const game::WarehouseManager& wm = *game::WarehouseManager::instance;
     EXPECT_TRUE(wm.IsBusinessOpend());
@@ -269,6 +278,48 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NewPlayerDayTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
+
+// A returning player with low health eats at the canteen, then paints the warehouse floor.
+class CanteenAndPaintTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CanteenAndPaintTest, FoodRaisesHealthAndSpeedAndTheBrushPaintsTiles) {
+    const auto scenario = Shipped("canteen-and-paint");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run, GetParam());
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+
+    EXPECT_NE(printout.find("Speed reduced"), std::string::npos) << "slowed at the start";
+    EXPECT_EQ(game::PlayerDataManager::instance->playerData.playerHealth, 55);
+    EXPECT_FLOAT_EQ(game::Controlsmanager::instance->charactercontroller->MaxStableMoveSpeed, 4.5f)
+        << "back to full speed above half health";
+    const game::CanteenCounterUI& canteen = *game::CanteenCounterUI::instance;
+    EXPECT_EQ(canteen.savingCartItemsIds, (std::vector<std::int32_t>{1})) << "the sandwich is left";
+
+    const game::PaintBrushTool* brush = nullptr;
+    for (engine::Transform* t : game::GameController::instance->toolParent->transform().children())
+        if (t->gameObject().name() == game::kPaintBrushToolName) brush = t->gameObject().GetComponent<game::PaintBrushTool>();
+    ASSERT_NE(brush, nullptr);
+    int painted = 0;
+    for (const auto& tile : game::FloorPaintManager::instance->floors)
+        if (tile && tile->itemId != game::Floor::kNoPaint) {
+            ++painted;
+            EXPECT_EQ(tile->itemId, brush->ItemId) << tile->gameObject().name();
+        }
+    EXPECT_GE(painted, 2) << printout;
+    EXPECT_EQ(brush->paintCount, 30 - painted) << "one use per tile, each tile once";
+    EXPECT_FALSE(game::ToolsManager::instance->isAutoUse) << "the refused tap switched it off";
+    for (const char* name : {"WarehouseFloor Tile 2-2", "WarehouseFloor Tile 2-4"}) {
+        const engine::GameObject* tile = engine::UiProbe::FindByName(name);
+        ASSERT_NE(tile, nullptr) << name;
+        EXPECT_NE(tile->GetComponent<game::Floor>()->itemId, game::Floor::kNoPaint) << name;
+    }
+    EXPECT_TRUE(game::ItemsSavingManager::instance->saveData.savedItems.empty()) << "the can was emptied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CanteenAndPaintTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {

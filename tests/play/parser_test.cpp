@@ -90,12 +90,13 @@ TEST(ScenarioParser, TimeLimitsDefaultByStep) {
 }
 
 TEST(ScenarioParser, AProfileOpensTheScenario) {
-    const auto r = ParseScenario("profile cash 5000 xp 20\nprofile level 3 tutorial complete\nwait 1\n", "s");
+    const auto r = ParseScenario("profile cash 5000 xp 20\nprofile level 3 health 30 tutorial complete\nwait 1\n", "s");
     ASSERT_TRUE(r.scenario) << r.Describe("s");
     const auto& p = r.scenario->profile;
     EXPECT_EQ(p.cash, 5000);
     EXPECT_EQ(p.xp, 20);
     EXPECT_EQ(p.level, 3);
+    EXPECT_EQ(p.health, 30);
     EXPECT_EQ(p.tutorialComplete, true);
 }
 
@@ -138,7 +139,9 @@ const BadLine kBadLines[] = {
     {"ExpectWithinNoText", "expect toast within 2 s\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
     {"ProfileAfterSteps", "wait 1\nprofile cash 5\n", 2, "the profile must come before the first step"},
     {"ProfileUnknownField", "profile gold 5\nwait 1\n", 1,
-     "unknown profile field 'gold'; a profile sets cash, xp, level or tutorial"},
+     "unknown profile field 'gold'; a profile sets cash, xp, level, health or tutorial"},
+    {"ProfileHealthZero", "profile health 0\nwait 1\n", 1, "health must be from 1 to 100"},
+    {"ProfileHealthAboveFull", "profile health 101\nwait 1\n", 1, "health must be from 1 to 100"},
     {"ProfileNotANumber", "profile cash lots\nwait 1\n", 1, "cash must be a whole number, not 'lots'"},
     {"ProfileLevelZero", "profile level 0\nwait 1\n", 1, "level must be 1 or more"},
     {"ProfileTutorialWord", "profile tutorial done\nwait 1\n", 1, "tutorial must be followed by 'complete' or 'new'"},

@@ -29,12 +29,14 @@ TEST_F(StartingProfileTest, WritesThePlayerRecordTheGameLoads) {
     p.cash = 5000;
     p.xp = 250;
     p.level = 2;
+    p.health = 40;
     ASSERT_EQ(play::WriteStartingProfile(p), "");
     const auto loaded = SerializationManager::LoadFile<game::PlayerData>(game::PlayerDataManager::kRecordName);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->playerCash, 5000);
     EXPECT_EQ(loaded->playerXP, 250);
     EXPECT_EQ(loaded->playerLevel, 2);
+    EXPECT_EQ(loaded->playerHealth, 40);
     EXPECT_EQ(loaded->playerBlitz, game::PlayerData{}.playerBlitz) << "unset figures are a new profile's";
     EXPECT_TRUE(engine::Files::Exists(tutorialFile)) << "without a tutorial word the tutorial record stays";
 }
@@ -60,8 +62,9 @@ TEST_F(StartingProfileTest, AProfileAtOddsWithTheTutorialRuleWritesNothing) {
 TEST(StartingProfile, DescribesWhatItSets) {
     play::StartingProfile p;
     p.cash = 10;
+    p.health = 25;
     p.tutorialComplete = false;
-    EXPECT_EQ(play::DescribeProfile(p), "cash 10, tutorial new");
+    EXPECT_EQ(play::DescribeProfile(p), "cash 10, health 25, tutorial new");
 }
 
 }  // namespace
