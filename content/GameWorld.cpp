@@ -10,6 +10,7 @@
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "content/Tools.h"
+#include "content/Vehicles.h"
 #include "content/Warehouse.h"
 #include "content/WarehouseTrash.h"
 #include "content/WarehouseItems.h"
@@ -91,6 +92,7 @@ void BuildGameWorld(engine::Scene& scene) {
     RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
+    BuildVehicles(player);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
@@ -103,6 +105,7 @@ void BuildGameWorld(engine::Scene& scene) {
     game::UIController* hud = BuildHud(scene);
     hud->boxmanager = boxes;
     ConnectPlayerControls(player, *hud);
+    BuildVehicleHud(*hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
     BuildTutorial(hud);

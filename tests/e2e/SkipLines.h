@@ -17,12 +17,9 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CanteenCounterUI",
     "CounterManager",
     "ManagementTabUIManager",
-    "MonetizationManager",
     "OutlineHighlight",
     "ParcelCollectionManager",
     "ParcelOpenAndClose",
-    "PlayervehicleInteraction",
-    "Playervehiclemanager",
     "UpgradesUIManager",
 };
 
