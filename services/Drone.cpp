@@ -31,14 +31,14 @@ void Drone::Update() {
     t.SetPosition(engine::Vector3::MoveTowards(t.position(), point->position(), speed * engine::Time::deltaTime()));
     if (engine::Vector3::Distance(t.position(), point->position()) > kArrivalDistance) return;
     currentPointIndex += isReversing ? -1 : 1;
-    if (static_cast<std::size_t>(currentPointIndex) >= waypoints.size()) {
+    if (currentPointIndex < 0) {
+        Arrived();
+    } else if (static_cast<std::size_t>(currentPointIndex) >= waypoints.size()) {
         // Turn back from the last point; the load has been delivered.
         isReversing = true;
         currentPointIndex = static_cast<std::int32_t>(waypoints.size()) - 1;
         if (engine::GameObject* b = briefcase.Get()) b->SetActive(false);
         if (engine::GameObject* s = Safe.Get()) s->SetActive(false);
-    } else if (currentPointIndex < 0) {
-        Arrived();
     }
 }
 
