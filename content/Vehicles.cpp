@@ -61,13 +61,13 @@ constexpr float kRampX = -10.0f;
 constexpr float kRampRise = 0.3f;
 constexpr float kRampRun = 3.0f;
 
-std::shared_ptr<const engine::AnimatorController> BoardAnimator() {
+std::shared_ptr<const engine::AnimatorController> HoverboardAnimator() {
     auto c = std::make_shared<engine::AnimatorController>("Hoverboard");
     c->AddBool("mount").AddBool("unmount").AddState("Idle");
     return c;
 }
 
-engine::MeshRenderer* BoxLook(engine::GameObject& go, const Vector3& size, const Vector3& centre,
+engine::MeshRenderer* VehicleBoxLook(engine::GameObject& go, const Vector3& size, const Vector3& centre,
                               const std::string& material, const engine::Color& colour) {
     auto* r = go.AddComponent<engine::MeshRenderer>();
     r->SetShape(engine::PrimitiveShape::Cube);
@@ -90,7 +90,7 @@ engine::GameObject* BuildTrolley(const engine::PrefabArgs& args) {
     body->SetSize(size);
     body->SetCenter(centre);
     body->navigationStatic = false;
-    BoxLook(*go, size, centre, "Trolley", engine::Color(0.3f, 0.45f, 0.75f));
+    VehicleBoxLook(*go, size, centre, "Trolley", engine::Color(0.3f, 0.45f, 0.75f));
     go->AddComponent<engine::Outline>()->SetEnabled(false);
 
     engine::GameObject* items = engine::GameObject::Create("TrolleyItems", &go->transform());
@@ -141,9 +141,9 @@ engine::GameObject* BuildBoard(const std::string& name, engine::Transform* paren
     volume->SetSize(size);
     volume->SetCenter(centre);
     volume->navigationStatic = false;
-    BoxLook(*go, size, centre, "Hoverboard", engine::Color(0.9f, 0.35f, 0.2f));
+    VehicleBoxLook(*go, size, centre, "Hoverboard", engine::Color(0.9f, 0.35f, 0.2f));
     go->AddComponent<engine::Outline>()->SetEnabled(false);
-    go->AddComponent<engine::Animator>()->SetController(BoardAnimator());
+    go->AddComponent<engine::Animator>()->SetController(HoverboardAnimator());
     auto* vehicle = go->AddComponent<game::PlayerVechicle>();
     vehicle->vechicleType = game::VehicleType::HoverBoard;
     vehicle->vehicleName = "Hoverboard";
@@ -160,9 +160,9 @@ void BuildRidingRig(const PlayerRig& player) {
     auto* ride = body->AddComponent<game::PlayervehicleInteraction>();
     engine::GameObject* board = engine::GameObject::Create("PlayerHoverBoard", &body->transform());
     board->transform().SetLocalPosition(Vector3(0.0f, 0.02f, 0.0f));
-    BoxLook(*board, Vector3(0.6f, 0.08f, 1.1f), Vector3(0.0f, 0.04f, 0.0f), "PlayerHoverBoard",
+    VehicleBoxLook(*board, Vector3(0.6f, 0.08f, 1.1f), Vector3(0.0f, 0.04f, 0.0f), "PlayerHoverBoard",
             engine::Color(0.9f, 0.35f, 0.2f));
-    board->AddComponent<engine::Animator>()->SetController(BoardAnimator());
+    board->AddComponent<engine::Animator>()->SetController(HoverboardAnimator());
     board->SetActive(false);
     ride->hoverBoard = board;
     engine::GameObject* mount = engine::GameObject::Create("TrolleyMountPoint", &body->transform());
@@ -179,7 +179,7 @@ void BuildRidingRig(const PlayerRig& player) {
     if (auto* controls = body->GetComponent<game::Controlsmanager>()) controls->playervehicleInteraction = ride;
 }
 
-engine::Transform* ParkingSpot(const std::string& name, const Vector3& at) {
+engine::Transform* VehicleParkingSpot(const std::string& name, const Vector3& at) {
     engine::GameObject* spot = engine::GameObject::Create(name);
     spot->transform().SetPosition(at);
     return &spot->transform();
@@ -195,7 +195,7 @@ void BuildOwnedVehicles() {
     trolley->unlockLevel = kTrolleyUnlockLevel;
     trolley->vehiclePrefab = {kTrolleyTemplateName,
                               [](engine::Scene&, const engine::PrefabArgs& args) { return BuildTrolley(args); }};
-    manager->vehicles.push_back({game::VehicleType::Trolly, trolley, {{ParkingSpot("TrolleyParkingSpot", kTrolleyParking)}}});
+    manager->vehicles.push_back({game::VehicleType::Trolly, trolley, {{VehicleParkingSpot("TrolleyParkingSpot", kTrolleyParking)}}});
 
     auto board = std::make_shared<game::VehicleData>();
     board->vehicleId = 200;
@@ -206,7 +206,7 @@ void BuildOwnedVehicles() {
                                 return go;
                             }};
     manager->vehicles.push_back(
-        {game::VehicleType::HoverBoard, board, {{ParkingSpot("HoverboardParkingSpot", kBoardParking)}}});
+        {game::VehicleType::HoverBoard, board, {{VehicleParkingSpot("HoverboardParkingSpot", kBoardParking)}}});
 }
 
 void BuildRentalBoards() {
@@ -246,7 +246,7 @@ void BuildTrolleyRamp() {
     volume->navigationStatic = false;
 }
 
-engine::RectTransform* Boxed(engine::GameObject* go, Vector2 size, Vector2 at) {
+engine::RectTransform* VehiclePanelBox(engine::GameObject* go, Vector2 size, Vector2 at) {
     auto* rt = engine::RectTransform::From(&go->transform());
     rt->SetAnchors(Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f));
     rt->SetSizeDelta(size);
@@ -255,14 +255,14 @@ engine::RectTransform* Boxed(engine::GameObject* go, Vector2 size, Vector2 at) {
     return rt;
 }
 
-engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at,
+engine::Text* VehiclePanelLabel(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at,
                     const std::string& text = {}) {
     engine::Text* t = engine::UiFactory::CreateText(name, parent, text, size);
     if (auto* rt = engine::RectTransform::From(&t->transform())) rt->SetAnchoredPosition(at);
     return t;
 }
 
-engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& label, Vector2 at,
+engine::Button* VehiclePanelButton(const std::string& name, engine::Transform* parent, const std::string& label, Vector2 at,
                        std::function<void()> onClick) {
     engine::Button* b = engine::UiFactory::CreateButton(name, parent, label, Vector2(220, 60));
     if (auto* rt = engine::RectTransform::From(&b->transform())) rt->SetAnchoredPosition(at);
@@ -270,7 +270,7 @@ engine::Button* Button(const std::string& name, engine::Transform* parent, const
     return b;
 }
 
-game::PlayervehicleInteraction* Rider() {
+game::PlayervehicleInteraction* HudRider() {
     game::Controlsmanager* controls = game::Controlsmanager::instance;
     return controls ? controls->playervehicleInteraction.Get() : nullptr;
 }
@@ -287,23 +287,23 @@ void BuildVehicles(const PlayerRig& player) {
 void BuildVehicleHud(game::UIController& hud) {
     // The offer: a box on the right, so the view can still be turned away from the board.
     if (engine::GameObject* offer = hud.vehicleRVPanel.Get()) {
-        Boxed(offer, Vector2(560, 320), Vector2(560, 40));
+        VehiclePanelBox(offer, Vector2(560, 320), Vector2(560, 40));
         engine::Transform* t = &offer->transform();
-        hud.vehicleRVPanelHeadingText = Label("VehicleRVPanelHeadingText", t, Vector2(520, 50), Vector2(0, 120));
+        hud.vehicleRVPanelHeadingText = VehiclePanelLabel("VehicleRVPanelHeadingText", t, Vector2(520, 50), Vector2(0, 120));
         hud.vehicleRVPanelHeadingText.Get()->gameObject().AddComponent<game::LocalizeText>();
         hud.vehicleIcon = engine::UiFactory::CreateImage("VehicleIcon", t, Vector2(80, 80));
         if (auto* rt = engine::RectTransform::From(&hud.vehicleIcon.Get()->transform()))
             rt->SetAnchoredPosition(Vector2(-200, 30));
-        hud.vehicleBenifit = Label("VehicleBenefitText", t, Vector2(360, 80), Vector2(60, 40));
-        hud.accuireTextHoverboard = Label("AccuireTextHoverboard", t, Vector2(200, 40), Vector2(-100, -50), "ADS NEEDED");
-        hud.totalRVNeededVehicleText = Label("TotalRVNeededVehicleText", t, Vector2(80, 40), Vector2(60, -50));
-        hud.vehicleRvPanelBuyBtn = Button("VehicleWatchButton", t, "WATCH AD", Vector2(0, -120),
+        hud.vehicleBenifit = VehiclePanelLabel("VehicleBenefitText", t, Vector2(360, 80), Vector2(60, 40));
+        hud.accuireTextHoverboard = VehiclePanelLabel("AccuireTextHoverboard", t, Vector2(200, 40), Vector2(-100, -50), "ADS NEEDED");
+        hud.totalRVNeededVehicleText = VehiclePanelLabel("TotalRVNeededVehicleText", t, Vector2(80, 40), Vector2(60, -50));
+        hud.vehicleRvPanelBuyBtn = VehiclePanelButton("VehicleWatchButton", t, "WATCH AD", Vector2(0, -120),
                                           [ui = &hud] { ui->OnPressWatchRVMonetization(); });
     }
     if (engine::GameObject* riding = hud.vehicleInteractionPanel.Get()) {
-        Boxed(riding, Vector2(240, 80), Vector2(-700, -120));
-        Button("DismountButton", &riding->transform(), "GET OFF", Vector2(0, 0), [] {
-            if (game::PlayervehicleInteraction* ride = Rider())
+        VehiclePanelBox(riding, Vector2(240, 80), Vector2(-700, -120));
+        VehiclePanelButton("DismountButton", &riding->transform(), "GET OFF", Vector2(0, 0), [] {
+            if (game::PlayervehicleInteraction* ride = HudRider())
                 ride->OnExitVehicle();
             else
                 game::LogSkipped("PlayervehicleInteraction", "OnExitVehicle");
@@ -312,15 +312,15 @@ void BuildVehicleHud(game::UIController& hud) {
     engine::GameObject* timer = &engine::UiFactory::CreateImage("PlayerVehicleTimer", &hud.transform(),
                                                                  Vector2(260, 60))->gameObject();
     timer->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    Boxed(timer, Vector2(260, 60), Vector2(0, 420));
-    hud.playerVechicleTimerText = Label("PlayerVechicleTimerText", &timer->transform(), Vector2(240, 50), Vector2(0, 0));
+    VehiclePanelBox(timer, Vector2(260, 60), Vector2(0, 420));
+    hud.playerVechicleTimerText = VehiclePanelLabel("PlayerVechicleTimerText", &timer->transform(), Vector2(240, 50), Vector2(0, 0));
     hud.playerVehicleTimerContainer = timer;
     hud.timeContainerVehicle = timer;
     timer->SetActive(false);
     if (engine::GameObject* noNet = hud.turnInternetOnPanel.Get()) {
-        Label("NoNetText", &noNet->transform(), Vector2(600, 60), Vector2(0, 80), "No Internet Connection");
-        Button("NoNetClose", &noNet->transform(), "CLOSE", Vector2(-140, -60), [ui = &hud] { ui->CloseNoNetPanel(); });
-        Button("NoNetSettings", &noNet->transform(), "SETTINGS", Vector2(140, -60),
+        VehiclePanelLabel("NoNetText", &noNet->transform(), Vector2(600, 60), Vector2(0, 80), "No Internet Connection");
+        VehiclePanelButton("NoNetClose", &noNet->transform(), "CLOSE", Vector2(-140, -60), [ui = &hud] { ui->CloseNoNetPanel(); });
+        VehiclePanelButton("NoNetSettings", &noNet->transform(), "SETTINGS", Vector2(140, -60),
                [ui = &hud] { ui->OpenOSInternetSettings(); });
     }
 }

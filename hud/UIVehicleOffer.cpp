@@ -27,7 +27,7 @@ std::string BoardBenefit(float _time) {
            " Minutes)";
 }
 
-bool Online() {
+bool VehicleOfferOnline() {
     if (const InternetConnectivity* net = InternetConnectivity::instance) return net->isInterNetAvailable();
     LogSkipped("InternetConnectivity", "isInterNetAvailable", "counted as offline");
     return false;
@@ -56,7 +56,7 @@ void UIController::EnableMonetizationRVPanel(const std::string& _vehicleName, co
 // The offer watched is the one shown when the button was pressed, whatever replaces it
 // while the video plays.
 void UIController::OnPressWatchRVMonetization() {
-    if (!Online()) {
+    if (!VehicleOfferOnline()) {
         calls::Event("Clickhoverbox_no_net");
         OpenNoNetPanel();
         return;

@@ -16,24 +16,24 @@
 namespace game {
 namespace {
 
-PlayervehicleInteraction* Rider() {
+PlayervehicleInteraction* VehicleRider() {
     Controlsmanager* controls = Controlsmanager::instance;
     return controls ? controls->playervehicleInteraction.Get() : nullptr;
 }
 
-bool PlayerRides() {
-    const PlayervehicleInteraction* rider = Rider();
+bool PlayerRidesAVehicle() {
+    const PlayervehicleInteraction* rider = VehicleRider();
     return rider && rider->IsRiding();
 }
 
-void VehicleCaption(const std::string& name) {
+void OwnedVehicleCaption(const std::string& name) {
     if (UIController* ui = UIController::instance) {
         ui->DisplayHoverObjectName(name, true, HoverInstructionType::General);
         ui->OnChangeInteraction(0, true);
     }
 }
 
-void HideRentalBoards() {
+void HideRentalHoverBoards() {
     if (MonetizationManager* m = MonetizationManager::instance)
         m->DisableAllHoverBoardsVehicle();
     else
@@ -75,10 +75,10 @@ void PlayerVechicle::OpenOffer() {
 }
 
 void PlayerVechicle::OnHoverItems() {
-    if (purchasedVehicle) return VehicleCaption(vehicleName);
-    if (PlayerRides()) return;
+    if (purchasedVehicle) return OwnedVehicleCaption(vehicleName);
+    if (PlayerRidesAVehicle()) return;
     if (RVsStillNeeded() > 0) return OpenOffer();
-    VehicleCaption(vehicleName);
+    OwnedVehicleCaption(vehicleName);
 }
 
 void PlayerVechicle::TurnOffOutline() {
@@ -86,8 +86,8 @@ void PlayerVechicle::TurnOffOutline() {
 }
 
 void PlayerVechicle::OnInteract() {
-    if (PlayerRides()) return;
-    PlayervehicleInteraction* rider = Rider();
+    if (PlayerRidesAVehicle()) return;
+    PlayervehicleInteraction* rider = VehicleRider();
     if (purchasedVehicle) {
         if (!rider) return LogSkipped("PlayervehicleInteraction", "EnterVechicle", vehicleName);
         rider->EnterVechicle(vehicleSpeed, vechicleType, acquireTime, 0, &gameObject(), true, -1);
@@ -96,21 +96,21 @@ void PlayerVechicle::OnInteract() {
     if (RVsStillNeeded() > 0) return OpenOffer();
     if (!rider) return LogSkipped("PlayervehicleInteraction", "EnterVechicleAgain", vehicleName);
     rider->EnterVechicleAgain(vehicleSpeed, vechicleType, 0, &gameObject(), vehicleId);
-    if (vechicleType == VehicleType::HoverBoard) HideRentalBoards();
+    if (vechicleType == VehicleType::HoverBoard) HideRentalHoverBoards();
 }
 
 void PlayerVechicle::OnSuccessRV() {
     ++totalRVWatched;
     if (totalRVWatched >= requiredRVToUnlocked) {
         if (vechicleType == VehicleType::HoverBoard) {
-            HideRentalBoards();
+            HideRentalHoverBoards();
             if (MonetizationManager* m = MonetizationManager::instance) ++m->totalHoverBoardsAdsWatched;
             gameObject().SetActive(false);
             calls::Event("hoverboardtaken");
         } else {
             calls::Event("trolleytaken");
         }
-        if (PlayervehicleInteraction* rider = Rider())
+        if (PlayervehicleInteraction* rider = VehicleRider())
             rider->EnterVechicle(vehicleSpeed, vechicleType, acquireTime, 0, &gameObject(), purchasedVehicle, vehicleId);
         else
             LogSkipped("PlayervehicleInteraction", "EnterVechicle", vehicleName);

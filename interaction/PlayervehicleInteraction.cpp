@@ -25,11 +25,11 @@ namespace {
 
 using engine::Vector3;
 
-void RideSpeed(float speed) {
+void RideWalkingSpeed(float speed) {
     if (Controlsmanager* c = Controlsmanager::instance) c->UpdateCharacterSpeed(speed);
 }
 
-void ViewHeight(float height) {
+void RideViewHeight(float height) {
     Controlsmanager* c = Controlsmanager::instance;
     if (Charactercontroller* character = c ? c->charactercontroller.Get() : nullptr) character->SetFollwTargetPos(height);
 }
@@ -45,17 +45,17 @@ void RideToast(const std::string& text) {
         LogSkipped("UIController", "DisplayInstructions", text);
 }
 
-void SetOutline(engine::GameObject& vehicle, bool on) {
+void VehicleOutline(engine::GameObject& vehicle, bool on) {
     if (auto* outline = vehicle.GetComponent<engine::Outline>()) outline->SetEnabled(on);
 }
 
-void SetAnimator(engine::GameObject& vehicle, bool on) {
+void VehicleAnimator(engine::GameObject& vehicle, bool on) {
     if (auto* animator = vehicle.GetComponent<engine::Animator>()) animator->SetEnabled(on);
 }
 
 // The vehicle's own colliders, not those of its children (the trolley's contact volume
 // and the items it carries keep theirs).
-void SetOwnColliders(engine::GameObject& vehicle, bool on) {
+void VehicleOwnColliders(engine::GameObject& vehicle, bool on) {
     for (engine::Collider* c : vehicle.GetComponents<engine::Collider>()) c->SetEnabled(on);
 }
 
@@ -117,16 +117,16 @@ void PlayervehicleInteraction::MountTrolley(float _speed, engine::GameObject& _v
     trolleyCollision.Reset(t.childCount() > 1 ? t.GetChild(1)->gameObject().GetComponent<TrolleyCollision>() : nullptr);
     if (!trolleyCollision.Get()) trolleyCollision.Reset(_vehicle.GetComponentInChildren<TrolleyCollision>());
 
-    ViewHeight(trolleyViewHeight);
+    RideViewHeight(trolleyViewHeight);
     _vehicle.SetActive(true);
     if (engine::Transform* mount = trollyParent.Get()) {
         t.SetParent(mount, false);
         t.SetLocalPosition(Vector3(0, 0, 0));
         t.SetLocalRotation(engine::Quaternion::identity());
     }
-    SetOutline(_vehicle, false);
-    SetOwnColliders(_vehicle, false);
-    RideSpeed(_speed);
+    VehicleOutline(_vehicle, false);
+    VehicleOwnColliders(_vehicle, false);
+    RideWalkingSpeed(_speed);
     if (GameController* gc = GameController::instance) gc->isMountedOnTrolley = true;
     if (auto* v = _vehicle.GetComponent<PlayerVechicle>()) v->EnableContainerItemColliders(false);
     RidingPanel(true);
@@ -136,7 +136,7 @@ void PlayervehicleInteraction::MountBoard(float _speed, engine::GameObject& _veh
     _vehicle.SetActive(false);
     calls::Event("usinghoverboard");
     SetRideClip(hoverbaordSound);
-    RideSpeed(0.0f);
+    RideWalkingSpeed(0.0f);
     isTimeBasedVehicle = true;
     if (engine::GameObject* board = hoverBoard.Get()) {
         board->SetActive(true);
@@ -162,7 +162,7 @@ void PlayervehicleInteraction::MountBoard(float _speed, engine::GameObject& _veh
 engine::Routine PlayervehicleInteraction::EnableSpeedyMovement(float vehicleSpeed) {
     co_await engine::Seconds(kSpeedyDelay);
     speedy_ = {};
-    if (IsRiding()) RideSpeed(vehicleSpeed);
+    if (IsRiding()) RideWalkingSpeed(vehicleSpeed);
 }
 
 void PlayervehicleInteraction::MountHoverBoard() {
@@ -224,11 +224,11 @@ void PlayervehicleInteraction::ExitVehicle() {
     startTimer = false;
     engine::GameObject* vehicle = ridingVehicle.Get();
     if (VehicleType == game::VehicleType::Trolly) {
-        ViewHeight(walkViewHeight);
+        RideViewHeight(walkViewHeight);
         if (!vehicle) return;
         vehicle->transform().SetParent(nullptr, true);
-        SetOutline(*vehicle, false);
-        SetOwnColliders(*vehicle, true);
+        VehicleOutline(*vehicle, false);
+        VehicleOwnColliders(*vehicle, true);
         if (GameController* gc = GameController::instance) gc->isMountedOnTrolley = false;
         if (auto* v = vehicle->GetComponent<PlayerVechicle>()) v->EnableContainerItemColliders(true);
     } else if (VehicleType == game::VehicleType::HoverBoard) {
@@ -248,12 +248,12 @@ void PlayervehicleInteraction::ExitVehicle() {
             Vector3 at = body.position() + body.forward() * kBoardDropDistance;
             at.y = 0.0f;
             vehicle->transform().SetPosition(at);
-            SetOutline(*vehicle, false);
-            SetAnimator(*vehicle, false);
+            VehicleOutline(*vehicle, false);
+            VehicleAnimator(*vehicle, false);
         } else {
             if (auto* v = vehicle->GetComponent<PlayerVechicle>()) vehicle->transform().SetLocalPosition(v->initialPosition);
-            SetOutline(*vehicle, true);
-            SetAnimator(*vehicle, true);
+            VehicleOutline(*vehicle, true);
+            VehicleAnimator(*vehicle, true);
         }
         vehicle->SetActive(true);
         const Playervehiclemanager* owned = Playervehiclemanager::Instance;

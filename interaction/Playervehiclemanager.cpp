@@ -16,7 +16,7 @@
 namespace game {
 namespace {
 
-PlayerVechicle* VehicleOf(const engine::Ref<engine::GameObject>& ref) {
+PlayerVechicle* OwnedVehicleOf(const engine::Ref<engine::GameObject>& ref) {
     engine::GameObject* go = ref.Get();
     return go ? go->GetComponent<PlayerVechicle>() : nullptr;
 }
@@ -94,7 +94,7 @@ std::int32_t Playervehiclemanager::GetSpawnPointsCount(VehicleType _type) const 
 
 bool Playervehiclemanager::IsVehiclePurchased(VehicleType _type) const {
     for (const auto& ref : spawnedVehciles)
-        if (const PlayerVechicle* v = VehicleOf(ref); v && v->vechicleType == _type) return true;
+        if (const PlayerVechicle* v = OwnedVehicleOf(ref); v && v->vechicleType == _type) return true;
     return false;
 }
 

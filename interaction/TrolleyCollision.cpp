@@ -16,12 +16,12 @@
 namespace game {
 namespace {
 
-PlayervehicleInteraction* TrolleyRider() {
+PlayervehicleInteraction* PushingRider() {
     Controlsmanager* controls = Controlsmanager::instance;
     return controls ? controls->playervehicleInteraction.Get() : nullptr;
 }
 
-bool LiveContact(const engine::Ref<engine::Collider>& ref) {
+bool LiveTrolleyContact(const engine::Ref<engine::Collider>& ref) {
     const engine::Collider* c = ref.Get();
     return c && c->enabled() && c->gameObject().activeInHierarchy();
 }
@@ -30,7 +30,7 @@ bool LiveContact(const engine::Ref<engine::Collider>& ref) {
 
 void TrolleyCollision::Start() {
     if (!trolley.Get())
-        if (PlayervehicleInteraction* rider = TrolleyRider())
+        if (PlayervehicleInteraction* rider = PushingRider())
             if (engine::Transform* mount = rider->trollyParent.Get()) trolley.Reset(&mount->gameObject());
     if (engine::GameObject* mount = trolley.Get()) {
         const engine::Transform& t = mount->transform();
@@ -44,12 +44,12 @@ void TrolleyCollision::Start() {
 // Only the trolley being pushed counts contacts and sets the pace.
 bool TrolleyCollision::IsRidden() const {
     const GameController* gc = GameController::instance;
-    const PlayervehicleInteraction* rider = TrolleyRider();
+    const PlayervehicleInteraction* rider = PushingRider();
     return gc && gc->isMountedOnTrolley && rider && rider->trolleyCollision.Get() == this;
 }
 
 bool TrolleyCollision::IsBlocked() const {
-    return std::any_of(invalidColliders.begin(), invalidColliders.end(), LiveContact);
+    return std::any_of(invalidColliders.begin(), invalidColliders.end(), LiveTrolleyContact);
 }
 
 // Volumes, the floor, the player, trolleys and the items carried never hold it back.
@@ -108,7 +108,7 @@ void TrolleyCollision::OnTriggerExit(engine::Collider& other) {
 }
 
 void TrolleyCollision::DropDeadContacts() {
-    std::erase_if(invalidColliders, [](const engine::Ref<engine::Collider>& c) { return !LiveContact(c); });
+    std::erase_if(invalidColliders, [](const engine::Ref<engine::Collider>& c) { return !LiveTrolleyContact(c); });
 }
 
 void TrolleyCollision::ApplySpeed() {

@@ -13,10 +13,10 @@
 namespace play {
 namespace {
 
-constexpr char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+constexpr char kProbeAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 
 // Reads the request head (bounded), then answers and closes.
-void AnswerOne(int client) {
+void AnswerProbe(int client) {
     char buffer[4096];
     std::size_t seen = 0;
     pollfd p{client, POLLIN, 0};
@@ -27,9 +27,9 @@ void AnswerOne(int client) {
         if (std::string_view(buffer, seen).find("\r\n\r\n") != std::string_view::npos) break;
     }
     std::size_t sent = 0;
-    const std::size_t total = sizeof kAnswer - 1;
+    const std::size_t total = sizeof kProbeAnswer - 1;
     while (sent < total) {
-        const ssize_t n = ::send(client, kAnswer + sent, total - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(client, kProbeAnswer + sent, total - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         sent += static_cast<std::size_t>(n);
@@ -76,7 +76,7 @@ void LocalProbe::Run() {
         if (fds[1].revents != 0) return;
         if ((fds[0].revents & POLLIN) == 0) continue;
         const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) AnswerOne(client);
+        if (client >= 0) AnswerProbe(client);
     }
 }
 

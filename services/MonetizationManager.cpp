@@ -21,12 +21,12 @@
 namespace game {
 namespace {
 
-bool OwnsHoverBoard() {
+bool PlayerOwnsAHoverBoard() {
     const Playervehiclemanager* owned = Playervehiclemanager::Instance;
     return owned && owned->IsVehiclePurchased(VehicleType::HoverBoard);
 }
 
-const PlayervehicleInteraction* Rider() {
+const PlayervehicleInteraction* BoardRider() {
     const Controlsmanager* controls = Controlsmanager::instance;
     return controls ? controls->playervehicleInteraction.Get() : nullptr;
 }
@@ -78,7 +78,7 @@ void MonetizationManager::VehicleCoolDownTimer() {
 
 engine::Routine MonetizationManager::EnableAllVehicle(bool _status, float time) {
     co_await engine::Seconds(time);
-    if (OwnsHoverBoard()) co_return;
+    if (PlayerOwnsAHoverBoard()) co_return;
     ShowBoards(_status);
     co_await engine::NextFrame();
     RepositionVehicle();
@@ -94,7 +94,7 @@ void MonetizationManager::EnableAllVehicle() {
 }
 
 void MonetizationManager::RepositionVehicle() {
-    const PlayervehicleInteraction* rider = Rider();
+    const PlayervehicleInteraction* rider = BoardRider();
     const bool rideRunning = rider && rider->acquireTime > 0.0f;
     for (const auto& ref : hoverboardlist) {
         engine::GameObject* board = ref.Get();
