@@ -246,7 +246,9 @@ void PlayervehicleInteraction::ExitVehicle() {
         if (acquireTime > 0.0f) {
             const engine::Transform& body = transform();
             Vector3 at = body.position() + body.forward() * kBoardDropDistance;
-            at.y = 0.0f;
+            // On the floor (height 0); where the player stands higher (a ramp, the dock),
+            // at their feet rather than inside what they stand on.
+            at.y = body.position().y > kRaisedFloor ? body.position().y : 0.0f;
             vehicle->transform().SetPosition(at);
             VehicleOutline(*vehicle, false);
             VehicleAnimator(*vehicle, false);

@@ -29,6 +29,7 @@ public:
     static constexpr float kHopDelay = 0.8f;
     static constexpr float kHopLength = 0.2f;
     static constexpr float kBoardDropDistance = 0.2f;
+    static constexpr float kRaisedFloor = 0.05f;
     static constexpr const char* kAlreadyPickedText = "Already picked item!";
     static constexpr const char* kBlockedTrolleyText = "Move the Trolley to a proper spot first!";
 

@@ -204,5 +204,17 @@ TEST_F(RentalClock, EarlyDismountKeepsTheTimeAndMountingAgainGoesOn) {
     EXPECT_EQ(ads->rewardedRequests, 1);
 }
 
+// Left on a raised floor, the board lies at the player's feet, not inside the floor.
+TEST_F(RentalClock, ABoardLeftOnTheRampLiesOnIt) {
+    EnterWorld(1);
+    game::PlayerVechicle& board = Rental(0);
+    RentWithVideo(board);
+    PutPlayer(Vector3(-10.0f, 0.0f, 7.0f), Vector3(0.0f, 0.0f, 1.0f), 64);  // the top of the hump
+    const float feet = game::Controlsmanager::instance->transform().position().y;
+    ASSERT_GT(feet, 0.2f);
+    rider().OnExitVehicle();
+    EXPECT_FLOAT_EQ(board.transform().position().y, feet);
+}
+
 }  // namespace
 }  // namespace test
