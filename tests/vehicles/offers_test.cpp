@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Intents.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/Time.h"
 
 namespace test {
@@ -259,6 +260,22 @@ TEST_F(VehicleTest, TrolleyTiltsOnTheRampAndTheFloorNeverBlocksIt) {
     EXPECT_NEAR(mount.localScale().x, 1.0f, 1e-4f);
     rider().OnExitVehicle();
     EXPECT_FALSE(rider().IsRiding());
+}
+
+// What the trolley carries rides along without colliding while it is pushed.
+TEST_F(VehicleTest, CarriedThingsRideAlongWithTheirCollidersOffWhilePushed) {
+    EnterWorld(2);
+    game::PlayerVechicle& trolley = *OwnedOf(VehicleType::Trolly);
+    engine::GameObject* parcel = engine::GameObject::Create("Carried Box", trolley.itemsContainer.Get());
+    auto* box = parcel->AddComponent<engine::BoxCollider>();
+    trolley.OnInteract();
+    EXPECT_FALSE(box->enabled());
+    PutPlayer(Vector3(2.0f, 0.0f, 0.0f), kNorth);
+    const Vector3 pushedTo = parcel->transform().position();
+    EXPECT_NEAR(pushedTo.x, 2.0f, 0.05f);
+    rider().OnExitVehicle();
+    EXPECT_TRUE(box->enabled());
+    EXPECT_EQ(parcel->transform().position(), pushedTo);
 }
 
 }  // namespace
