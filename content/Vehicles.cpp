@@ -21,6 +21,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -152,6 +153,18 @@ engine::GameObject* BuildBoard(const std::string& name, engine::Transform* paren
     vehicle->requiredRVToUnlocked = rental ? kBoardVideos : 0;
     vehicle->icon = "icon_hoverboard";
     vehicle->vehicleId = id;
+    if (rental) {
+        // Above the board: the videos it still needs.
+        engine::Canvas* canvas = engine::UiFactory::CreateCanvas(name + " AdsCanvas");
+        canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+        engine::Transform& t = canvas->transform();
+        t.SetParent(&go->transform(), false);
+        t.SetLocalPosition(Vector3(0.0f, 0.6f, 0.0f));
+        t.SetLocalScale(Vector3(0.005f, 0.005f, 0.005f));
+        engine::Text* label = engine::UiFactory::CreateText(name + " Ads", canvas->rectTransform(), "", Vector2(120, 50));
+        label->SetRaycastTarget(false);
+        vehicle->totalAdsText = label;
+    }
     return go;
 }
 

@@ -152,6 +152,7 @@ TEST_F(RentalClock, FourMinutesFirstShowThreeFiftyNineAndEndAtZero) {
     game::PlayerVechicle& board = Rental(0);
     RentWithVideo(board);
     ASSERT_TRUE(rider().IsRiding());
+    EXPECT_EQ(board.totalAdsText.Get()->text(), "0");
     EXPECT_FLOAT_EQ(rider().acquireTime, 240.0f);
     Step(1);
     EXPECT_EQ(TimerText(), "3H : 59M");
@@ -169,6 +170,7 @@ TEST_F(RentalClock, FourMinutesFirstShowThreeFiftyNineAndEndAtZero) {
     EXPECT_TRUE(board.gameObject().activeSelf());
     EXPECT_EQ(board.transform().localPosition(), board.GetInitialPosition());
     EXPECT_EQ(board.totalRVWatched, 0);
+    EXPECT_EQ(board.totalAdsText.Get()->text(), "1");
     EXPECT_EQ(Sent("unmounthoverboard"), 0);  // the clock ended it, not the button
 }
 
