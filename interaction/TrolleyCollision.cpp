@@ -56,7 +56,7 @@ bool TrolleyCollision::IsBlocked() const {
 bool TrolleyCollision::Blocks(const engine::Collider& other) const {
     const engine::GameObject& go = other.gameObject();
     if (other.isTrigger()) return false;
-    if ((groundLayers & (1 << go.layer())) != 0) return false;
+    if (((static_cast<unsigned>(groundLayers) >> go.layer()) & 1u) != 0) return false;
     if (go.CompareTag("trolly") || go.CompareTag("Player")) return false;
     return go.GetComponentInParent<ItemPickandPlace>() == nullptr;
 }
