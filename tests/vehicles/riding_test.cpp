@@ -8,7 +8,9 @@
 #include <string>
 
 #include "VehicleFixture.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 
 namespace test {
 namespace {
@@ -141,6 +143,26 @@ TEST_F(MountTable, RentalMountedAgainAfterARefusedTrolleyEnds) {
     StepSeconds(2.0f);
     EXPECT_LT(rider().acquireTime, left - 1.5f);
     EXPECT_TRUE(RunUntil(64 * 250, [] { return !rider().IsRiding(); }));
+}
+
+// A destroyed obstacle stops holding the trolley back within 1.5 s.
+TEST_F(MountTable, ADestroyedObstacleLeavesTheContactsWithinTheRecheck) {
+    EnterWorld(2);
+    PutPlayer(kClearOfWall, kNorth);
+    TapTrolley();
+    engine::GameObject* pillar = engine::GameObject::Create("Pillar");
+    pillar->transform().SetPosition(kClearOfWall + Vector3(0.0f, 0.5f, 1.6f));
+    pillar->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.4f, 1.0f, 0.4f));
+    StepSeconds(0.25f);
+    game::TrolleyCollision& contact = *rider().trolleyCollision.Get();
+    ASSERT_TRUE(contact.IsBlocked());
+    EXPECT_FLOAT_EQ(speed(), 1.0f);
+    engine::Destroy(pillar);
+    Frames(1);
+    EXPECT_FALSE(contact.IsBlocked());  // getting off is allowed at once
+    ASSERT_TRUE(RunUntil(static_cast<int>(1.6f * 64), [&] { return contact.invalidColliders.empty(); }));
+    Frames(1);
+    EXPECT_FLOAT_EQ(speed(), 4.5f);
 }
 
 // ---- the rental clock ---------------------------------------------------------------
