@@ -12,6 +12,7 @@
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "content/Tools.h"
+#include "content/Vehicles.h"
 #include "content/Warehouse.h"
 #include "content/WarehouseTrash.h"
 #include "content/WarehouseItems.h"
@@ -94,6 +95,7 @@ void BuildGameWorld(engine::Scene& scene) {
     RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
+    BuildVehicles(player);
     BuildTestItems();  // after the controller: free placement takes its invalid look
     BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
@@ -107,6 +109,7 @@ void BuildGameWorld(engine::Scene& scene) {
     hud->boxmanager = boxes;
     BuildCanteen(*hud);
     ConnectPlayerControls(player, *hud);
+    BuildVehicleHud(*hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
     BuildTutorial(hud);

@@ -22,7 +22,9 @@
 #include "hud/UIController.h"
 #include "interaction/Controls.h"
 #include "interaction/PlayerInteraction.h"
+#include "interaction/Playervehiclemanager.h"
 #include "services/AdsMediationManager.h"
+#include "services/MonetizationManager.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
@@ -217,13 +219,19 @@ engine::Routine GameController::InitilizeGame() {
     co_await engine::NextFrame();
     WarehouseName(gameData.bankName);
     co_await engine::NextFrame();
-    LogSkipped("Playervehiclemanager", "InitializeVehicleData");
+    if (Playervehiclemanager* vehicles = Playervehiclemanager::Instance)
+        co_await vehicles->InitializeVehicleData();
+    else
+        LogSkipped("Playervehiclemanager", "InitializeVehicleData");
 
     // 9.-11. HUD, monetization, last data.
     Loading(true, "Setting Up Game");
     if (UIController* ui = Hud("InitializeUIController")) co_await ui->InitializeUIController();
     co_await engine::NextFrame();
-    LogSkipped("MonetizationManager", "InitilizeMonetizationManager");
+    if (MonetizationManager* offers = MonetizationManager::instance)
+        offers->InitilizeMonetizationManager();
+    else
+        LogSkipped("MonetizationManager", "InitilizeMonetizationManager");
     co_await engine::Seconds(3.0);
     Loading(true, "Finalizing Data");
     co_await engine::Seconds(0.5);

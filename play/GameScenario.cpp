@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/GameController.h"
@@ -12,10 +14,12 @@
 #include "engine/media/Window.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "content/GameWorld.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
 #include "play/HeadlessRunner.h"
+#include "play/LocalProbe.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
 
@@ -112,6 +116,30 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
             return 2;
         }
         std::printf("starting profile: %s\n", DescribeProfile(scenario.profile).c_str());
+    }
+
+    std::optional<LocalProbe> probe;
+    if (scenario.online) {
+        probe.emplace();
+        if (probe->url().empty()) {
+            std::fprintf(stderr, "sortline: no local page for the connectivity probe of an 'online' scenario\n");
+            return 2;
+        }
+        engine::Settings::Current().SetString("web.connectivityProbeUrl", probe->url());
+        std::printf("online: the connectivity probe is answered on this machine\n");
+    }
+
+    if (!scenario.adsProfile.empty()) {
+        // Unit ids (and the revenue reports' key) of this machine's own ad services: nothing
+        // is asked of a real network.
+        engine::Settings& settings = engine::Settings::Current();
+        settings.SetString("ads.profile", scenario.adsProfile);
+        for (const char* key : {"ads.firstNetwork.appKey", "ads.firstNetwork.bannerUnitId",
+                                "ads.firstNetwork.interstitialUnitId", "ads.firstNetwork.rewardedUnitId",
+                                "ads.secondNetwork.sdkKey", "ads.secondNetwork.interstitialUnitId",
+                                "ads.secondNetwork.rewardedUnitId", "attribution.androidKey"})
+            settings.SetString(key, std::string("local-") + (std::strrchr(key, '.') + 1));
+        std::printf("ads: the local ad services answer '%s'\n", scenario.adsProfile.c_str());
     }
 
     RunResult result;

@@ -90,6 +90,10 @@ struct StartingProfile {
 struct Scenario {
     std::string name;  // file name, for messages
     StartingProfile profile;
+    // The device is online: the run answers the connectivity probe on this machine.
+    bool online = false;
+    // "ads fill|nofill|offline|flaky": the local ad services get ad units and answer so.
+    std::string adsProfile;
     std::vector<Step> steps;
 };
 

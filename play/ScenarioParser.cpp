@@ -483,6 +483,20 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
             if (sawStep) r.Fail("the profile must come before the first step");
             else ParseProfile(r, scenario.profile);
             profileLine = number;
+        } else if (verb == "online") {
+            lineKind = Kind::Profile;
+            if (sawStep) r.Fail("'online' must come before the first step");
+            else scenario.online = true;
+        } else if (verb == "ads") {
+            lineKind = Kind::Profile;
+            auto answer = r.Next("how the ad services answer");
+            if (sawStep) r.Fail("'ads' must come before the first step");
+            else if (answer && !answer->quoted &&
+                     (answer->text == "fill" || answer->text == "nofill" || answer->text == "offline" ||
+                      answer->text == "flaky"))
+                scenario.adsProfile = answer->text;
+            else if (answer)
+                r.Fail("ads must be followed by fill, nofill, offline or flaky, not '" + answer->text + "'");
         } else if (verb == "walk") {
             step.kind = StepKind::Walk;
             if (r.Expect("to", "walk")) ParseTarget(r, step, known, "the object to walk to");

@@ -16,12 +16,9 @@ namespace e2e {
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CounterManager",
     "ManagementTabUIManager",
-    "MonetizationManager",
     "OutlineHighlight",
     "ParcelCollectionManager",
     "ParcelOpenAndClose",
-    "PlayervehicleInteraction",
-    "Playervehiclemanager",
     "UpgradesUIManager",
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
+#include "interaction/Playervehiclemanager.h"
+#include "services/MonetizationManager.h"
 #include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -50,10 +52,12 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     EXPECT_TRUE(gc().parentOFPickedObj->activeSelf());
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Persistent Path: "));
     // Owners not in the world are skipped with a line each, and the start-up goes on.
-    for (const char* owner : {"ParcelCollectionManager.InitializeBusinessData", "Playervehiclemanager.InitializeVehicleData",
-                              "MonetizationManager.InitilizeMonetizationManager"})
-        EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(owner) + " skipped")) << owner;
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "ParcelCollectionManager.InitializeBusinessData skipped"));
     EXPECT_FALSE(log.Contains(engine::LogType::Log, "CanteenCounterUI.Initialization skipped")) << "the canteen starts";
+    // The owned vehicles are recreated and the rental offers started.
+    EXPECT_TRUE(game::Playervehiclemanager::Instance->isDataInitialized);
+    EXPECT_FLOAT_EQ(game::MonetizationManager::instance->reSpawnTimerVehicleInitial,
+                    game::MonetizationManager::instance->reSpawnTimerVehicle);
     // A current profile is not migrated.
     EXPECT_FALSE(gc().refundPaid);
 }
@@ -62,14 +66,15 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items, warehouse, tutorial.
-    ASSERT_EQ(gc().savingActions.size(), 5u);
+    // Game data, profile, bought items, warehouse, owned vehicles, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 6u);
     gc().gameData.bankName = "FIRST";
     for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
     EXPECT_EQ(game::SerializationManager::LoadFile<game::PlayerData>("Player")->playerCash, 4321);
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::WarehouseSavableData>("_WarehouseData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::VehiclesSaveableData>("VehiclesData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 
