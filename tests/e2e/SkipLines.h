@@ -23,7 +23,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
-    "UpgradesUIManager",
 };
 
 // The owner a skip line names, or "" for any other line.
