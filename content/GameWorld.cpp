@@ -16,6 +16,7 @@
 #include "content/Warehouse.h"
 #include "content/WarehouseTrash.h"
 #include "content/WarehouseItems.h"
+#include "content/WorldLabels.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -89,6 +90,7 @@ void BuildTotalSpendingCalculator() {
 
 void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
+    BuildLockedAreas();
     BuildDoors();
     RegisterBoughtItemTemplates();
     RegisterPaintTemplates();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/ParcelLooks.h"
+#include "content/UpgradesPage.h"
 
 #include "core/LocalizeText.h"
 #include "engine/core/GameObject.h"
@@ -211,7 +212,8 @@ void BuildHomePage(Transform* page) {
         ->SetAlignment(engine::TextAnchor::MiddleCenter);
     const char* lines[] = {"Store: order machines, belts and racks. They arrive as boxes outside the office.",
                            "Rules: how to judge a parcel at the inspection counter.",
-                           "Cash, Staff and Upgrades: for later in the game."};
+                           "Upgrades: the motel's rooms and the gas station's filling machines, none to buy yet.",
+                           "Cash and Staff: for later in the game."};
     float y = 180;
     for (const char* line : lines) {
         Text("HomeLine", page, line, Vector2(1400, 50), Vector2(0, y));
@@ -341,6 +343,7 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
         if (tabName == "Home") BuildHomePage(page);
         if (tabName == "Store") BuildStorePage(ui, page);
         if (tabName == "Rules") BuildRulesPage(ui, page);
+        if (tabName == "Upgrades") BuildUpgradesPage(ui, page, root);
     }
     Button("ClosePcButton", p, "X", Vector2(80, 80), Vector2(900, 480), [hud] { hud->OnClosePCPanel(); });
 }

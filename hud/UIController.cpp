@@ -21,6 +21,7 @@
 #include "hud/GameCalls.h"
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
+#include "hud/UpgradesUIManager.h"
 #include "tutorial/GameTutorialManager.h"
 #include "interaction/HandTools.h"
 #include "interaction/ItemPickandPlace.h"
@@ -99,7 +100,10 @@ engine::Routine UIController::InitializeUIController() {
     UpdateStoreCartPanelVisibility();
     co_await SetGameStorePanel();
     LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
-    LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
+    if (UpgradesUIManager* upgrades = UpgradesUIManager::instance)
+        co_await upgrades->InitializeUpgradePanels();
+    else
+        LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
     co_await engine::NextFrame();
     if (engine::Image* toggle = warehouseToggleImage.Get()) {
         const size_t i = hudctl::WarehouseOpen() ? 1 : 0;

@@ -19,7 +19,6 @@ inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "OutlineHighlight",
     "ParcelCollectionManager",
     "ParcelOpenAndClose",
-    "UpgradesUIManager",
 };
 
 // The owner a skip line names, or "" for any other line.
