@@ -92,7 +92,6 @@ void BuildGameWorld(engine::Scene& scene) {
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
     BuildTestItems();  // after the controller: free placement takes its invalid look
-    BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
     const BuiltWarehouse warehouse = BuildWarehouse();
