@@ -103,6 +103,30 @@ TEST_F(RackTest, RackIdsComeFromTheCounterOnceAndNeverRepeatAcrossSessions) {
     EXPECT_EQ(NewRack().rackId, 3);
 }
 
+// The preference file (with the counter) lost, the bought-item records (with the ids) kept:
+// a new rack must not take a saved rack's id, or both would fill the same shelf keys.
+TEST_F(RackTest, AfterALostCounterNewIdsStartAboveEveryRackIdInTheRecords) {
+    StorageRack& first = PlacedRack();
+    HeldParcel();
+    Shelf(first, 0).OnInteract();
+    ASSERT_EQ(first.rackId, 1);
+    gc().SaveData(false);
+    ASSERT_TRUE(RunUntil(600, [this] { return !gc().isSavingData; }));
+    PlayerPrefs::DeleteKey(game::WarehouseManager::NextIdKey);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    ASSERT_TRUE(RunUntil(600, [&] { return engine::FindObjectsOfType<StorageRack>().size() == 1; }));
+    Step(2);
+    StorageRack& fresh = NewRack();
+    Step();
+    EXPECT_EQ(fresh.rackId, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(game::WarehouseManager::NextIdKey), 3);
+    Step(4);
+    int parcels = 0;
+    for (const Parcel* p : engine::FindObjectsOfType<Parcel>()) parcels += p->isOnRack;
+    EXPECT_EQ(parcels, 1) << "the shelved parcel comes back once";
+}
+
 TEST_F(RackTest, ShelfKeysNameTheProductTheRackAndTheShelf) {
     StorageRack& rack = NewRack();
     Step();
