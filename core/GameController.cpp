@@ -61,9 +61,12 @@ void SanitizeDayAndTime(GameData& data) {
     const bool dayBad = data.currentDay < 1 || data.currentDay > kMaxDay;
     const bool timeBad = !std::isfinite(data.currentTime) || data.currentTime < 0.0f || data.currentTime > kMaxTime;
     if (!dayBad && !timeBad) return;
+    // Only what is damaged starts over: a bad clock keeps a good day (and its tasks).
     engine::Debug::LogWarning("Game record holds day " + std::to_string(data.currentDay) + " at " +
-                              std::to_string(data.currentTime) + " s; starting at day 1, 12:00 AM");
-    data.currentDay = 1;
+                              std::to_string(data.currentTime) + " s; starting at " +
+                              (dayBad ? std::string("day 1") : "day " + std::to_string(data.currentDay)) +
+                              ", 12:00 AM");
+    if (dayBad) data.currentDay = 1;
     data.currentTime = 0.0f;
 }
 

@@ -303,6 +303,9 @@ engine::Routine ParcelManager::FadeThenStartNewDay() {
         data->currentTime = 0.0f;
     }
     if (WarehouseSavableData* rec = WarehouseRecord()) rec->currentTaskProgress = 0;
+    // Yesterday's counts go in the same step as yesterday: a save during the fade must not
+    // write the new day with them.
+    if (WarehouseManager* wm = WarehouseManager::instance) wm->ResetDailySubmissions();
     if (data) UpdateGameTimeDisplay(data->currentTime, data->currentDay);
     co_await Fade(0.0f);
     ProgressLine(true, kGoodMorning);
