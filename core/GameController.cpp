@@ -70,6 +70,16 @@ void SanitizeDayAndTime(GameData& data) {
     data.currentTime = 0.0f;
 }
 
+// The rules of the HUD toggle, without its toasts: at start-up nobody asked.
+bool WarehouseMayReopen() {
+    const WarehouseManager* warehouse = WarehouseManager::instance;
+    if (!warehouse) return false;
+    const WarehouseSavableData& data = warehouse->warehouseSaveableData;
+    const PlayerDataManager* p = PlayerDataManager::instance;
+    if (p && p->playerData.playerLevel < warehouse->warehouseProperties.warehouseReqLevel) return false;
+    return data.isWarehousePurchased && data.isWarehouseReady;
+}
+
 void WarehouseName(const std::string& _name) {
     if (WarehouseManager* warehouse = WarehouseManager::instance)
         warehouse->SetWarehouseName(_name);
@@ -236,8 +246,16 @@ engine::Routine GameController::InitilizeGame() {
     isDataInitialized = true;
     co_await engine::Seconds(0.1);
 
-    // 14. Everything on; the game starts.
-    if (gameData.warehouseOpenStatus) OnOpenWarehouse(true);
+    // 14. Everything on; the game starts. A warehouse saved open opens again only when it
+    // still may (its own record could not be read, or it was never bought or prepared).
+    if (gameData.warehouseOpenStatus) {
+        if (WarehouseMayReopen()) {
+            OnOpenWarehouse(true);
+        } else {
+            engine::Debug::LogWarning("The game record says the warehouse was open, but it cannot open now; it stays closed");
+            gameData.warehouseOpenStatus = false;
+        }
+    }
     WarehouseName(gameData.bankName);
     HudWarehouseName(gameData.bankName);
     UpdatePlayerSensitivity(engine::PlayerPrefs::GetFloat(GameManager::kSensitivityKey, GameManager::kDefaultSensitivity));

@@ -80,6 +80,9 @@ TEST_F(StartupTest, GameRecordIsReadAndMissingOneIsNew) {
     saved.bankName = "ACME";
     saved.warehouseOpenStatus = true;
     ASSERT_TRUE(game::SerializationManager::Save(saved, "_gameData"));
+    game::WarehouseSavableData warehouse;  // bought and prepared: it may open again
+    warehouse.isWarehousePurchased = warehouse.isWarehouseReady = true;
+    ASSERT_TRUE(game::SerializationManager::Save(warehouse, "_WarehouseData"));
     ASSERT_TRUE(EnterGameWorld());
     EXPECT_EQ(gc().gameData.currentDay, 7);
     EXPECT_EQ(gc().gameData.bankName, "ACME");

@@ -187,4 +187,38 @@ TEST_F(BusinessTest, AMissingOrUnreadableRecordIsAFreshWarehouse) {
     EXPECT_TRUE(BarrierShown());
 }
 
+// The game record says open, the warehouse's own record cannot say it was bought and
+// prepared: the start-up asks whether it may open, as the HUD's toggle would.
+struct ReopenCase {
+    const char* name;
+    const char* warehouseRecord;  // nullptr: a readable one, bought but not prepared
+};
+
+class ReopenTest : public BusinessTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(ReopenTest, AWarehouseSavedOpenStaysClosedWhenItCannotOpen) {
+    EnterMenuAndDismissNoInternet();
+    std::filesystem::create_directories(game::SerializationManager::CurrentFolder());
+    game::GameData saved;
+    saved.warehouseOpenStatus = true;
+    ASSERT_TRUE(game::SerializationManager::Save(saved, "_gameData"));
+    if (GetParam().warehouseRecord) {
+        testsupport::WriteFile(game::SerializationManager::CurrentPath("_WarehouseData"), GetParam().warehouseRecord);
+    } else {
+        game::WarehouseSavableData bought;
+        bought.isWarehousePurchased = true;
+        ASSERT_TRUE(game::SerializationManager::Save(bought, "_WarehouseData"));
+    }
+    profile().playerXP = 10;
+    engine::LogCapture log;
+    ASSERT_TRUE(EnterGameWorld());
+    EXPECT_FALSE(record().openStatus);
+    EXPECT_FALSE(gc().gameData.warehouseOpenStatus);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "it stays closed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ReopenTest,
+                         ::testing::Values(ReopenCase{"unreadable", "not a record"}, ReopenCase{"not_prepared", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
