@@ -112,7 +112,7 @@ TEST_F(BusinessTest, TrashLeftInTheContainersKeepsItUnpreparedUntilEveryPieceIsC
     EXPECT_EQ(Progress(), "Dispose of Trash in Dustbin (0/2)");
     wm().OnRemoveDustBinTrash();
     EXPECT_EQ(Progress(), "Dispose of Trash in Dustbin (1/2)");
-    EXPECT_EQ(record().dustBinTrashCounter, 0) << "partial cleaning is not kept";
+    EXPECT_EQ(record().dustBinTrashCounter, 1) << "a partial cleaning is kept";
     wm().OnRemoveDustBinTrash();
     EXPECT_EQ(record().dustBinTrashCounter, 2);
     EXPECT_EQ(Progress(), "Clean Dust with Mop (0/1)");
