@@ -89,7 +89,7 @@ void DoorOpenBtn::OnInteract() {
     DoorOpen* door = obj ? obj->GetComponent<DoorOpen>() : nullptr;
     if (!door) return;
     if (door->isLock) {
-        if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("Locked", true, HoverInstructionType::Unknown);
+        Toast(DoorOpen::kLockedText);  // held for the toast's time, unlike the hover caption
         return;
     }
     door->InteractWithDoor(!door->isOpen);

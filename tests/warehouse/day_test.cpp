@@ -203,6 +203,16 @@ TEST_F(DayTest, TodaysRouteDoorsAreUnlockedAndTheOthersLocked) {
     EXPECT_TRUE(GateDoor("Air Gate").DoorLock->activeSelf());
     EXPECT_FALSE(GateDoor("Air Gate").DoorUnlock->activeSelf());
     EXPECT_EQ(engine::UiProbe::FindByName("RouteBoard3")->GetComponent<engine::Image>()->sprite(), "tag_sea");
+
+    // The locked gate's button refuses in a toast that outlasts the next frames' aim.
+    auto* button = engine::UiProbe::FindByName("Air Gate Button")->GetComponent<game::DoorOpenBtn>();
+    ASSERT_NE(button, nullptr);
+    button->OnInteract();
+    Step();
+    button->OnHoverItems();
+    Step(60);
+    EXPECT_EQ(Toast(), "Locked");
+    EXPECT_FALSE(GateDoor("Air Gate").isOpen);
 }
 
 class DayLoadTest : public test::WarehouseTest {};
