@@ -2,6 +2,8 @@
 
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "interaction/Cleanables.h"
@@ -51,7 +53,19 @@ void WarehouseBed::OnInteract() {
     } else {
         calls::Event("TrySleep");
         ProgressLine(true, kNotYet);
+        if (refusalHide_) StopCoroutine(refusalHide_);
+        refusalHide_ = StartCoroutine(HideRefusalLater());
     }
+}
+
+engine::Routine WarehouseBed::HideRefusalLater() {
+    co_await engine::Seconds(kRefusalSeconds);
+    refusalHide_ = {};
+    const UIController* ui = UIController::instance;
+    const engine::GameObject* line = ui ? ui->gameProgressContainer.Get() : nullptr;
+    if (!line || !line->activeSelf() || line->transform().childCount() == 0) co_return;
+    const auto* text = line->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+    if (text && text->text() == kNotYet) ProgressLine(false, "");
 }
 
 // ---- door buttons --------------------------------------------------------------------

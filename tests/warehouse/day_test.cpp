@@ -79,6 +79,30 @@ TEST_F(DayTest, OnceTheQuotaIsMetTheClockRunsOnAndAsksForSleep) {
     EXPECT_EQ(Shown("TimeDisplay"), "12:00 PM");
 }
 
+// Leaving the warehouse or tapping the bed with full hands hides the line; while the quota
+// is met and nobody has slept, the prompt comes back.
+TEST_F(DayTest, TheSleepPromptComesBackUntilThePlayerSleeps) {
+    record().currentTaskProgress = pm().GetTotalTasksForToday();
+    wm().UpdateAroundWarehouseTrigger(false);  // out of the warehouse
+    Step(2);
+    EXPECT_EQ(Progress(), game::ParcelManager::kAllTasksDone);
+    gc().currentPicketItem = engine::GameObject::Create("Held");
+    Bed().OnInteract();
+    EXPECT_EQ(Toast(), "Item Already Picked");
+    Step(2);
+    EXPECT_EQ(Progress(), game::ParcelManager::kAllTasksDone);
+}
+
+// The refusal goes after a toast's time, and not before.
+TEST_F(DayTest, TheBedsRefusalLeavesTheProgressLineAfterThreeSeconds) {
+    Bed().OnInteract();
+    EXPECT_EQ(Progress(), game::WarehouseBed::kNotYet);
+    Step(static_cast<int>(2.5f / kFrame));
+    EXPECT_EQ(Progress(), game::WarehouseBed::kNotYet);
+    Step(static_cast<int>(1.0f / kFrame));
+    EXPECT_EQ(Progress(), "");
+}
+
 TEST_F(DayTest, TheWeekdayAndItsQuota) {
     EXPECT_EQ(Shown("DayDisplay"), "Tuesday");
     EXPECT_EQ(pm().GetTotalTasksForToday(), 3);
