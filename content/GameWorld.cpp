@@ -99,7 +99,6 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildGameController(player.camera);
     BuildVehicles(player);
     BuildTestItems();  // after the controller: free placement takes its invalid look
-    BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
     const BuiltWarehouse warehouse = BuildWarehouse();

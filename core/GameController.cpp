@@ -64,10 +64,23 @@ void SanitizeDayAndTime(GameData& data) {
     const bool dayBad = data.currentDay < 1 || data.currentDay > kMaxDay;
     const bool timeBad = !std::isfinite(data.currentTime) || data.currentTime < 0.0f || data.currentTime > kMaxTime;
     if (!dayBad && !timeBad) return;
+    // Only what is damaged starts over: a bad clock keeps a good day (and its tasks).
     engine::Debug::LogWarning("Game record holds day " + std::to_string(data.currentDay) + " at " +
-                              std::to_string(data.currentTime) + " s; starting at day 1, 12:00 AM");
-    data.currentDay = 1;
+                              std::to_string(data.currentTime) + " s; starting at " +
+                              (dayBad ? std::string("day 1") : "day " + std::to_string(data.currentDay)) +
+                              ", 12:00 AM");
+    if (dayBad) data.currentDay = 1;
     data.currentTime = 0.0f;
+}
+
+// The rules of the HUD toggle, without its toasts: at start-up nobody asked.
+bool WarehouseMayReopen() {
+    const WarehouseManager* warehouse = WarehouseManager::instance;
+    if (!warehouse) return false;
+    const WarehouseSavableData& data = warehouse->warehouseSaveableData;
+    const PlayerDataManager* p = PlayerDataManager::instance;
+    if (p && p->playerData.playerLevel < warehouse->warehouseProperties.warehouseReqLevel) return false;
+    return data.isWarehousePurchased && data.isWarehouseReady;
 }
 
 void WarehouseName(const std::string& _name) {
@@ -245,8 +258,16 @@ engine::Routine GameController::InitilizeGame() {
     isDataInitialized = true;
     co_await engine::Seconds(0.1);
 
-    // 14. Everything on; the game starts.
-    if (gameData.warehouseOpenStatus) OnOpenWarehouse(true);
+    // 14. Everything on; the game starts. A warehouse saved open opens again only when it
+    // still may (its own record could not be read, or it was never bought or prepared).
+    if (gameData.warehouseOpenStatus) {
+        if (WarehouseMayReopen()) {
+            OnOpenWarehouse(true);
+        } else {
+            engine::Debug::LogWarning("The game record says the warehouse was open, but it cannot open now; it stays closed");
+            gameData.warehouseOpenStatus = false;
+        }
+    }
     WarehouseName(gameData.bankName);
     HudWarehouseName(gameData.bankName);
     UpdatePlayerSensitivity(engine::PlayerPrefs::GetFloat(GameManager::kSensitivityKey, GameManager::kDefaultSensitivity));

@@ -54,6 +54,8 @@ void UIController::Awake() {
         return;
     }
     instance = this;
+    // The counter shows the profile's cash from the first frame, not its authored "$0".
+    SetPlayerCurrency();
     TutorialStoreButtonsSlot::Plug(this);
     RegisterMethod(kInstructionHideMethod, [this] { TurnOffInstruction(); });
 }

@@ -138,7 +138,10 @@ void UIController::OnPressCashContainer() {
 }
 
 void UIController::OnCloseNoCashPanel() {
-    OnPressCashContainer();
+    // Over the open laptop the player goes back to the page they were on; from the world
+    // the laptop's cash tab is offered.
+    const engine::GameObject* laptop = pcClickPanel.Get();
+    if (!laptop || !laptop->activeSelf()) OnPressCashContainer();
     Show(notEnoughCashPanel, false);
 }
 
@@ -435,7 +438,7 @@ void UIController::OnPressBuyItems() {
     PurchaseInterstitial();
     if (PlayerCash() < bill) {
         Event("NoCashForCart");
-        Show(notEnoughCashPanel, true);
+        EnableNoCashPanel();
         return;
     }
     Show(pcClickPanel, false);
@@ -464,7 +467,7 @@ void UIController::OnPressBuyItems() {
 void UIController::OnPurchaseItem(const ItemData& _item) {
     if (PlayerCash() < _item.itemPrice) {
         Event("NoCashSinglePur");
-        Show(notEnoughCashPanel, true);
+        EnableNoCashPanel();
         return;
     }
     auto heldTool = [] {

@@ -15,6 +15,7 @@
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "content/GameWorld.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
@@ -86,6 +87,22 @@ std::string EnterGameWorld(ScenarioDriver& driver) {
     return {};
 }
 
+void EnableRestart(ScenarioDriver& driver, std::optional<HeadlessSession>& session, std::optional<int> seed,
+                   engine::Platform* platform) {
+    // The process ending and starting again: the session leaves (saving as on going to the
+    // background), every object and engine system goes with it, the preference store is
+    // read back from its file and a fresh session plays from the menu.
+    driver.SetRestart([&session, seed, platform](ScenarioDriver& d) {
+        d.LetGo();
+        d.Print("  the game stops (saving as a player leaving it) and starts again on the same data folder");
+        session.reset();
+        engine::PlayerPrefs::Reload();
+        session.emplace(seed, platform);
+        d.Rebind(session->engine());
+        return EnterGameWorld(d);
+    });
+}
+
 int RunScenarioFile(const Options& options, engine::Platform* platform) {
     const auto text = engine::Files::ReadAll(options.scenario, 1u << 20);
     if (!text) {
@@ -144,9 +161,10 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
 
     RunResult result;
     {
-        HeadlessSession session(options.seed, platform);
+        std::optional<HeadlessSession> session;
+        session.emplace(options.seed, platform);
         GameRig rig;
-        ScenarioDriver driver(session.engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
+        ScenarioDriver driver(session->engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
                               1.0 / options.frameRate);
         if (platform) {
             // The scenario plays; the window only shows it, until it is closed.
@@ -154,6 +172,7 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
             engine::IWindow* window = platform->window.get();
             driver.SetStop([window] { return window->closeRequested(); }, "the window was closed");
         }
+        EnableRestart(driver, session, options.seed, platform);
         if (std::string why = EnterGameWorld(driver); !why.empty()) {
             std::printf("scenario FAILED before its first step: %s\n", why.c_str());
             result.passed = false;

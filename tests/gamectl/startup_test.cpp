@@ -7,6 +7,8 @@
 #include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "hud/UIController.h"
 #include "tests/gamectl/GameWorldFixture.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -85,10 +87,33 @@ TEST_F(StartupTest, GameRecordIsReadAndMissingOneIsNew) {
     saved.bankName = "ACME";
     saved.warehouseOpenStatus = true;
     ASSERT_TRUE(game::SerializationManager::Save(saved, "_gameData"));
+    game::WarehouseSavableData warehouse;  // bought and prepared: it may open again
+    warehouse.isWarehousePurchased = warehouse.isWarehouseReady = true;
+    ASSERT_TRUE(game::SerializationManager::Save(warehouse, "_WarehouseData"));
     ASSERT_TRUE(EnterGameWorld());
     EXPECT_EQ(gc().gameData.currentDay, 7);
     EXPECT_EQ(gc().gameData.bankName, "ACME");
     EXPECT_TRUE(gc().gameData.warehouseOpenStatus);
+}
+
+// The HUD's cash counter never shows another figure than the profile's while the game
+// world starts: not its authored "$0", not the menu's form.
+TEST_F(StartupTest, TheCashCounterShowsTheProfilesCashFromItsFirstFrame) {
+    EnterMenuAndDismissNoInternet();
+    profile().playerCash = 4321;
+    profile().playerXP = 10;
+    engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 1200; ++frame) {
+        Step(1);
+        const game::UIController* ui = game::UIController::instance;
+        const engine::Text* cash = ui ? ui->CashText.Get() : nullptr;
+        if (cash && cash->gameObject().activeInHierarchy() && (shown.empty() || shown.back() != cash->text()))
+            shown.push_back(cash->text());
+        if (game::GameController::instance && gc().gameStarted) break;
+    }
+    ASSERT_TRUE(game::GameController::instance && gc().gameStarted);
+    EXPECT_EQ(shown, std::vector<std::string>{"$4321"});
 }
 
 TEST_F(StartupTest, NothingIsWrittenBeforeTheStartUpLoadedEverything) {
