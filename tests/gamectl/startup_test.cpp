@@ -2,6 +2,7 @@
 
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
+#include "staff/EmployeeRecords.h"
 #include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -62,14 +63,15 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items, warehouse, tutorial.
-    ASSERT_EQ(gc().savingActions.size(), 5u);
+    // Game data, profile, bought items, warehouse, staff, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 6u);
     gc().gameData.bankName = "FIRST";
     for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
     EXPECT_EQ(game::SerializationManager::LoadFile<game::PlayerData>("Player")->playerCash, 4321);
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::WarehouseSavableData>("_WarehouseData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::EmplayeesSaveData>("EmployeesData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 
