@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace play {
@@ -89,6 +90,8 @@ struct StartingProfile {
 struct Scenario {
     std::string name;  // file name, for messages
     StartingProfile profile;
+    // Text values written into the settings file before the game starts, in order.
+    std::vector<std::pair<std::string, std::string>> settings;
     std::vector<Step> steps;
 };
 
