@@ -1,4 +1,5 @@
 #include "hud/UIController.h"
+#include "hud/ManagementTabUIManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -101,7 +102,10 @@ void UIController::ApplyHealthColour() {
 engine::Routine UIController::InitializeUIController() {
     UpdateStoreCartPanelVisibility();
     co_await SetGameStorePanel();
-    LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
+    if (ManagementTabUIManager* management = ManagementTabUIManager::instance)
+        co_await management->InitializeManagementTabs();
+    else
+        LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
     if (UpgradesUIManager* upgrades = UpgradesUIManager::instance)
         co_await upgrades->InitializeUpgradePanels();
     else

@@ -134,6 +134,10 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
         }
         std::printf("starting profile: %s\n", DescribeProfile(scenario.profile).c_str());
     }
+    if (std::string why = WriteScenarioSettings(scenario); !why.empty()) {
+        std::fprintf(stderr, "sortline: %s\n", why.c_str());
+        return 2;
+    }
 
     std::optional<LocalProbe> probe;
     if (scenario.online) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace play {
@@ -95,6 +96,8 @@ struct Scenario {
     bool online = false;
     // "ads fill|nofill|offline|flaky": the local ad services get ad units and answer so.
     std::string adsProfile;
+    // Text values written into the settings file before the game starts, in order.
+    std::vector<std::pair<std::string, std::string>> settings;
     std::vector<Step> steps;
 };
 

@@ -11,7 +11,7 @@ namespace play {
 namespace {
 
 constexpr const char* kSteps =
-    "walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat or profile";
+    "walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat, profile or settings";
 
 struct Token {
     std::string text;
@@ -508,7 +508,14 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
         const std::string verb = head.quoted ? std::string() : head.text;
         r.Accept(verb);
         enum class Kind { Step, Profile, Opens, Else, End } lineKind = Kind::Step;
-        if (verb == "profile") {
+        if (verb == "settings") {
+            // settings KEY VALUE: a text value of the settings file, before the game starts.
+            lineKind = Kind::Profile;
+            auto key = r.Next("the settings key");
+            auto value = key ? r.Next("the value of " + key->text) : std::nullopt;
+            if (sawStep) r.Fail("settings must come before the first step");
+            else if (key && value) scenario.settings.emplace_back(key->text, value->text);
+        } else if (verb == "profile") {
             lineKind = Kind::Profile;
             if (sawStep) r.Fail("the profile must come before the first step");
             else ParseProfile(r, scenario.profile);

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
 #include "interaction/Playervehiclemanager.h"
+#include "staff/EmployeeManager.h"
 #include "support/SaveDamage.h"
 #include "support/TempDir.h"
 #include "tests/gamectl/GameWorldFixture.h"
@@ -82,14 +83,14 @@ TEST_P(BlockedWrite, GivesProgressNotSavedAndNeverClaimsSuccess) {
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData", "VehiclesData"),
+INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData", "VehiclesData", "EmployeesData"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == '_' ? info.param + 1 : info.param);
                          });
 
 // --- damaged records at start-up -------------------------------------------------
 
-enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Vehicles };
+enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Vehicles, Employees };
 
 struct DamageCase {
     Record record;
@@ -109,6 +110,7 @@ const char* RecordName(Record r) {
         case Record::Localization: return "Localization";
         case Record::Warehouse: return "_WarehouseData";
         case Record::Vehicles: return "VehiclesData";
+        case Record::Employees: return "EmployeesData";
     }
     return "?";
 }
@@ -122,6 +124,7 @@ const char* FlippedMember(Record r) {
         case Record::Localization: return nullptr;  // a single string has no members
         case Record::Warehouse: return "allTimeValidSubmission";
         case Record::Vehicles: return "spawnPointIndex";
+        case Record::Employees: return "workPointIndex";
     }
     return nullptr;
 }
@@ -133,6 +136,7 @@ const char* RecordClass(Record r) {
         case Record::Localization: return "";
         case Record::Warehouse: return "WarehouseSavableData";
         case Record::Vehicles: return "VehicleSaveableData";
+        case Record::Employees: return "EmployeeSavableData";
     }
     return "";
 }
@@ -184,6 +188,12 @@ protected:
                 // An owned board at its spot, and one whose spot this world lacks.
                 v.savedVehicles = {{1, 0}, {1, 7}};
                 ok = SerializationManager::Save(v, "VehiclesData");
+            case Record::Employees: {
+                // A cleaner with 200 s of duty left on the second cleaners' workplace.
+                game::EmplayeesSaveData staff;
+                staff.savedEmployees.push_back(std::make_shared<game::EmployeeSavableData>(
+                    game::EmployeeSavableData{6, 0, 1, 1, 200.0f, 5, false}));
+                ok = SerializationManager::Save(staff, "EmployeesData");
                 break;
             }
         }
@@ -223,6 +233,15 @@ protected:
                 ASSERT_EQ(v.size(), onlyMemberLost ? 2u : 0u);
                 for (const auto& entry : v) EXPECT_EQ(entry.spawnPointIndex, 0);
                 EXPECT_EQ(game::Playervehiclemanager::Instance->spawnedVehciles.size(), onlyMemberLost ? 2u : 0u);
+            case Record::Employees: {
+                // Without its workplace the record names the first one; its duty is kept.
+                const auto& staff = game::EmployeeManager::Instance->saveData.savedEmployees;
+                ASSERT_EQ(staff.size(), onlyMemberLost ? 1u : 0u);
+                for (const auto& member : staff) {
+                    EXPECT_EQ(member->workPointIndex, 0);
+                    EXPECT_GT(member->remDutyTime, 150.0f);
+                }
+                EXPECT_EQ(game::EmployeeManager::Instance->spawnedEmployees.size(), onlyMemberLost ? 1u : 0u);
                 break;
             }
         }
@@ -241,6 +260,7 @@ protected:
             case Record::PurchasedItems: return ReadsWhole<game::PurchasedItemsData>("PurchasedItems");
             case Record::Warehouse: return ReadsWhole<game::WarehouseSavableData>("_WarehouseData");
             case Record::Vehicles: return ReadsWhole<game::VehiclesSaveableData>("VehiclesData");
+            case Record::Employees: return ReadsWhole<game::EmplayeesSaveData>("EmployeesData");
             case Record::Localization: break;
         }
         return false;
@@ -282,7 +302,7 @@ TEST_P(DamagedRecord, GameGoesOnTheFileIsKeptAsideAndTheNextSaveIsWhole) {
 std::vector<DamageCase> AllDamageCases() {
     std::vector<DamageCase> cases;
     for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse,
-                      Record::Vehicles})
+                      Record::Vehicles, Record::Employees})
         for (SaveDamage d : {SaveDamage::Cut, SaveDamage::BitFlip, SaveDamage::Garbage, SaveDamage::MemberName})
             if (d != SaveDamage::MemberName || FlippedMember(r)) cases.push_back({r, d});
     return cases;

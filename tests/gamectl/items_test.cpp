@@ -94,8 +94,8 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
         }
     }
     // The bought-item action joined the list after the profile; the warehouse's, the
-    // owned vehicles' and the tutorial's after it.
-    EXPECT_EQ(gc().savingActions.size(), 6u);
+    // owned vehicles', the staff's and the tutorial's after it.
+    EXPECT_EQ(gc().savingActions.size(), 7u);
 }
 
 TEST_F(ItemsTest, OneItemPerTenthOfASecond) {

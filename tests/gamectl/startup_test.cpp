@@ -4,6 +4,7 @@
 #include "core/PlayerDataManager.h"
 #include "interaction/Playervehiclemanager.h"
 #include "services/MonetizationManager.h"
+#include "staff/EmployeeRecords.h"
 #include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -68,8 +69,8 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items, warehouse, owned vehicles, tutorial.
-    ASSERT_EQ(gc().savingActions.size(), 6u);
+    // Game data, profile, bought items, warehouse, owned vehicles, staff, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 7u);
     gc().gameData.bankName = "FIRST";
     for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
@@ -77,6 +78,7 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::WarehouseSavableData>("_WarehouseData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::VehiclesSaveableData>("VehiclesData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::EmplayeesSaveData>("EmployeesData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 

@@ -182,7 +182,7 @@ TEST(ScenarioBlockErrorsAll, EveryBadLineOfABlockIsToldInLineOrder) {
     EXPECT_EQ(r.Describe("scenarios/x"),
               "scenarios/x:1: 'if' is not closed by an 'end'\n"
               "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
-              "restart, if, else, end, repeat or profile\n"
+              "restart, if, else, end, repeat, profile or settings\n"
               "scenarios/x:4: a second 'else' for the 'if' on line 1 (the first is on line 3)\n");
 }
 

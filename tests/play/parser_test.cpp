@@ -120,8 +120,8 @@ TEST_P(ScenarioParserErrors, NameTheLineAndWhatIsWrong) {
 
 const BadLine kBadLines[] = {
     {"UnknownStep", "wait 1\njump\n", 2,
-     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat "
-     "or profile"},
+     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat, "
+     "profile or settings"},
     {"WalkWithoutTo", "walk Crate\n", 1, "walk must be followed by 'to'"},
     {"WalkWithoutTarget", "walk to\n", 1, "missing the object to walk to"},
     {"LookWithoutAt", "look Crate\n", 1, "look must be followed by 'at'"},
@@ -216,8 +216,19 @@ TEST(ScenarioParser, ReportsEveryBadLineWithItsFileAndLine) {
     EXPECT_FALSE(r.scenario);
     EXPECT_EQ(r.Describe("scenarios/x"),
               "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
-              "restart, if, else, end, repeat or profile\n"
+              "restart, if, else, end, repeat, profile or settings\n"
               "scenarios/x:4: missing the text to expect (in quotes), or 'nothing'\n");
 }
 
 }  // namespace
+
+TEST(ScenarioParser, SettingsLinesComeBeforeTheSteps) {
+    const auto ok = ParseScenario("settings ads.secondNetwork.rewardedUnitId \"local unit\"\nwait 1\n", "x");
+    ASSERT_TRUE(ok.scenario);
+    ASSERT_EQ(ok.scenario->settings.size(), 1u);
+    EXPECT_EQ(ok.scenario->settings[0].first, "ads.secondNetwork.rewardedUnitId");
+    EXPECT_EQ(ok.scenario->settings[0].second, "local unit");
+    EXPECT_EQ(ParseScenario("wait 1\nsettings a b\n", "x").Describe("x"),
+              "x:2: settings must come before the first step\n");
+    EXPECT_FALSE(ParseScenario("settings a\n", "x").scenario);
+}
