@@ -330,12 +330,6 @@ void BuildVehicleHud(game::UIController& hud) {
     hud.playerVehicleTimerContainer = timer;
     hud.timeContainerVehicle = timer;
     timer->SetActive(false);
-    if (engine::GameObject* noNet = hud.turnInternetOnPanel.Get()) {
-        VehiclePanelLabel("NoNetText", &noNet->transform(), Vector2(600, 60), Vector2(0, 80), "No Internet Connection");
-        VehiclePanelButton("NoNetClose", &noNet->transform(), "CLOSE", Vector2(-140, -60), [ui = &hud] { ui->CloseNoNetPanel(); });
-        VehiclePanelButton("NoNetSettings", &noNet->transform(), "SETTINGS", Vector2(140, -60),
-               [ui = &hud] { ui->OpenOSInternetSettings(); });
-    }
 }
 
 }  // namespace content

@@ -242,9 +242,6 @@ public:
     void OnPressAtmOk();
     void OnPressIssueBankBtn() {}
     void OpenNoNetPanel();
-    // The no-internet panel's buttons.
-    void CloseNoNetPanel();
-    void OpenOSInternetSettings();
 
     // The rewarded hiring offer (UIHiringOffer.cpp): opened by a post while aimed at,
     // closed when the aim leaves; the watch button asks for a video with the callbacks

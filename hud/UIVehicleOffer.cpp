@@ -6,7 +6,6 @@
 #include "core/GameController.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
-#include "engine/device/Intents.h"
 #include "engine/ui/Graphic.h"
 #include "hud/GameCalls.h"
 #include "hud/HudTree.h"
@@ -80,9 +79,5 @@ void UIController::OnSuccessMonetizationRV(const std::string& /*_msg*/) {}
 
 void UIController::OnFailMonetizationRV(const std::string& _msg) { DisplayInstructions(_msg); }
 
-void UIController::CloseNoNetPanel() { Show(turnInternetOnPanel, false); }
-
-// The panel stays open: the player comes back to it from the settings.
-void UIController::OpenOSInternetSettings() { engine::AndroidIntent::OpenWirelessSettings(); }
 
 }  // namespace game

@@ -188,6 +188,8 @@ protected:
                 // An owned board at its spot, and one whose spot this world lacks.
                 v.savedVehicles = {{1, 0}, {1, 7}};
                 ok = SerializationManager::Save(v, "VehiclesData");
+                break;
+            }
             case Record::Employees: {
                 // A cleaner with 200 s of duty left on the second cleaners' workplace.
                 game::EmplayeesSaveData staff;
@@ -233,6 +235,8 @@ protected:
                 ASSERT_EQ(v.size(), onlyMemberLost ? 2u : 0u);
                 for (const auto& entry : v) EXPECT_EQ(entry.spawnPointIndex, 0);
                 EXPECT_EQ(game::Playervehiclemanager::Instance->spawnedVehciles.size(), onlyMemberLost ? 2u : 0u);
+                break;
+            }
             case Record::Employees: {
                 // Without its workplace the record names the first one; its duty is kept.
                 const auto& staff = game::EmployeeManager::Instance->saveData.savedEmployees;
