@@ -37,9 +37,10 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
                                    "loading: Setting Up Game", "loading: Finalizing Data", "loading screen off"}));
     const double gameData = TimeOf(loading, "loading: Loading Game Data");
     // One frame and 0.5 s; the store build's frames (one after each category and each
-    // sub-category) and the monetization step's 3 s; then 0.5 s, the tutorial's start-up
-    // (two frames for a new player) and 0.1 s.
-    int storeFrames = 0;
+    // sub-category), the upgrade section's nine (three for each of its two categories, one
+    // after each, one to hand back) and the monetization step's 3 s; then 0.5 s, the
+    // tutorial's start-up (two frames for a new player) and 0.1 s.
+    int storeFrames = 9;
     for (const auto& [category, entries] : gm().itemCategories)
         storeFrames += 1 + static_cast<int>(entries.subCategories.size());
     EXPECT_NEAR(TimeOf(loading, "loading: Loading Purchased Items Data") - gameData, 0.5 + kFrame, 1.5 * kFrame);

@@ -316,11 +316,17 @@ TEST_F(VanRestartTest, TheLoadComesBackThroughThePreferenceFileOneParcelEveryTwo
 TEST_F(VanRestartTest, AChangeWhileTheLoadComesBackKeepsThePartsStillToCome) {
     van().MaxLimitOfVan = 10;
     for (int i = 0; i < 3; ++i) LoadNew(true);
-    ASSERT_TRUE(Restart([&] {}));
-    van().MaxLimitOfVan = 10;
-    ASSERT_TRUE(RunUntil(400, [&] { return van().parcelCount >= 1; }));
-    ASSERT_LT(van().parcelCount, 3) << "still coming back";
-    LoadNew(true);
+    // The new parcel goes in at the frame the first one is back, however long the rest of
+    // the start-up takes.
+    int countWhenThrown = -1;
+    ASSERT_TRUE(Restart([&] {
+        if (countWhenThrown >= 0 || van().parcelCount < 1) return;
+        van().MaxLimitOfVan = 10;
+        countWhenThrown = van().parcelCount;
+        LoadNew(true);
+    }));
+    ASSERT_GE(countWhenThrown, 1);
+    ASSERT_LT(countWhenThrown, 3) << "still coming back";
     const auto saved = VanParcelTrigger::FromJson(Saved());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->parcels.size(), 4u) << Saved();
