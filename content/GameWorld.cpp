@@ -1,5 +1,6 @@
 #include "content/GameWorld.h"
 
+#include "content/CollectionArea.h"
 #include "content/Hud.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
@@ -98,6 +99,7 @@ void BuildGameWorld(engine::Scene& scene) {
     const BuiltWarehouse warehouse = BuildWarehouse();
     BuildWarehouseTrash(warehouse.warehouse);
     BuildWarehouseMachines(warehouse.warehouse, warehouse.parcels);
+    const BuiltCollectionArea collection = BuildCollectionArea(&player.camera->transform());
     BuildTotalSpendingCalculator();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
@@ -105,6 +107,7 @@ void BuildGameWorld(engine::Scene& scene) {
     ConnectPlayerControls(player, *hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
+    BuildCollectionHud(*hud, collection.counter);
     BuildTutorial(hud);
     BuildGamePlaySound();
 }

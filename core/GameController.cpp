@@ -23,6 +23,7 @@
 #include "interaction/PlayerInteraction.h"
 #include "services/AdsMediationManager.h"
 #include "tutorial/GameTutorialManager.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -207,7 +208,10 @@ engine::Routine GameController::InitilizeGame() {
         LogSkipped("WarehouseManager", "InitializeWarehouseData");
     co_await engine::NextFrame();
     Loading(true, "Loading Collection Area Data");
-    LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
+    if (ParcelCollectionManager* collection = ParcelCollectionManager::instance)
+        co_await collection->InitializeBusinessData();
+    else
+        LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
     co_await engine::NextFrame();
     LogSkipped("CanteenCounterUI", "Initialization");
     co_await engine::NextFrame();

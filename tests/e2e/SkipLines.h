@@ -15,12 +15,9 @@ namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CanteenCounterUI",
-    "CounterManager",
     "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
-    "ParcelCollectionManager",
-    "ParcelOpenAndClose",
     "PlayervehicleInteraction",
     "Playervehiclemanager",
     "UpgradesUIManager",

@@ -17,6 +17,7 @@
 #include "support/SaveDamage.h"
 #include "support/TempDir.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace test {
@@ -81,14 +82,15 @@ TEST_P(BlockedWrite, GivesProgressNotSavedAndNeverClaimsSuccess) {
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData"),
+INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData",
+                                                                  "_ParcelCollectionData"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == '_' ? info.param + 1 : info.param);
                          });
 
 // --- damaged records at start-up -------------------------------------------------
 
-enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse };
+enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Collection };
 
 struct DamageCase {
     Record record;
@@ -107,6 +109,7 @@ const char* RecordName(Record r) {
         case Record::PurchasedItems: return "PurchasedItems";
         case Record::Localization: return "Localization";
         case Record::Warehouse: return "_WarehouseData";
+        case Record::Collection: return "_ParcelCollectionData";
     }
     return "?";
 }
@@ -119,6 +122,7 @@ const char* FlippedMember(Record r) {
         case Record::PurchasedItems: return "itemCount";
         case Record::Localization: return nullptr;  // a single string has no members
         case Record::Warehouse: return "allTimeValidSubmission";
+        case Record::Collection: return "isPurchased";
     }
     return nullptr;
 }
@@ -129,6 +133,7 @@ const char* RecordClass(Record r) {
         case Record::PurchasedItems: return "ItemSavingProps";
         case Record::Localization: return "";
         case Record::Warehouse: return "WarehouseSavableData";
+        case Record::Collection: return "ParcelCollectionSavableData";
     }
     return "";
 }
@@ -175,6 +180,13 @@ protected:
                 ok = SerializationManager::Save(w, "_WarehouseData");
                 break;
             }
+            case Record::Collection: {
+                game::ParcelCollectionSavableData c;
+                c.isPurchased = true;
+                c.isDoorOpen = true;
+                ok = SerializationManager::Save(c, "_ParcelCollectionData");
+                break;
+            }
         }
         EXPECT_TRUE(ok);
         return ReadFile(SerializationManager::CurrentPath(RecordName(r)));
@@ -207,6 +219,12 @@ protected:
                 EXPECT_FALSE(w.isWarehousePurchased);
                 break;
             }
+            case Record::Collection: {
+                const auto& c = game::ParcelCollectionManager::instance->businessSaveableData;
+                EXPECT_FALSE(c.isPurchased);
+                EXPECT_EQ(c.isDoorOpen, onlyMemberLost);
+                break;
+            }
         }
     }
 
@@ -222,6 +240,7 @@ protected:
             case Record::GameData: return ReadsWhole<game::GameData>("_gameData");
             case Record::PurchasedItems: return ReadsWhole<game::PurchasedItemsData>("PurchasedItems");
             case Record::Warehouse: return ReadsWhole<game::WarehouseSavableData>("_WarehouseData");
+            case Record::Collection: return ReadsWhole<game::ParcelCollectionSavableData>("_ParcelCollectionData");
             case Record::Localization: break;
         }
         return false;
@@ -262,7 +281,8 @@ TEST_P(DamagedRecord, GameGoesOnTheFileIsKeptAsideAndTheNextSaveIsWhole) {
 
 std::vector<DamageCase> AllDamageCases() {
     std::vector<DamageCase> cases;
-    for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse})
+    for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse,
+                     Record::Collection})
         for (SaveDamage d : {SaveDamage::Cut, SaveDamage::BitFlip, SaveDamage::Garbage, SaveDamage::MemberName})
             if (d != SaveDamage::MemberName || FlippedMember(r)) cases.push_back({r, d});
     return cases;

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace test {
@@ -50,8 +51,7 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     EXPECT_TRUE(gc().parentOFPickedObj->activeSelf());
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Persistent Path: "));
     // Owners not in the world are skipped with a line each, and the start-up goes on.
-    for (const char* owner : {"ParcelCollectionManager.InitializeBusinessData",
-                              "CanteenCounterUI.Initialization", "Playervehiclemanager.InitializeVehicleData",
+    for (const char* owner : {"CanteenCounterUI.Initialization", "Playervehiclemanager.InitializeVehicleData",
                               "MonetizationManager.InitilizeMonetizationManager"})
         EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(owner) + " skipped")) << owner;
     // A current profile is not migrated.
@@ -62,14 +62,15 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items, warehouse, tutorial.
-    ASSERT_EQ(gc().savingActions.size(), 5u);
+    // Game data, profile, bought items, warehouse, parcel collection, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 6u);
     gc().gameData.bankName = "FIRST";
     for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
     EXPECT_EQ(game::SerializationManager::LoadFile<game::PlayerData>("Player")->playerCash, 4321);
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::WarehouseSavableData>("_WarehouseData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::ParcelCollectionSavableData>("_ParcelCollectionData"));
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 
