@@ -49,6 +49,9 @@
 //   waits about as long as serving one customer takes;
 // - customers walk at 2 units/s, and 1.5 within the queue.
 namespace content {
+// Inner names first: the warehouse's and the inspection counter's builders have helpers and
+// constants of the same names in their files.
+namespace collection_area {
 namespace {
 
 using engine::Quaternion;
@@ -431,7 +434,7 @@ private:
 
 }  // namespace
 
-BuiltCollectionArea BuildCollectionArea(engine::Transform* playerEye) {
+BuiltCollectionArea BuildArea(engine::Transform* playerEye) {
     auto* business = engine::GameObject::Create("ParcelCollectionManager")->AddComponent<game::ParcelCollectionManager>();
     BuildAnnex();
     BuildLock(*business);
@@ -442,7 +445,7 @@ BuiltCollectionArea BuildCollectionArea(engine::Transform* playerEye) {
     return {*business, *counter};
 }
 
-void BuildCollectionHud(game::UIController& hud, game::WarehouseComputer& counter) {
+void BuildHud(game::UIController& hud, game::WarehouseComputer& counter) {
     engine::Transform* root = &hud.transform();
     auto* ui = engine::GameObject::Create("WarehouseCounterUI", root)->AddComponent<game::WarehouseCounterUI>();
     // No backdrop: the desk stays visible and tappable around the buttons.
@@ -476,6 +479,14 @@ void BuildCollectionHud(game::UIController& hud, game::WarehouseComputer& counte
 
     auto* opener = engine::GameObject::Create("RackPanelOpener")->AddComponent<RackPanelOpener>();
     opener->rackPanel = hud.rackPanel;
+}
+
+}  // namespace collection_area
+
+BuiltCollectionArea BuildCollectionArea(engine::Transform* playerEye) { return collection_area::BuildArea(playerEye); }
+
+void BuildCollectionHud(game::UIController& hud, game::WarehouseComputer& counter) {
+    collection_area::BuildHud(hud, counter);
 }
 
 }  // namespace content

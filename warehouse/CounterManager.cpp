@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 // Under `parent` with zero local position and identity local rotation.
-void SeatUnder(engine::Transform& child, engine::Transform* parent) {
+void SeatBoxUnder(engine::Transform& child, engine::Transform* parent) {
     child.SetParent(parent, false);
     child.SetLocalPosition(engine::Vector3());
     child.SetLocalRotation(engine::Quaternion::identity());
@@ -47,7 +47,7 @@ engine::GameObject* CounterManager::SpawnParcelOnTable() {
     }
     engine::GameObject* box = engine::Instantiate(ParcelOnTable, at->position(), at->rotation(), at);
     if (!box) return nullptr;
-    SeatUnder(box->transform(), at);
+    SeatBoxUnder(box->transform(), at);
     SpawnedParcel.Reset(box);
     return box;
 }

@@ -18,7 +18,7 @@ namespace game {
 
 namespace {
 
-void ShowObject(const engine::Ref<engine::GameObject>& obj, bool show) {
+void ShowBusinessPart(const engine::Ref<engine::GameObject>& obj, bool show) {
     if (engine::GameObject* go = obj.Get()) go->SetActive(show);
 }
 
@@ -45,7 +45,7 @@ engine::Routine ParcelCollectionManager::InitializeBusinessData() {
     co_await engine::NextFrame();
 
     UpdateBusinessLockStatus();
-    ShowObject(businessProperties.lockParent, !businessSaveableData.isPurchased);
+    ShowBusinessPart(businessProperties.lockParent, !businessSaveableData.isPurchased);
     isDataInitialized = true;
     if (GameController* gc = GameController::instance) gc->AddSavingAction([this] { return SaveBusinessData(); });
     CheckBusinessProgress();
@@ -58,8 +58,8 @@ bool ParcelCollectionManager::SaveBusinessData() {
 }
 
 void ParcelCollectionManager::ShowDoorTriggers(bool show) {
-    ShowObject(businessDoorTrigger, show);
-    ShowObject(businessDoor2Trigger, show);
+    ShowBusinessPart(businessDoorTrigger, show);
+    ShowBusinessPart(businessDoor2Trigger, show);
 }
 
 void ParcelCollectionManager::StartCustomers() {
@@ -100,7 +100,7 @@ bool ParcelCollectionManager::OnPurchaseBusiness() {
     if (ui) ui->UpdateXP(kPurchaseXp);
     UpdateBusinessLockStatus();
     CheckBusinessProgress();
-    ShowObject(props.lockParent, false);
+    ShowBusinessPart(props.lockParent, false);
     StartCustomers();
     stations::Report({"Parcel_Collection", "Area_Purchase", "AR_Purchase"});
     return true;

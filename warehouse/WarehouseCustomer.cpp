@@ -23,9 +23,9 @@ namespace game {
 
 namespace {
 
-using Status = warehouseCustomerStatus;
+using CustomerState = warehouseCustomerStatus;
 
-float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FloorPlaneDistance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 void SeatItemUnder(engine::GameObject& item, engine::Transform* parent) {
     engine::Transform& t = item.transform();
@@ -56,7 +56,7 @@ void WarehouseCustomer::SetValuesForCustomerOnSpawn(std::int32_t _queueIndex, en
     }
     targetPoint.Reset(_targetPoint);
     queueIndex = _queueIndex;
-    customerStatus = Status::Idle;
+    customerStatus = CustomerState::Idle;
     BringItem();
     StartCoroutine(SetUpSecond());
 }
@@ -76,7 +76,7 @@ void WarehouseCustomer::BringItem() {
 
 engine::Routine WarehouseCustomer::SetUpSecond() {
     co_await engine::Seconds(kSetUpSeconds);
-    customerStatus = Status::MovingToCounter;
+    customerStatus = CustomerState::MovingToCounter;
     SetFlag("isPickWalk", true);
     // A queue shift during this second may have given it another slot already.
     WalkTo(targetPoint.Get(), -1.0f);
@@ -94,19 +94,19 @@ void WarehouseCustomer::WalkTo(engine::Transform* target, float speed) {
 // ---- every frame -----------------------------------------------------------------------
 
 void WarehouseCustomer::Update() {
-    if (customerStatus != Status::MovingToCounter && customerStatus != Status::Leaving) return;
+    if (customerStatus != CustomerState::MovingToCounter && customerStatus != CustomerState::Leaving) return;
     const engine::Transform* target = targetPoint.Get();
     walkSeconds_ += engine::Time::deltaTime();
     const bool timedOut = walkSeconds_ >= kWalkTimeout;
-    if (customerStatus == Status::MovingToCounter) {
+    if (customerStatus == CustomerState::MovingToCounter) {
         if (!target) return;
         if (timedOut)
             engine::Debug::LogWarning(customerName + " did not reach its queue point in time; put there");
-        if (timedOut || FlatDistance(transform().position(), target->position()) <= kQueueArrival) ArriveInQueue();
+        if (timedOut || FloorPlaneDistance(transform().position(), target->position()) <= kQueueArrival) ArriveInQueue();
         return;
     }
     // Leaving: gone once at the exit, but not before its queue shift has run.
-    const bool atExit = !target || FlatDistance(transform().position(), target->position()) <= kExitArrival;
+    const bool atExit = !target || FloorPlaneDistance(transform().position(), target->position()) <= kExitArrival;
     if ((atExit || timedOut) && !IsInvoking(kQueueShiftMethod)) engine::Destroy(&gameObject());
 }
 
@@ -118,14 +118,14 @@ void WarehouseCustomer::ArriveInQueue() {
     }
     SetFlag("isPickWalk", false);
     SetFlag("isPickIdle", true);
-    customerStatus = queueIndex < 1 ? Status::AtCounter : Status::InQueue;
+    customerStatus = queueIndex < 1 ? CustomerState::AtCounter : CustomerState::InQueue;
     if (target) transform().SetPositionAndRotation(target->position(), target->rotation());
     if (!customerReachedToQueue) {
         customerReachedToQueue = true;
         if (WarehouseCustomerManager* m = WarehouseCustomerManager::instance) m->UpdateCustomersInWait(1);
         stations::Toast(kArrivedText);
     }
-    if (customerStatus != Status::AtCounter) return;
+    if (customerStatus != CustomerState::AtCounter) return;
     SetFlag("isPickIdle", false);
     CounterManager* desk = CounterManager::instance;
     if (!desk) {
@@ -140,24 +140,24 @@ void WarehouseCustomer::ArriveInQueue() {
 
 void WarehouseCustomer::UpdateEnqueueCustomerTarget(std::int32_t _index, engine::Transform* _target) {
     // Still in its first second: it takes the new slot and walks there when it sets off.
-    if (customerStatus == Status::Idle) {
+    if (customerStatus == CustomerState::Idle) {
         queueIndex = _index;
         targetPoint.Reset(_target);
         return;
     }
-    if (customerStatus != Status::MovingToCounter && customerStatus != Status::InQueue) return;
+    if (customerStatus != CustomerState::MovingToCounter && customerStatus != CustomerState::InQueue) return;
     queueIndex = _index;
     SetFlag("isPickIdle", false);
     SetFlag("isPickWalk", true);
     targetPoint.Reset(_target);
-    customerStatus = Status::MovingToCounter;
+    customerStatus = CustomerState::MovingToCounter;
     WalkTo(_target, -1.0f);
 }
 
 // ---- served or rejected ------------------------------------------------------------------
 
 void WarehouseCustomer::OnAcceptParcelRequest() {
-    if (customerStatus != Status::AtCounter) return;  // paid once
+    if (customerStatus != CustomerState::AtCounter) return;  // paid once
     if (WarehouseCustomerManager* m = WarehouseCustomerManager::instance) m->OnAcceptCustomer();
     if (SoundController* sound = SoundController::instance) {
         if (const CounterManager* desk = CounterManager::instance) sound->OnPlayInteractionSound(desk->CheckOutSound);
@@ -177,7 +177,7 @@ void WarehouseCustomer::OnAcceptParcelRequest() {
 }
 
 void WarehouseCustomer::OnRejectParcelRequest() {
-    if (customerStatus != Status::AtCounter) return;
+    if (customerStatus != CustomerState::AtCounter) return;
     if (WarehouseCustomerManager* m = WarehouseCustomerManager::instance) m->OnDeclineCustomer();
     Leave("isPickWalk");
     if (engine::GameObject* item = spawnedItem.Get()) {
@@ -197,7 +197,7 @@ void WarehouseCustomer::OnRejectParcelRequest() {
 }
 
 void WarehouseCustomer::Leave(const char* walkFlag) {
-    customerStatus = Status::Leaving;
+    customerStatus = CustomerState::Leaving;
     WarehouseCustomerManager* m = WarehouseCustomerManager::instance;
     if (m) m->RemoveFromList(&gameObject());
     targetPoint.Reset(m ? m->RandomExitPoint() : nullptr);
@@ -208,6 +208,22 @@ void WarehouseCustomer::Leave(const char* walkFlag) {
 void WarehouseCustomer::UpdateQueueDelay() {
     if (WarehouseCustomerManager* m = WarehouseCustomerManager::instance) m->OnRemoveCustomerFromQueue();
 }
+
+// ---- a reception's calls (nothing in the game makes them) -------------------------------
+
+void WarehouseCustomer::OnRejectGymRequestReceptionist() {
+    Leave("isWalking");
+    Invoke(kQueueShiftMethod, kQueueShiftDelay);
+}
+
+void WarehouseCustomer::OnAllowCustomerFromReception() {
+    if (WarehouseCustomerManager* m = WarehouseCustomerManager::instance) m->OnAcceptCustomer();
+    if (engine::Animator* a = anim.Get()) a->SetInteger("Move", 1);
+    WalkTo(targetPoint.Get(), -1.0f);
+    Invoke(kQueueShiftMethod, kAllowedShiftDelay);
+}
+
+void WarehouseCustomer::OnAllowCustomerReceptionist() { OnAllowCustomerFromReception(); }
 
 // ---- aimed at (nothing aims at a customer) ------------------------------------------------
 

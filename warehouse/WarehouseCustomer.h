@@ -26,6 +26,7 @@ public:
 
     static constexpr double kSetUpSeconds = 1.0;
     static constexpr double kQueueShiftDelay = 1.0;
+    static constexpr double kAllowedShiftDelay = 1.3;
     static constexpr float kQueueArrival = 0.1f;  // on the floor plane
     static constexpr float kExitArrival = 0.5f;
     static constexpr float kQueueSpeed = 1.5f;    // kept from the first arrival on
@@ -61,6 +62,10 @@ public:
     void UpdateQueueDelay();
     void OnHoverItems();
     void TurnOffOutline();
+    // A reception's calls that nothing in the game makes.
+    void OnRejectGymRequestReceptionist();
+    void OnAllowCustomerFromReception();
+    void OnAllowCustomerReceptionist();
 
 protected:
     void Awake() override;

@@ -3,11 +3,13 @@
 // counter's box from first to last, and the business record across a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/PlayerDataManager.h"
 #include "engine/core/Debug.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/UIController.h"
@@ -237,6 +239,59 @@ TEST_F(Business, BoxRefusesToBePickedUntilFilledStickeredAndServed) {
     stray->GetComponent<game::CustomerSpawnedItems>()->OnInteract();
     EXPECT_EQ(Toast(), "Picked Previous Parcel First");
     EXPECT_EQ(gc().currentPicketItem.Get(), nullptr);
+}
+
+TEST_F(Business, TheItemHopsIntoTheBoxIn1Point2SecondsAndOnlyThenConfirmShows) {
+    EnterAsReturningPlayer();
+    ASSERT_TRUE(business().OnPurchaseBusiness());
+    OpenForTest();
+    game::WarehouseCustomer& head = HeadAtCounter();
+    engine::GameObject* item = head.spawnedItem.Get();
+    auto* hop = item->GetComponent<game::CustomerSpawnedItems>();
+    const engine::Vector3 start = item->transform().position();
+    hop->OnInteract();
+    const engine::Vector3 end = hop->targetPoint->position();
+    float highest = 0.0f;
+    int frames = 0;
+    while (hop->isMoving || frames == 0) {
+        EXPECT_FALSE(panel().ConfirmButton->activeSelf()) << "frame " << frames;
+        Step();
+        ++frames;
+        const engine::Vector3 at = item->transform().position();
+        // Above the straight line from start to end, at the same share of the way.
+        const float share = (end - start).magnitude() > 0 ? (at - start).magnitude() / (end - start).magnitude() : 1.0f;
+        highest = std::max(highest, at.y - (start.y + (end.y - start.y) * std::min(share, 1.0f)));
+        ASSERT_LT(frames, 200);
+    }
+    EXPECT_NEAR(frames / 64.0, 1.2, 2.0 / 64.0);
+    EXPECT_LE(highest, 0.5f + 1e-3f);
+    EXPECT_GT(highest, 0.3f);
+    EXPECT_EQ(item->transform().position(), end);
+    EXPECT_TRUE(panel().ConfirmButton->activeSelf());
+    EXPECT_FALSE(item->GetComponent<engine::Collider>()->enabled()) << "it cannot be tapped again";
+}
+
+TEST_F(Business, ThePrinterPrintsOneStickerAtATimeAndReplacesAnUntappedOne) {
+    EnterAsReturningPlayer();
+    printer().OnInteractMachine();
+    printer().OnInteractMachine();  // while the first one moves
+    Step();
+    int stickers = 0;
+    for (game::Sticker* st : engine::FindObjectsOfType<game::Sticker>()) stickers += !st->gameObject().isDestroying();
+    EXPECT_EQ(stickers, 1);
+    Step(60);
+    game::Sticker* first = printer().currentSticker.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isStickerValid);
+    panel().onPressDenied();
+    Step(60);
+    game::Sticker* second = printer().currentSticker.Get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->isStickerValid);
+    stickers = 0;
+    for (game::Sticker* st : engine::FindObjectsOfType<game::Sticker>()) stickers += !st->gameObject().isDestroying();
+    EXPECT_EQ(stickers, 1);
 }
 
 // ---- the record across a restart ---------------------------------------------------------
