@@ -2,10 +2,8 @@
 
 #include "core/GameController.h"
 #include "core/ServiceSeams.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/media/Outline.h"
 #include "hud/CounterUI.h"
 #include "hud/UIController.h"
 #include "warehouse/CounterCamera.h"

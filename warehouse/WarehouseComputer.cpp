@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "hud/UIController.h"
 #include "warehouse/CounterManager.h"
+#include "warehouse/Parcel.h"
 #include "warehouse/StationSteps.h"
 #include "warehouse/WarehouseCounterUI.h"
 
@@ -37,6 +38,11 @@ void WarehouseComputer::LeaveCounterBtnClicked() {
     if (stations::RefusedUntil(CollectionLesson("Press_Approved"))) return;
     stations::ReportCollectionStep("Press_Leave");
     LeaveCounterView();
+}
+
+engine::Routine WarehouseComputer::DelayedStartMovingParcel(engine::Ref<Parcel> parcel) {
+    co_await engine::Seconds(2.0);
+    if (Parcel* p = parcel.Get()) p->isInteract = false;
 }
 
 CounterViewCamera* WarehouseComputer::ViewCamera() const { return receptionCamScript.Get(); }

@@ -4,6 +4,7 @@
 // view; there a tap on the printer prints an approved sticker at once, a tap on the
 // sticker puts it on the box and a tap on the customer's item drops it into the box.
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "warehouse/CounterView.h"
 #include "warehouse/StickerMachine.h"
 
@@ -13,6 +14,7 @@ class GameObject;
 
 namespace game {
 
+class Parcel;
 class WarehouseCounterCamera;
 using WarehouseCounterCameraState = BankReceptionCounterCameraState;
 
@@ -24,6 +26,8 @@ public:
     void OnInteract() override;
     void TurnOffOutline() override;
     void LeaveCounterBtnClicked();
+    // Clears the parcel's station lock 2 s later; nothing in the game starts it.
+    static engine::Routine DelayedStartMovingParcel(engine::Ref<Parcel> parcel);
 
 protected:
     CounterViewCamera* ViewCamera() const override;

@@ -126,6 +126,21 @@ TEST_F(SceneCalls, TheRackPanelOpensAfterItsStepSoTheLessonCanFinish) {
     EXPECT_FALSE(ui.rackPanel->activeSelf()) << "it stays closed once its step is done";
 }
 
+TEST_F(SceneCalls, TheComputersDelayedUnlockFreesAParcelAfterTwoSeconds) {
+    EnterAsReturningPlayer();
+    ASSERT_TRUE(business().OnPurchaseBusiness());
+    OpenForTest();
+    game::WarehouseCustomer* c = Arrive();
+    ASSERT_TRUE(RunUntil(2000, [c] { return c->customerStatus == Status::AtCounter; }));
+    game::Parcel* box = desk().SpawnedParcel->GetComponent<game::Parcel>();
+    box->isInteract = true;
+    box->StartCoroutine(game::WarehouseComputer::DelayedStartMovingParcel(engine::Ref<game::Parcel>(box)));
+    Step(120);
+    EXPECT_TRUE(box->isInteract);
+    Step(10);
+    EXPECT_FALSE(box->isInteract);
+}
+
 TEST_F(SceneCalls, ACustomerAimedAtShowsItsName) {
     EnterAsReturningPlayer();
     OpenForTest();
