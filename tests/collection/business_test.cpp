@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/UIController.h"
+#include "interaction/DoorOpen.h"
 #include "tests/collection/CollectionFixture.h"
 #include "tests/support/TutorialLessons.h"
 
@@ -292,6 +293,25 @@ TEST_F(Business, ThePrinterPrintsOneStickerAtATimeAndReplacesAnUntappedOne) {
     stickers = 0;
     for (game::Sticker* st : engine::FindObjectsOfType<game::Sticker>()) stickers += !st->gameObject().isDestroying();
     EXPECT_EQ(stickers, 1);
+}
+
+TEST_F(Business, CustomersOpenTheStreetDoorsOnlyOnceTheAreaIsBought) {
+    EnterAsReturningPlayer();
+    auto* entrance = engine::GameObject::Find("Collection Entrance Door")->GetComponent<game::DoorOpen>();
+    auto* exit = engine::GameObject::Find("Collection Exit Door")->GetComponent<game::DoorOpen>();
+    EXPECT_FALSE(business().businessDoorTrigger->activeSelf());
+    EXPECT_FALSE(business().businessDoor2Trigger->activeSelf());
+    ASSERT_TRUE(business().OnPurchaseBusiness());
+    OpenForTest();
+    game::WarehouseCustomer* customer = Arrive();
+    ASSERT_NE(customer, nullptr);
+    // Whichever door it walks through opens for it on its way to the counter.
+    bool opened = false;
+    ASSERT_TRUE(RunUntil(2000, [&] {
+        opened |= entrance->isOpen || exit->isOpen;
+        return customer->customerStatus == Status::AtCounter;
+    }));
+    EXPECT_TRUE(opened);
 }
 
 // ---- the record across a restart ---------------------------------------------------------
