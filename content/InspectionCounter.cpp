@@ -70,23 +70,6 @@ engine::Text* Display(const std::string& name, engine::Transform& parent, const 
     return text;
 }
 
-engine::Prefab StickerTemplate(const char* name, const char* sprite) {
-    return engine::Prefab{name, [name, sprite](engine::Scene&, const engine::PrefabArgs& args) {
-                              engine::GameObject* go = engine::GameObject::Create(name, args.parent);
-                              go->transform().SetPositionAndRotation(args.position, args.rotation);
-                              auto* picture = go->AddComponent<engine::SpriteRenderer>();
-                              picture->SetSprite(sprite);
-                              picture->SetSize(kStickerSize);
-                              // Only taps find it; parcels and the player pass through.
-                              auto* box = go->AddComponent<engine::BoxCollider>();
-                              box->SetSize(Vector3(kStickerSize.x, kStickerSize.y, 0.02f));
-                              box->SetIsTrigger(true);
-                              box->navigationStatic = false;
-                              go->AddComponent<game::Sticker>();
-                              return go;
-                          }};
-}
-
 engine::GameObject* StationBlock(const char* name, const Vector3& at, float yaw, const Vector3& size,
                                  const engine::Color& color) {
     engine::GameObject* go = BuildSolid({.name = name,
@@ -128,6 +111,23 @@ void BuildCounterPanel(game::UIController& hud, game::CounterComputer& counter) 
 }
 
 }  // namespace
+
+engine::Prefab StickerTemplate(const char* name, const char* sprite) {
+    return engine::Prefab{name, [name, sprite](engine::Scene&, const engine::PrefabArgs& args) {
+                              engine::GameObject* go = engine::GameObject::Create(name, args.parent);
+                              go->transform().SetPositionAndRotation(args.position, args.rotation);
+                              auto* picture = go->AddComponent<engine::SpriteRenderer>();
+                              picture->SetSprite(sprite);
+                              picture->SetSize(kStickerSize);
+                              // Only taps find it; parcels and the player pass through.
+                              auto* box = go->AddComponent<engine::BoxCollider>();
+                              box->SetSize(Vector3(kStickerSize.x, kStickerSize.y, 0.02f));
+                              box->SetIsTrigger(true);
+                              box->navigationStatic = false;
+                              go->AddComponent<game::Sticker>();
+                              return go;
+                          }};
+}
 
 game::WeightMachine* BuildWeightMachine(const Vector3& at, float yaw) {
     engine::ConstructionScope construction;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CollectionArea.h"
 #include "content/LevelGeometry.h"
 #include "content/Paint.h"
 #include "content/ParcelLooks.h"
@@ -85,6 +86,8 @@ engine::GameObject* Face(const std::string& name, engine::Transform* parent, con
     return go;
 }
 
+}  // namespace
+
 engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     engine::GameObject* go = engine::GameObject::Create("ParcelBox", a.parent);
     go->transform().SetPositionAndRotation(a.position, a.rotation);
@@ -125,6 +128,8 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->Sticker = Face("Sticker", t, Vector3(0.0f, 0.0f, 0.26f));
     return go;
 }
+
+namespace {
 
 engine::Text* WorldText(const std::string& name, engine::Transform* canvas, const std::string& text, engine::Vector2 at) {
     engine::Text* t = engine::UiFactory::CreateText(name, canvas, text, engine::Vector2(300, 40));
@@ -196,8 +201,14 @@ void BuildShell() {
     BuildPaintableFloor("WarehouseFloor", Vector3(kMinX, 0, kMinZ), Vector3(kMaxX, 0, kMaxZ), 3.0f, kFloor);
     BuildSolid({.name = "WarehouseWallNorth", .position = Vector3(cx, y, kMaxZ), .size = Vector3(w, kWallHeight, 0.2f),
                 .layer = Layer::Wall, .tag = "Wall", .color = kWall});
-    BuildSolid({.name = "WarehouseWallSouth", .position = Vector3(cx, y, kMinZ), .size = Vector3(w, kWallHeight, 0.2f),
-                .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+    // The south wall has the doorway to the parcel-collection annex.
+    const float doorW = kCollectionDoorwayWestX, doorE = kCollectionDoorwayEastX;
+    BuildSolid({.name = "WarehouseWallSouth", .position = Vector3((kMinX + doorW) * 0.5f, y, kMinZ),
+                .size = Vector3(doorW - kMinX, kWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+    BuildSolid({.name = "WarehouseWallSouthEast", .position = Vector3((doorE + kMaxX) * 0.5f, y, kMinZ),
+                .size = Vector3(kMaxX - doorE, kWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+    BuildSolid({.name = "WarehouseWallSouthLintel", .position = Vector3((doorW + doorE) * 0.5f, 2.7f, kMinZ),
+                .size = Vector3(doorE - doorW, 0.6f, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
     BuildSolid({.name = "WarehouseWallEast", .position = Vector3(kMaxX, y, cz), .size = Vector3(0.2f, kWallHeight, d),
                 .layer = Layer::Wall, .tag = "Wall", .color = kWall});
 }

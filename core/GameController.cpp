@@ -27,6 +27,7 @@
 #include "services/AdsMediationManager.h"
 #include "services/MonetizationManager.h"
 #include "tutorial/GameTutorialManager.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -224,7 +225,10 @@ engine::Routine GameController::InitilizeGame() {
         LogSkipped("WarehouseManager", "InitializeWarehouseData");
     co_await engine::NextFrame();
     Loading(true, "Loading Collection Area Data");
-    LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
+    if (ParcelCollectionManager* collection = ParcelCollectionManager::instance)
+        co_await collection->InitializeBusinessData();
+    else
+        LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
     co_await engine::NextFrame();
     if (CanteenCounterUI* canteen = CanteenCounterUI::instance)
         co_await canteen->Initialization();

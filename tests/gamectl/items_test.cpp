@@ -94,8 +94,8 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
         }
     }
     // The bought-item action joined the list after the profile; the warehouse's, the
-    // owned vehicles', the staff's and the tutorial's after it.
-    EXPECT_EQ(gc().savingActions.size(), 7u);
+    // parcel collection's, the owned vehicles', the staff's and the tutorial's after it.
+    EXPECT_EQ(gc().savingActions.size(), 8u);
 }
 
 TEST_F(ItemsTest, OneItemPerTenthOfASecond) {
