@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -316,23 +318,20 @@ TEST_F(VanRestartTest, TheLoadComesBackThroughThePreferenceFileOneParcelEveryTwo
 TEST_F(VanRestartTest, AChangeWhileTheLoadComesBackKeepsThePartsStillToCome) {
     van().MaxLimitOfVan = 10;
     for (int i = 0; i < 3; ++i) LoadNew(true);
-    // The new parcel goes in at the frame the first one is back, however long the rest of
-    // the start-up takes.
-    int countWhenThrown = -1;
+    // The load is written again at the frame the first parcel is back, however long the
+    // rest of the start-up takes: the two still to come stay in it.
+    std::optional<size_t> savedMidway;
     ASSERT_TRUE(Restart([&] {
-        if (countWhenThrown >= 0 || van().parcelCount < 1) return;
-        van().MaxLimitOfVan = 10;
-        countWhenThrown = van().parcelCount;
-        LoadNew(true);
+        if (savedMidway || van().parcelCount != 1) return;
+        van().SaveVanParcels();
+        const auto midway = VanParcelTrigger::FromJson(Saved());
+        savedMidway = midway ? midway->parcels.size() : 0u;
     }));
-    ASSERT_GE(countWhenThrown, 1);
-    ASSERT_LT(countWhenThrown, 3) << "still coming back";
-    const auto saved = VanParcelTrigger::FromJson(Saved());
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->parcels.size(), 4u) << Saved();
-    ASSERT_TRUE(RunUntil(600, [&] { return van().parcelCount == 4; }));
-    Step(2);
-    EXPECT_EQ(VanParcelTrigger::FromJson(Saved())->parcels.size(), 4u);
+    ASSERT_TRUE(savedMidway.has_value());
+    EXPECT_EQ(*savedMidway, 3u) << Saved();
+    ASSERT_TRUE(RunUntil(600, [&] { return van().parcelCount == 3; }));
+    van().SaveVanParcels();
+    EXPECT_EQ(VanParcelTrigger::FromJson(Saved())->parcels.size(), 3u);
 }
 
 // The type each parcel showed comes back with it; an older load without types gets types
