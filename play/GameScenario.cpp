@@ -15,6 +15,7 @@
 #include "content/GameWorld.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
+#include "play/DataFolderCheck.h"
 #include "play/HeadlessRunner.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
@@ -102,6 +103,11 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
         return 2;
     }
     engine::Application::SetPersistentDataPath(options.dataDir.empty() ? scratch.path() : options.dataDir);
+    if (const std::string why = DataFolderProblem(engine::Application::persistentDataPath()); !why.empty()) {
+        std::fprintf(stderr, "sortline: cannot use the data folder %s: %s\n",
+                     engine::Application::persistentDataPath().c_str(), why.c_str());
+        return 2;
+    }
     PrintLogLines(true);
     std::printf("sortline %s (%s), %s\n", engine::Application::version().c_str(), platform ? "window" : "headless",
                 options.seed ? ("seed " + std::to_string(*options.seed)).c_str() : "default seed");

@@ -1,0 +1,10 @@
+#pragma once
+// Whether the data folder can hold the game's files, asked before a run starts.
+#include <string>
+
+namespace play {
+
+// Empty when `folder` exists (or could be made) and takes a new file; else why not.
+std::string DataFolderProblem(const std::string& folder);
+
+}  // namespace play
