@@ -62,7 +62,8 @@ public:
     }
 };
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+// Thread-safe, unlike strerror: the worker thread builds these texts.
+std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
 // 0, or ENOENT when missing, or another errno; a non-regular file is EISDIR.
 int ReadBytes(const fs::path& path, std::vector<std::uint8_t>& out) {
@@ -182,11 +183,21 @@ FileOps& SystemFileOps() {
 }
 
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (std::uint8_t b : bytes) {
-        h ^= b;
-        h *= 1099511628211ull;
+    // Eight bytes a step: a save of a few megabytes is checked in about a millisecond.
+    std::uint64_t h = 14695981039346656037ull ^ bytes.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        mix(w);
     }
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i + k < bytes.size(); ++k) tail |= std::uint64_t{bytes[i + k]} << (8 * k);
+    mix(tail);
     return h;
 }
 
@@ -319,11 +330,9 @@ Outcome CommitFiles(const fs::path& folder, std::span<const StagedFile> files, F
         }
     }
     ops.SyncFolder(folder);
-    if (const int err = ops.Remove(journal); err != 0) {
+    // A journal that outlives a crash only has the next start check files already current.
+    if (const int err = ops.Remove(journal); err != 0)
         out.notes.push_back("Cannot remove the save journal " + journal.string() + ": " + ErrnoText(err));
-        return out;
-    }
-    ops.SyncFolder(folder);
     return out;
 }
 

@@ -56,7 +56,7 @@ Outcome CommitFiles(const std::filesystem::path& folder, std::span<const StagedF
 // Finishes or drops an interrupted save in `folder`; nothing to do is ok with no notes.
 Outcome RecoverSave(const std::filesystem::path& folder, FileOps& ops = SystemFileOps());
 
-// FNV-1a, 64 bits: the journal's check that a staged file is the one it lists.
+// A 64-bit checksum: the journal's check that a staged file is the one it lists.
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes);
 
 }  // namespace engine::SaveFiles
