@@ -50,10 +50,12 @@ SerializationManager::Gathering::Gathering(SaveBatch& batch) : previous_(gatheri
 SerializationManager::Gathering::~Gathering() { gathering = previous_; }
 
 bool SerializationManager::SaveBytes(std::vector<std::uint8_t> bytes, const std::string& name) {
-    const std::string path = CurrentPath(name);
-    if (UnmovableFiles().count(path)) {
-        engine::Debug::LogError("Not writing " + path + ": it holds a damaged save that could not be kept aside");
-        return false;
+    if (!UnmovableFiles().empty()) {
+        const std::string path = CurrentPath(name);
+        if (UnmovableFiles().count(path)) {
+            engine::Debug::LogError("Not writing " + path + ": it holds a damaged save that could not be kept aside");
+            return false;
+        }
     }
     if (bytes.empty()) {
         engine::Debug::LogError("Cannot encode record " + name);
