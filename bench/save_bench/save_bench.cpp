@@ -54,6 +54,13 @@ struct SaveFixture {
         items = engine::GameObject::Create("ItemsSavingManager")->AddComponent<game::ItemsSavingManager>();
         gc = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
         eng.RunFrames(1, 1.0 / 60.0);  // start-up begins and registers game data and profile
+        Fill(count);
+        gc->AddSavingAction([this] { return items->SaveGameData(); });
+    }
+
+    // `count` bought items in the list.
+    void Fill(long count) {
+        items->saveData.savedItems.clear();
         for (long i = 0; i < count; ++i) {
             auto r = std::make_shared<game::ItemSavingProps>();
             r->mainCatId = static_cast<int>(i % 2);
@@ -66,11 +73,22 @@ struct SaveFixture {
         }
         items->isDataInitialized = true;
         gc->isDataInitialized = true;
+    }
+
+    // Lets the start-up routine run through (it reads the bought items again and adds its
+    // own saving action), then puts back the items and the three saving actions.
+    void FinishStartUp(long count) {
+        eng.RunFrames(600, 1.0 / 60.0);
+        Fill(count);
+        gc->savingActions.clear();
+        gc->AddSavingAction([this] { return gc->SaveGameData(); });
+        gc->AddSavingAction([this] { return pdm->SavePlayerData(); });
         gc->AddSavingAction([this] { return items->SaveGameData(); });
     }
 };
 
-// Everything, flushes included (two per file: the file and its folder).
+// Everything as going to the background does it, the wait for the writer included
+// (a sync per file, then the folder, the journal and the folder again).
 void BM_AllSavingActions(benchmark::State& state) {
     SaveFixture f(state.range(0));
     for (auto _ : state) f.gc->SaveData(true);
@@ -176,6 +194,7 @@ BENCHMARK(BM_MainThreadShareOfASave)->Arg(2000)->Arg(20000)->Unit(benchmark::kMi
 void BM_AutosaveFrames(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     SaveFixture f(state.range(0));
+    f.FinishStartUp(state.range(0));
     constexpr double kDt = 1.0 / 60.0;
     // `save` asks for the save within the timed frame, as the autosave timer does in Update.
     const auto frameMs = [&](bool save = false) {
