@@ -67,9 +67,13 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
-    void Kill() { ::kill(pid_, SIGKILL); }
-    // The exit code, or 128 + the signal.
+    // Never with a pid of -1 or 0: that would signal every process, or the test's group.
+    void Kill() {
+        if (pid_ > 0 && !status_) ::kill(pid_, SIGKILL);
+    }
+    // The exit code, or 128 + the signal; -1 for a child that never started.
     int Wait() {
+        if (pid_ <= 0) return -1;
         if (status_) return *status_;
         int st = 0;
         while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
@@ -166,7 +170,10 @@ TEST(KillRestartTest, TheFirstDayKilledAtRandomInstantsRestartsInAgreement) {
             runs.push_back({data, root / ("kill-" + std::to_string(i) + ".log"), instant(random), nullptr});
         }
         const auto begun = Clock::now();
-        for (Run& r : runs) r.child = std::make_unique<Child>(FirstDay(r.data), r.log);
+        for (Run& r : runs) {
+            r.child = std::make_unique<Child>(FirstDay(r.data), r.log);
+            ASSERT_TRUE(r.child->started());
+        }
         for (Run& r : runs) {
             std::this_thread::sleep_until(begun + std::chrono::duration<double>(r.killAfter));
             r.child->Kill();
