@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Debug.h"
+#include "engine/storage/Application.h"
+
 namespace play {
 
 std::string DataFolderProblem(const std::string& folder) {
@@ -29,6 +32,14 @@ std::string DataFolderProblem(const std::string& folder) {
     ::unlink(probe.c_str());
     if (!wrote) return std::string("it cannot be written (") + std::strerror(writeErr) + ")";
     return {};
+}
+
+std::string CurrentDataFolderProblem(std::string& folder) {
+    const engine::Debug::Sink previous = engine::Debug::SetSink([](engine::LogType, std::string_view) {});
+    folder = engine::Application::persistentDataPath();
+    std::string why = DataFolderProblem(folder);
+    engine::Debug::SetSink(previous);
+    return why;
 }
 
 }  // namespace play

@@ -7,4 +7,8 @@ namespace play {
 // Empty when `folder` exists (or could be made) and takes a new file; else why not.
 std::string DataFolderProblem(const std::string& folder);
 
+// The same for the data folder in use, named in `folder`; its own errors are not logged
+// on top of the one line the caller prints.
+std::string CurrentDataFolderProblem(std::string& folder);
+
 }  // namespace play

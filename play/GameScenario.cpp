@@ -103,9 +103,9 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
         return 2;
     }
     engine::Application::SetPersistentDataPath(options.dataDir.empty() ? scratch.path() : options.dataDir);
-    if (const std::string why = DataFolderProblem(engine::Application::persistentDataPath()); !why.empty()) {
-        std::fprintf(stderr, "sortline: cannot use the data folder %s: %s\n",
-                     engine::Application::persistentDataPath().c_str(), why.c_str());
+    std::string folder;
+    if (const std::string why = CurrentDataFolderProblem(folder); !why.empty()) {
+        std::fprintf(stderr, "sortline: cannot use the data folder %s: %s\n", folder.c_str(), why.c_str());
         return 2;
     }
     PrintLogLines(true);

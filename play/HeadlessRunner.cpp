@@ -154,8 +154,8 @@ int RunMainJob(const Options& options) {
 
 // One clear line and a failed run when the saves would have nowhere to go.
 bool DataFolderUsable() {
-    const std::string folder = engine::Application::persistentDataPath();
-    const std::string why = DataFolderProblem(folder);
+    std::string folder;
+    const std::string why = CurrentDataFolderProblem(folder);
     if (why.empty()) return true;
     std::fprintf(stderr, "sortline: cannot use the data folder %s: %s\n", folder.c_str(), why.c_str());
     return false;

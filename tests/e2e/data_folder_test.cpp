@@ -1,9 +1,11 @@
-// A data folder that cannot hold the saves stops the main job at once with one line
-// and a failed status, never a run that "stopped cleanly" without its saves.
+// A data folder that cannot hold the saves stops the main job, a timed run or a
+// scenario at once with one line and a failed status, never a run that "stopped
+// cleanly" without its saves.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -44,9 +46,11 @@ TEST(MainJob, ADataFolderThatCannotHoldTheSavesFailsTheRunWithOneLine) {
         {"a folder that takes no files", "/proc", "it cannot be written"},
     };
     for (const Case& c : cases) {
-        for (const char* stop : {"--frames 30", "--seconds 1"}) {
+        const std::string scenario = std::string("--scenario '") + SORTLINE_SOURCE_DIR + "/scenarios/first-day'";
+        for (const std::string& stop : {std::string("--frames 30"), std::string("--seconds 1"), scenario}) {
             SCOPED_TRACE(std::string(c.name) + ", " + stop);
             const Outcome out = RunMainJob("--data-dir '" + c.folder + "' " + stop);
+            EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1) << out.output;
             EXPECT_EQ(out.status, 2) << out.output;
             EXPECT_NE(out.output.find("sortline: cannot use the data folder " + c.folder + ": " + c.why),
                       std::string::npos)
