@@ -15,6 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "store/ItemData.h"
+#include "engine/storage/Files.h"
+#include "warehouse/RackPreferences.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace game {
@@ -44,10 +46,14 @@ engine::Quaternion ItemsSavingManager::DeliveryRotation() const {
 }
 
 engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
+    const bool hadFile = engine::Files::Exists(SerializationManager::CurrentPath(PurchasedItemsData::kRecordName));
     auto loaded = SerializationManager::LoadFile<PurchasedItemsData>(PurchasedItemsData::kRecordName);
     saveData = loaded ? std::move(*loaded) : PurchasedItemsData{};
     // A null entry in an edited file stands for nothing.
     std::erase(saveData.savedItems, nullptr);
+    // Shelves the records do not reach go before any rack starts; a damaged record,
+    // kept aside, says nothing about them.
+    if (loaded || !hadFile) ReconcileRackPreferences(saveData);
     if (!itemsSpawnPoint) engine::Debug::LogWarning("ItemsSavingManager: no spawn point, items come back at the origin");
 
     GameManager* gm = GameManager::instance;
