@@ -62,9 +62,10 @@ void Camerafollow::UpdateWithInput(float deltaTime, float zoomInput, Vector3 rot
     // Nothing to look past at zero distance (first person).
     float obstruction = -1.0f;
     if (TargetDistance > 0.0f) {
-        const auto hits = engine::Physics::SphereCastAll(currentFollowPosition_, ObstructionCheckRadius,
-                                                         -(rotation * Vector3::forward()), TargetDistance,
-                                                         ObstructionLayers, engine::QueryTriggerInteraction::Ignore);
+        engine::Physics::SphereCastAll(currentFollowPosition_, ObstructionCheckRadius, -(rotation * Vector3::forward()),
+                                       obstructionHits_, TargetDistance, ObstructionLayers,
+                                       engine::QueryTriggerInteraction::Ignore);
+        const auto& hits = obstructionHits_;
         const int n = std::min<int>(static_cast<int>(hits.size()), kMaxObstructions);
         for (int i = 0; i < n; ++i) {
             const auto& hit = hits[static_cast<std::size_t>(i)];
