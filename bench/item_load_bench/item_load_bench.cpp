@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "content/GameWorld.h"
@@ -23,7 +24,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#if __has_include("engine/core/WorkClock.h")
 #include "engine/core/WorkClock.h"
+#define ITEM_LOAD_BENCH_WORK_CLOCK 1
+#endif
 #include "engine/sdk/LocalSdk.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -86,8 +90,9 @@ void BM_LoadBoughtItems(benchmark::State& state) {
             if (!game::SerializationManager::Save(MakeItems(n), game::PurchasedItemsData::kRecordName))
                 state.SkipWithError("could not write the record");
             // The routine's own work per frame: the work clock as the routine reads it.
-            double routineFrame = 0, last = 0;
-            bool counting = false;
+            [[maybe_unused]] double routineFrame = 0, last = 0;
+            [[maybe_unused]] bool counting = false;
+#if defined(ITEM_LOAD_BENCH_WORK_CLOCK)
             engine::WorkClock::SetSource([&] {
                 timespec ts{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -97,6 +102,7 @@ void BM_LoadBoughtItems(benchmark::State& state) {
                 last = now;
                 return now;
             });
+#endif
             state.ResumeTiming();
             engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
             int loadingFrames = 0;
@@ -106,8 +112,9 @@ void BM_LoadBoughtItems(benchmark::State& state) {
                 if (items && items->isDataInitialized) break;
                 routineFrame = 0;
                 counting = false;
-                const double before = engine::WorkClock::Seconds();
-                counting = false;
+                timespec ts0{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts0);
+                const double before = static_cast<double>(ts0.tv_sec) + static_cast<double>(ts0.tv_nsec) * 1e-9;
                 eng->Step(kLoadFrame);
                 timespec ts{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -122,7 +129,9 @@ void BM_LoadBoughtItems(benchmark::State& state) {
             }
             playSeconds = loadingFrames * kLoadFrame;
             state.PauseTiming();
+#if defined(ITEM_LOAD_BENCH_WORK_CLOCK)
             engine::WorkClock::SetSource(nullptr);
+#endif
             eng.reset();
         }
         engine::Application::SetPersistentDataPath("");

@@ -11,6 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/media/Camera.h"
+#include "engine/media/RenderList.h"
+#include "engine/media/RenderSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -138,6 +141,24 @@ TEST_F(MovingFrameTest, AgentsWalkingAllocateNothing) {
     long first = 0;
     EXPECT_EQ(AllocationsOver(120, &first), 0) << "in the first: " << first;
     for (engine::NavMeshAgent* a : agents) EXPECT_GT(a->remainingDistance(), 0.1f) << "still walking at the end";
+}
+
+// What the window front-end draws the world from every frame: the camera's render list,
+// built into a list it keeps.
+TEST_F(MovingFrameTest, TheWindowsRenderListAllocatesNothing) {
+    ASSERT_TRUE(EnterGameWorld());
+    Step(600);
+    engine::Camera* camera = engine::RenderSystem::Get().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<engine::RenderItem> world;
+    const auto draw = [&] { engine::BuildRenderList(*camera, world); };
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        draw();
+    }
+    ASSERT_FALSE(world.empty()) << "the camera sees the room";
+    long first = 0;
+    EXPECT_EQ(AllocationsOver(120, &first, draw), 0) << "in the first: " << first;
 }
 
 }  // namespace
