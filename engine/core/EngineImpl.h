@@ -13,25 +13,27 @@
 
 namespace engine {
 
-struct RoutineState {
+// What resuming reads comes first and fits one cache line; the rest (the waiters, the
+// owner's bookkeeping) only some routines use. A predicate waits in the routine's promise.
+struct alignas(64) RoutineState {
     std::uint64_t id = 0;
     Routine::Handle handle;
     Ref<Behaviour> owner;
-    const Behaviour* ownerKey = nullptr;  // identity only, never dereferenced
-    bool hasOwner = false;
-    WaitKind kind = WaitKind::None;
     std::int64_t registeredFrame = 0;
     std::int64_t targetFrame = 0;
-    double target = 0.0;
-    std::function<bool()> predicate;
-    std::vector<std::uint64_t> waiters;  // routines waiting for this one to end
+    // Where the scheduler keeps it while it waits (see Scheduler::Queue).
+    size_t queuePos = 0;
+    WaitKind kind = WaitKind::None;
+    std::uint8_t queue = 0;
+    bool hasOwner = false;
     bool running = false;
     bool stopped = false;
     bool finished = false;
-    // Where the scheduler keeps it while it waits (see Scheduler::Queue).
-    std::uint8_t queue = 0;
-    size_t queuePos = 0;
-    size_t ownerPos = 0;  // place in its owner's list
+
+    double target = 0.0;
+    const Behaviour* ownerKey = nullptr;  // identity only, never dereferenced
+    size_t ownerPos = 0;                  // place in its owner's list
+    std::vector<std::uint64_t> waiters;  // routines waiting for this one to end
 };
 
 struct InvokeEntry {

@@ -191,7 +191,7 @@ void Scheduler::Resume(RoutineState* st) {
             st->target = Time::unscaledTimeAsDouble() + w.seconds;
             break;
         case WaitKind::Until:
-            st->predicate = std::exchange(w.predicate, nullptr);
+            // The predicate stays in the routine's promise, where the wait put it.
             break;
         case WaitKind::Routine:
             if (RoutineState* other = Find(w.routineId); other && !other->finished && !other->stopped) {
@@ -321,7 +321,14 @@ void Scheduler::ResumeDue() {
     if (!(sorted && due_.size() == fromNextFrame) && !std::is_sorted(due_.begin(), due_.end(), byStart))
         std::sort(due_.begin(), due_.end(), byStart);
 
+    // Many routines at once outgrow the caches: their states and then their frames are
+    // fetched a few routines ahead of their turn.
+    constexpr size_t kStateAhead = 16, kFrameAhead = 8;
     for (size_t i = 0; i < due_.size(); ++i) {
+        if (i + kStateAhead < due_.size()) __builtin_prefetch(due_[i + kStateAhead].st);
+        if (i + kFrameAhead < due_.size())
+            if (const RoutineState* ahead = due_[i + kFrameAhead].st; ahead && ahead->handle)
+                __builtin_prefetch(ahead->handle.address());
         RoutineState* st = due_[i].st;
         if (!st || st->finished || st->stopped || st->running) continue;
         if (st->hasOwner && !st->owner) {
@@ -330,7 +337,8 @@ void Scheduler::ResumeDue() {
         }
         if (st->kind == WaitKind::Until) {
             if (st->registeredFrame >= frame) continue;  // begun this frame, by one resumed above
-            if (!(st->predicate && st->predicate())) continue;
+            const std::function<bool()>& predicate = st->handle.promise().wait.predicate;
+            if (!(predicate && predicate())) continue;
         }
         Resume(st);
     }
