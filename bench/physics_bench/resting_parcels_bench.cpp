@@ -4,6 +4,8 @@
 // resting parcel is the step over the parcel count.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bullet_raw.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -26,15 +28,19 @@ void BM_RestingParcelsStep(benchmark::State& state) {
     auto* floor = engine::GameObject::Create("Floor");
     floor->transform().SetPosition(engine::Vector3(0, -0.5f, 0));
     floor->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(200, 1, 200));
+    std::vector<engine::Rigidbody*> bodies;
     for (int i = 0; i < n; ++i) {
         auto* box = engine::GameObject::Create("Parcel");
         box->transform().SetPosition(engine::Vector3(static_cast<float>(i % 50) - 25.0f, 0.2f,
                                                      static_cast<float>(i / 50) - 50.0f));
         box->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(0.4f, 0.4f, 0.4f));
-        box->AddComponent<engine::Rigidbody>();
+        bodies.push_back(box->AddComponent<engine::Rigidbody>());
     }
     eng.RunFrames(250, kRestStep);  // 5 s: everything comes to rest
     for (auto _ : state) eng.Step(kRestStep);
+    int awake = 0;
+    for (const engine::Rigidbody* b : bodies) awake += b->IsSleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
     state.counters["bodies"] = engine::PhysicsWorld::Get().rigidbodyCount();
     state.counters["per_parcel"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
