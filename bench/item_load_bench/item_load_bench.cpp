@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include "content/GameWorld.h"
-#include "content/MenuScene.h"
 #include "core/GameController.h"
 #include "core/ItemSavingProps.h"
 #include "core/ItemsSavingManager.h"
@@ -28,7 +27,7 @@
 #include "engine/core/WorkClock.h"
 #define ITEM_LOAD_BENCH_WORK_CLOCK 1
 #endif
-#include "engine/sdk/LocalSdk.h"
+#include "play/HeadlessRunner.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/nrbf/Serialize.h"
@@ -84,9 +83,10 @@ void BM_LoadBoughtItems(benchmark::State& state) {
         engine::Application::SetPersistentDataPath(dir.string());
         engine::PlayerPrefs::Reload();
         {
-            engine::sdk::LocalSdk sdk;
-            auto eng = std::make_unique<engine::Engine>();
-            content::RegisterScenes();
+            // The menu first, as a player comes: it loads the catalogue the items are found in.
+            auto session = std::make_unique<play::HeadlessSession>(1);
+            engine::Engine* eng = &session->engine();
+            eng->RunFrames(120, kLoadFrame);
             if (!game::SerializationManager::Save(MakeItems(n), game::PurchasedItemsData::kRecordName))
                 state.SkipWithError("could not write the record");
             // The routine's own work per frame: the work clock as the routine reads it.
@@ -132,7 +132,7 @@ void BM_LoadBoughtItems(benchmark::State& state) {
 #if defined(ITEM_LOAD_BENCH_WORK_CLOCK)
             engine::WorkClock::SetSource(nullptr);
 #endif
-            eng.reset();
+            session.reset();
         }
         engine::Application::SetPersistentDataPath("");
         std::error_code ignored;
