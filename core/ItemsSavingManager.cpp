@@ -13,6 +13,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkClock.h"
 #include "engine/physics/Rigidbody.h"
 #include "store/ItemData.h"
 #include "engine/storage/Files.h"
@@ -60,12 +61,16 @@ engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
     if (!gm) LogSkipped("GameManager", "GetItem", "no bought item can be recreated");
     // A copy: the list may change while the routine waits between items.
     const std::vector<ItemSavingPropsPtr> records = saveData.savedItems;
+    double frameStart = engine::WorkClock::Seconds();
     for (const ItemSavingPropsPtr& record : records) {
         const ItemData* entry =
             gm ? gm->GetItem(static_cast<CategoryName>(record->mainCatId), record->subCatId, record->itemId) : nullptr;
         if (!entry) continue;  // kept in the list and saved again
         SpawnRecord(record);
-        co_await engine::Seconds(kSpawnInterval);
+        if (engine::WorkClock::Seconds() - frameStart >= kLoadBudgetSeconds) {
+            co_await engine::NextFrame();
+            frameStart = engine::WorkClock::Seconds();
+        }
     }
 
     isDataInitialized = true;
