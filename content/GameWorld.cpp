@@ -1,6 +1,7 @@
 #include "content/GameWorld.h"
 
 #include "content/Hud.h"
+#include "content/HudTextSizes.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
 #include "content/Office.h"
@@ -107,6 +108,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildWarehouseHud(*hud, &warehouse.parcels);
     BuildTutorial(hud);
     BuildGamePlaySound();
+    SizeScreenTexts();
 }
 
 }  // namespace content

@@ -106,9 +106,9 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->railTagSprites = looks::kRailTag;
     parcel->airTagSprites = looks::kAirTag;
     parcel->seaTagSprites = looks::kSeaTag;
-    parcel->ValidSticker = "sticker_approved";
-    parcel->InvalidSticker = "sticker_denied";
-    parcel->addressSprites = {"address_north", "address_south", "address_east", "address_west"};
+    parcel->ValidSticker = looks::kApprovedSticker;
+    parcel->InvalidSticker = looks::kDeniedSticker;
+    for (const looks::AddressLook& address : looks::kAddresses) parcel->addressSprites.push_back(address.sprite);
     // Overweight parcels lie 2..15 kg above their type's range.
     for (const looks::TypeLook& type : looks::kTypes) parcel->types.push_back({type.sprite, type.minWeight, type.maxWeight});
     engine::Transform* t = &go->transform();
@@ -451,12 +451,19 @@ void BuildWarehouseHud(game::UIController& hud, game::ParcelManager* pm) {
     engine::Text* day = engine::UiFactory::CreateText("DayDisplay", &clockBox->transform(), "", engine::Vector2(240, 36));
     day->gameObject().AddComponent<game::LocalizeText>();
     if (auto* rt = engine::RectTransform::From(&day->transform())) rt->SetAnchoredPosition(engine::Vector2(0, -30));
-    engine::Button* toggle = engine::UiFactory::CreateButton("WarehouseToggle", root, "WAREHOUSE");
-    if (auto* rt = engine::RectTransform::From(&toggle->transform())) rt->SetAnchoredPosition(engine::Vector2(760, 280));
+    engine::Button* toggle =
+        engine::UiFactory::CreateButton("WarehouseToggle", root, "WAREHOUSE", engine::Vector2(240, 60));
+    if (auto* rt = engine::RectTransform::From(&toggle->transform())) rt->SetAnchoredPosition(engine::Vector2(780, 200));
     toggle->onClick.Add([] {
         if (game::UIController* ui = game::UIController::instance) ui->OnPressOpenBank();
     });
     hud.warehouseToggleImage = toggle->gameObject().GetComponent<engine::Image>();
+    // With the HUD's own counters, under the panels the HUD opens over them.
+    if (engine::GameObject* laptop = hud.pcClickPanel.Get()) {
+        const int under = laptop->transform().GetSiblingIndex();
+        clockBox->transform().SetSiblingIndex(under);
+        toggle->transform().SetSiblingIndex(under + 1);
+    }
     hud.toggleSprite = {"toggle_closed", "toggle_open"};
     engine::Image* fade = engine::UiFactory::CreateImage("FadeImage", root, engine::Vector2(1920, 1080));
     fade->SetColor(engine::Color(0, 0, 0, 0));

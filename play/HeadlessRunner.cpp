@@ -46,6 +46,8 @@ private:
 }  // namespace
 
 HeadlessSession::HeadlessSession(std::optional<int> seed, engine::Platform* platform) {
+    // The window's size, or headless the size the window opens at.
+    engine::Screen::SetResolution(kScreenWidth, kScreenHeight);
     if (platform) {
         engine::RenderSystem::Get().SetBackend(std::make_unique<PlatformFrame>(*platform));
         if (platform->window->width() > 0 && platform->window->height() > 0)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "play/window/PictureAtlas.h"
 
 namespace play {
 namespace {
@@ -23,12 +24,17 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 out vec3 vNormal;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; }
+out vec2 vUv;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; vUv = aPos.xy + 0.5; }
 )";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform int uTextured;  // 1: the colour times the picture at uUv (u0, v0 top, u1, v1)
+uniform vec4 uUv;
+uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform int uLit;  // 0 unlit, 1 lit on the outside, 2 lit on both faces (flat shapes)
 uniform vec3 uLight;
@@ -40,7 +46,10 @@ void main() {
         float d = dot(normalize(vNormal), -uLight);
         light = uAmbient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
     }
-    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+    vec4 base = uColor;
+    if (uTextured == 1) base *= texture(uTex, vec2(mix(uUv.x, uUv.z, vUv.x), mix(uUv.w, uUv.y, vUv.y)));
+    if (base.a < 0.02) discard;
+    fragColor = vec4(base.rgb * light + uEmission, base.a);
 }
 )";
 
@@ -194,6 +203,7 @@ void NormalMatrix(const engine::Matrix4x4& m, float out[9]) {
 struct GlWorld::Impl {
     GLuint program = 0;
     GLint uMvp = -1, uNormal = -1, uColor = -1, uEmission = -1, uLit = -1, uLight = -1, uAmbient = -1;
+    GLint uTextured = -1, uUv = -1, uTex = -1;
     Mesh cube, sphere, capsule, cylinder, plane, quad, line;
 
     const Mesh& MeshFor(engine::PrimitiveShape s) const {
@@ -247,6 +257,9 @@ GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
     g.uLit = glGetUniformLocation(g.program, "uLit");
     g.uLight = glGetUniformLocation(g.program, "uLight");
     g.uAmbient = glGetUniformLocation(g.program, "uAmbient");
+    g.uTextured = glGetUniformLocation(g.program, "uTextured");
+    g.uUv = glGetUniformLocation(g.program, "uUv");
+    g.uTex = glGetUniformLocation(g.program, "uTex");
     g.cube = Upload(CubeVerts());
     g.sphere = Upload(SphereVerts());
     g.capsule = Upload(CapsuleVerts());
@@ -273,19 +286,32 @@ engine::Color GlWorld::TextureTint(const std::string& texture) {
 }
 
 void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
-                   const engine::Matrix4x4& projection) {
+                   const engine::Matrix4x4& projection, PictureAtlas* pictures) {
     Impl& g = *impl_;
+    // Pictures first, so the atlas is complete before anything samples it.
+    std::vector<PictureAtlas::Uv> uvs(items.size());
+    if (pictures) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].kind == engine::RenderItem::Kind::Sprite && !items[i].sprite.empty())
+                uvs[i] = pictures->Find(items[i].sprite);
+        pictures->Upload();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, pictures->texture());
+    }
     const engine::Matrix4x4 vp = projection * view;
     glUseProgram(g.program);
     // The sun comes from above, a little from the front left.
     const engine::Vector3 light = engine::Vector3(0.35f, -1.0f, 0.55f).normalized();
     glUniform3f(g.uLight, light.x, light.y, light.z);
     glUniform1f(g.uAmbient, 0.45f);
+    glUniform1i(g.uTex, 0);
+    glUniform1i(g.uTextured, 0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const engine::RenderItem& item : items) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        const engine::RenderItem& item = items[index];
         const engine::Color color = item.color * GlWorld::TextureTint(item.texture);
         switch (item.kind) {
             case engine::RenderItem::Kind::Mesh:
@@ -306,7 +332,15 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                       item.kind == engine::RenderItem::Kind::Sprite ? 0
                       : flat                                        ? 2
                                                                     : 1);
+                const bool pictured =
+                    pictures && item.kind == engine::RenderItem::Kind::Sprite && !item.sprite.empty();
+                if (pictured) {
+                    const PictureAtlas::Uv& uv = uvs[index];
+                    glUniform1i(g.uTextured, 1);
+                    glUniform4f(g.uUv, uv.u0, uv.v0, uv.u1, uv.v1);
+                }
                 g.DrawMesh(mesh);
+                if (pictured) glUniform1i(g.uTextured, 0);
                 break;
             }
             case engine::RenderItem::Kind::Line: {

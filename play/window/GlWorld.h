@@ -2,7 +2,7 @@
 // Draws the engine's render records with OpenGL 3.3 core: the built-in shapes with their
 // material colour, emission and a texture's name as a tint, lit by one directional light
 // and an ambient term; the outline of aimed objects as a shell around them; sprites as
-// coloured quads and lines as lines. Needs a current GL context.
+// their pictures and lines as lines. Needs a current GL context.
 #include <memory>
 #include <vector>
 
@@ -11,6 +11,8 @@
 
 namespace play {
 
+class PictureAtlas;
+
 class GlWorld {
 public:
     GlWorld();
@@ -18,9 +20,10 @@ public:
     GlWorld(const GlWorld&) = delete;
     GlWorld& operator=(const GlWorld&) = delete;
 
-    // The items seen through a camera with this view and projection (OpenGL convention).
+    // The items seen through a camera with this view and projection (OpenGL convention);
+    // sprites show their pictures from the atlas (as their colour without one).
     void Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
-              const engine::Matrix4x4& projection);
+              const engine::Matrix4x4& projection, PictureAtlas* pictures = nullptr);
 
     // The tint a texture name gives (a stable pale colour per name).
     static engine::Color TextureTint(const std::string& texture);

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "play/window/DesktopInput.h"
 #include "play/window/GlWorld.h"
 #include "play/window/HudDraw.h"
+#include "play/window/PictureAtlas.h"
 
 namespace play {
 namespace {
@@ -84,6 +86,7 @@ public:
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         describe_ = std::string("window ") + std::to_string(width()) + "x" + std::to_string(height()) + " (" + driver +
                     "), OpenGL " + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+        drawEvery_ = std::max(1, config.drawEvery);
         screenshot_ = config.screenshot;
         screenshotFrame_ = config.screenshotFrame;
         closeAfterShot_ = !config.screenshot.empty();
@@ -133,6 +136,7 @@ public:
     // Time spent waiting for the pace since the last call.
     double TakeSleptMs() { return std::exchange(sleptMs_, 0.0); }
     const HudFonts& fonts() const { return fonts_; }
+    int drawEvery() const { return drawEvery_; }
     void SetInput(DesktopInput* input) { input_ = input; }
 
 private:
@@ -166,6 +170,7 @@ private:
     bool closed_ = false;
     bool closeAfterShot_ = false;
     bool paced_ = false;
+    int drawEvery_ = 1;
     double frameSeconds_ = 1.0 / 60.0;
     double sleptMs_ = 0.0;
     std::chrono::steady_clock::time_point lastSwap_ = std::chrono::steady_clock::now();
@@ -187,6 +192,7 @@ public:
         if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height()))
             engine::Screen::SetResolution(w, h);
         input_.SetScreenHeight(h);
+        if (window_.drawEvery() > 1 && frame.frame % window_.drawEvery() != 0 && !window_.screenshotPending()) return;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
@@ -204,7 +210,7 @@ public:
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             lastItems_ = engine::BuildRenderList(*cam);
-            world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix());
+            world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix(), &pictures_);
             glDisable(GL_SCISSOR_TEST);
         }
         glViewport(0, 0, w, h);
@@ -239,21 +245,15 @@ private:
                 return s.z > cam.nearClipPlane();
             };
             DrawUiItems(ui, ui.screenItems, static_cast<int>(ui.items.size()), *ImGui::GetBackgroundDrawList(),
-                        window_.fonts(), project, fh);
-            for (const engine::RenderItem& item : lastItems_) {
-                if (item.kind != engine::RenderItem::Kind::Sprite || item.sprite.empty()) continue;
-                float x = 0, y = 0;
-                if (!project(item.model.GetPosition(), x, y)) continue;
-                ImGui::GetBackgroundDrawList()->AddText(window_.fonts().regular, 16.0f, ImVec2(x, y),
-                                                        IM_COL32(20, 20, 20, 255), item.sprite.c_str());
-            }
+                        window_.fonts(), project, fh, &pictures_);
         }
         auto flip = [fh](const engine::Vector3& p, float& x, float& y) {
             x = p.x;
             y = fh - p.y;
             return true;
         };
-        DrawUiItems(ui, 0, ui.screenItems, *ImGui::GetForegroundDrawList(), window_.fonts(), flip, fh);
+        DrawUiItems(ui, 0, ui.screenItems, *ImGui::GetForegroundDrawList(), window_.fonts(), flip, fh, &pictures_);
+        pictures_.Upload();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -261,6 +261,7 @@ private:
     SdlWindow& window_;
     DesktopInput& input_;
     GlWorld world_;
+    PictureAtlas pictures_;
     std::vector<engine::RenderItem> lastItems_;  // what the camera drawn last saw
     long frames_ = 0;
     long measured_ = 0;

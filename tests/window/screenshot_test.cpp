@@ -38,6 +38,7 @@
 #include "hud/MainMenu.h"
 #include "play/GameScenario.h"
 #include "play/HeadlessRunner.h"
+#include "play/Options.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
 #include "play/window/WindowPlatform.h"
@@ -365,10 +366,10 @@ TEST_F(WindowScreenshotTest, TheCounterViewThroughTheCounterCamera) {
 }
 
 // The window changes nothing the game does: the same scenario and seed print the same run
-// and end on the same state checksum with and without it (at the headless screen's size,
-// since the HUD's objects sit where the screen puts them).
+// and end on the same state checksum with and without it (the headless screen has the
+// window's size, since the HUD's objects sit where the screen puts them).
 TEST_F(WindowScreenshotTest, AScenarioPlaysTheSameInTheWindowAsHeadless) {
-    ASSERT_NO_FATAL_FAILURE(Open(1920, 1080));
+    ASSERT_NO_FATAL_FAILURE(Open(play::kScreenWidth, play::kScreenHeight));
     const auto text = engine::Files::ReadAll(std::string(SORTLINE_SOURCE_DIR) + "/scenarios/walk-and-look");
     ASSERT_TRUE(text);
     const auto parsed = play::ParseScenario(*text, "walk-and-look");
