@@ -167,6 +167,9 @@ game::UIController* BuildHud(engine::Scene& scene) {
     // Interact button: its first child holds the icon.
     engine::Button* pick =
         Btn("PickButton", firstPerson, "", Vector2(760, -300), [ui] { ui->OnInteractBtnPressed(); }, Vector2(160, 160));
+    // A round blue face under its white icon.
+    pick->gameObject().GetComponent<engine::Image>()->SetSprite("interact_face");
+    pick->gameObject().GetComponent<engine::Image>()->SetColor(engine::Color(0.16f, 0.5f, 0.86f, 0.9f));
     engine::GameObject* pickIcon = &pick->transform().GetChild(0)->gameObject();
     pickIcon->SetName("PickIcon");
     pickIcon->AddComponent<engine::Image>()->SetRaycastTarget(false);

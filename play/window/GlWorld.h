@@ -9,6 +9,8 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/media/RenderList.h"
 
+struct ImDrawList;
+
 namespace play {
 
 class PictureAtlas;
@@ -25,10 +27,19 @@ public:
     void Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
               const engine::Matrix4x4& projection, PictureAtlas* pictures = nullptr);
 
+    // Draws an ImGui draw list laid flat over a box of width x height pixels (y down) onto
+    // the world quad with these corners (lower-left, upper-left, upper-right, lower-right),
+    // behind nearer objects: the world-space canvases' pictures and texts.
+    void DrawDecal(const ImDrawList& flat, float width, float height, const engine::Vector3 corners[4],
+                   const engine::Matrix4x4& viewProjection);
+
     // The tint a texture name gives (a stable pale colour per name).
     static engine::Color TextureTint(const std::string& texture);
 
 private:
+    void DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& viewProjection,
+                     const engine::Vector3& light);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

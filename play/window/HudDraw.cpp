@@ -345,6 +345,38 @@ engine::Color TintFor(const engine::UiDrawItem& item) {
     return c;
 }
 
+namespace {
+
+void DrawImageItem(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, PictureAtlas* pictures) {
+    const ImU32 col = ToImColor(TintFor(item));
+    if (pictures && !item.sprite.empty()) {
+        Skin skin;
+        skin.uv = pictures->Find(item.sprite);
+        skin.texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pictures->texture()));
+        DrawImage(out, q, item, col, &skin);
+    } else {
+        DrawImage(out, q, item, col, nullptr);
+    }
+}
+
+}  // namespace
+
+void DrawFlatItem(const engine::UiDrawItem& item, float width, float height, float pixelsPerUnit, ImDrawList& out,
+                  const HudFonts& fonts, PictureAtlas* pictures) {
+    Quad q;
+    q.p[0] = ImVec2(0, height);
+    q.p[1] = ImVec2(0, 0);
+    q.p[2] = ImVec2(width, 0);
+    q.p[3] = ImVec2(width, height);
+    if (item.kind == engine::UiDrawItem::Kind::Text) {
+        engine::UiDrawItem sized = item;
+        for (engine::TextRun& r : sized.runs) r.size *= pixelsPerUnit;
+        DrawText(out, q, sized, fonts);
+    } else if (!item.hasHole) {
+        DrawImageItem(out, q, item, pictures);
+    }
+}
+
 void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& out, const HudFonts& fonts,
                  const CornerMap& map, float windowHeight, PictureAtlas* pictures) {
     to = std::min(to, static_cast<int>(list.items.size()));
@@ -363,13 +395,8 @@ void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& o
             const ImU32 col = ToImColor(TintFor(item));
             if (item.hasHole) {
                 DrawHollow(out, q, item.hole, windowHeight, col);
-            } else if (pictures && !item.sprite.empty()) {
-                Skin skin;
-                skin.uv = pictures->Find(item.sprite);
-                skin.texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pictures->texture()));
-                DrawImage(out, q, item, col, &skin);
             } else {
-                DrawImage(out, q, item, col, nullptr);
+                DrawImageItem(out, q, item, pictures);
             }
             // A field taking typed text shows a ring.
             if (item.editing) out.AddQuad(q.p[0], q.p[1], q.p[2], q.p[3], IM_COL32(90, 160, 255, 255), 2.0f);

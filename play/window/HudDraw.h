@@ -51,6 +51,12 @@ using CornerMap = std::function<bool(const engine::Vector3& corner, float& x, fl
 void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& out, const HudFonts& fonts,
                  const CornerMap& map, float windowHeight, PictureAtlas* pictures = nullptr);
 
+// Draws one item of a world-space canvas laid flat into `out`: its box from (0, 0) at the
+// top left to (width, height), its text sizes (world units) times `pixelsPerUnit`. The
+// world front-end carries the result onto the canvas's place in the world.
+void DrawFlatItem(const engine::UiDrawItem& item, float width, float height, float pixelsPerUnit, ImDrawList& out,
+                  const HudFonts& fonts, PictureAtlas* pictures);
+
 // The colour a widget's graphic shows in its selection state (pressed darker, disabled
 // darker and half faded), as a UI toolkit's default tints do.
 engine::Color TintFor(const engine::UiDrawItem& item);

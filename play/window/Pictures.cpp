@@ -46,7 +46,7 @@ constexpr char32_t kInfo = 0xF05A, kWarning = 0xF071, kWrench = 0xF0AD, kCart = 
                    kTruck = 0xF0D1, kTrain = 0xF238, kPlane = 0xF072, kShip = 0xF21A, kVolumeOff = 0xF026,
                    kVolumeUp = 0xF028, kMusic = 0xF001, kCube = 0xF1B2, kServer = 0xF233,
                    kBuilding = 0xF1AD, kCubes = 0xF1B3, kGift = 0xF06B, kPointer = 0xF25A,
-                   kQuestion = 0xF128, kCrosshairs = 0xF05B, kRing = 0xF10C, kStar = 0xF005;
+                   kQuestion = 0xF128, kCrosshairs = 0xF05B, kRing = 0xF10C, kCircle = 0xF111, kStar = 0xF005;
 }  // namespace fa
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -90,6 +90,9 @@ const std::array kNamed = {
     Named{"toggle_open", Fill(0x82E0AA)},
     Named{"tutorial_hand", Icon(fa::kPointer, 0xFFFFFF)},
     Named{"tutorial_ring", Icon(fa::kRing, 0xFFD34D)},
+    Named{"stick_base", Icon(fa::kRing, 0xFFFFFF)},
+    Named{"stick_knob", Icon(fa::kCircle, 0xFFFFFF)},
+    Named{"interact_face", Icon(fa::kCircle, 0xFFFFFF)},
     Named{"crosshair", Icon(fa::kCrosshairs, 0xFFFFFF)},
     Named{"lock", Icon(fa::kLock, 0xE0E0E0)},
     // The laptop's tab faces and the rules page's sub-tabs.

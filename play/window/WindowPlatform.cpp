@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -62,6 +64,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         window_ = SDL_CreateWindow("Sortline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                    config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!window_) {
@@ -197,6 +200,12 @@ public:
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        const engine::UiDrawList ui = engine::BuildUiDrawList();
         lastItems_.clear();
         for (engine::Camera* cam : frame.cameras) {
             const engine::Rect r = cam->pixelRect();
@@ -208,13 +217,14 @@ public:
             glScissor(x, y, cw, ch);
             const engine::Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             lastItems_ = engine::BuildRenderList(*cam);
             world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix(), &pictures_);
+            DrawWorldCanvases(ui, *cam);
             glDisable(GL_SCISSOR_TEST);
         }
         glViewport(0, 0, w, h);
-        DrawOverlay(frame, w, h);
+        DrawOverlay(ui, h);
         window_.EndFrame(frame.frame);
         // From one shown frame to the next: the game's step and the drawing, not the wait.
         const auto now = std::chrono::steady_clock::now();
@@ -227,26 +237,42 @@ public:
     }
 
 private:
-    void DrawOverlay(const engine::RenderFrame& frame, int w, int h) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
-        io.DeltaTime = 1.0f / 60.0f;
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui::NewFrame();
-        const engine::UiDrawList ui = engine::BuildUiDrawList();
-        const float fh = static_cast<float>(h);
-        // World canvases and sprite names through the camera that draws last.
-        if (!frame.cameras.empty()) {
-            const engine::Camera& cam = *frame.cameras.back();
-            auto project = [&cam, fh](const engine::Vector3& p, float& x, float& y) {
-                const engine::Vector3 s = cam.WorldToScreenPoint(p);
-                x = s.x;
-                y = fh - s.y;
-                return s.z > cam.nearClipPlane();
+    // The world-space canvases seen by a camera, behind whatever is nearer: each item laid
+    // flat at about the pixel size it shows at, then carried onto its place.
+    void DrawWorldCanvases(const engine::UiDrawList& ui, const engine::Camera& cam) {
+        if (!scratch_) scratch_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+        const engine::Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        const ImTextureID fontTexture = ImGui::GetIO().Fonts->TexID;
+        for (size_t i = static_cast<size_t>(ui.screenItems); i < ui.items.size(); ++i) {
+            const engine::UiDrawItem& item = ui.items[i];
+            engine::Vector3 s[4];
+            bool inFront = true;
+            for (int k = 0; k < 4 && inFront; ++k) {
+                s[k] = cam.WorldToScreenPoint(item.corners[k]);
+                inFront = s[k].z > cam.nearClipPlane();
+            }
+            if (!inFront) continue;
+            auto span = [](const engine::Vector3& a, const engine::Vector3& b) {
+                return std::hypot(a.x - b.x, a.y - b.y);
             };
-            DrawUiItems(ui, ui.screenItems, static_cast<int>(ui.items.size()), *ImGui::GetBackgroundDrawList(),
-                        window_.fonts(), project, fh, &pictures_);
+            const float worldH = (item.corners[1] - item.corners[0]).magnitude();
+            const float pxH = std::max(span(s[0], s[1]), span(s[3], s[2]));
+            const float pxW = std::max(span(s[0], s[3]), span(s[1], s[2]));
+            if (worldH <= 0 || pxH < 1 || pxW < 1) continue;
+            // Very near items are laid out coarser: the glyphs' sizes top out anyway.
+            const float shrink = std::min(1.0f, 2048.0f / std::max(pxW, pxH));
+            const float w = pxW * shrink, h = pxH * shrink;
+            scratch_->_ResetForNewFrame();
+            scratch_->PushClipRect(ImVec2(0, 0), ImVec2(w, h), false);
+            scratch_->PushTextureID(fontTexture);
+            DrawFlatItem(item, w, h, h / worldH, *scratch_, window_.fonts(), &pictures_);
+            pictures_.Upload();
+            world_.DrawDecal(*scratch_, w, h, item.corners, vp);
         }
+    }
+
+    void DrawOverlay(const engine::UiDrawList& ui, int h) {
+        const float fh = static_cast<float>(h);
         auto flip = [fh](const engine::Vector3& p, float& x, float& y) {
             x = p.x;
             y = fh - p.y;
@@ -262,6 +288,7 @@ private:
     DesktopInput& input_;
     GlWorld world_;
     PictureAtlas pictures_;
+    std::unique_ptr<ImDrawList> scratch_;  // a world canvas item laid flat
     std::vector<engine::RenderItem> lastItems_;  // what the camera drawn last saw
     long frames_ = 0;
     long measured_ = 0;
