@@ -132,6 +132,8 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->Address = Face("Address", t, Vector3(0.255f, 0.0f, 0.0f), onEast, 32);
     parcel->finalType = Face("ProductType", t, Vector3(-0.255f, 0.0f, 0.0f), onWest, 32);
     parcel->Sticker = Face("Sticker", t, Vector3(0.0f, 0.0f, 0.255f), onNorth, 32);
+    // Blank until a sticker is put on.
+    parcel->Sticker->GetComponent<engine::Image>()->SetEnabled(false);
     return go;
 }
 
