@@ -29,7 +29,9 @@ struct PictureAtlas::Impl {
     bool warnedFull = false;
 
     Uv CellUv(int cell) const {
-        const float s = 1.0f / kCellsPerRow, inset = static_cast<float>(kBorder) / kAtlasPixels;
+        // Half a texel inside the picture, so that filtering at its edge reads none of the
+        // clear border around it.
+        const float s = 1.0f / kCellsPerRow, inset = (static_cast<float>(kBorder) + 0.5f) / kAtlasPixels;
         const float u = static_cast<float>(cell % kCellsPerRow) * s, v = static_cast<float>(cell / kCellsPerRow) * s;
         return Uv{u + inset, v + inset, u + s - inset, v + s - inset};
     }

@@ -475,8 +475,8 @@ Picture PicturePainter::Paint(const PictureSpec& spec, int size) const {
                 for (int x = 0; x < size; ++x) e.Cover(x, y, c, 1.0f);
             }
             if (spec.glyph)
-                fonts_->Draw(e, fonts_->icons, std::u32string(1, spec.glyph), n * 0.5f, n * 0.5f, n * 0.5f, 0xFFFFFF,
-                             n * 0.6f);
+                fonts_->Draw(e, fonts_->icons, std::u32string(1, spec.glyph), n * 0.5f, n * 0.45f, n * 0.34f,
+                             0xFFFFFF, n * 0.4f);
             break;
         }
     }
