@@ -459,18 +459,19 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
             }
         }
     }
-    DrawShadows(items, vp, light);
+    DrawShadows(items, vp, light, view.inverse().GetPosition());
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
 void GlWorld::DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& vp,
-                          const engine::Vector3& light) {
+                          const engine::Vector3& light, const engine::Vector3& eye) {
     // Each small solid flattened onto the floor along the sun: where it stands, and where a
     // carried or thrown box is over the floor. Drawn once per spot, so overlapping shadows
     // do not darken twice.
     Impl& g = *impl_;
     constexpr float kFloor = 0.02f;
+    constexpr float kShadowReach = 10.0f;
     engine::Matrix4x4 flatten = engine::Matrix4x4::identity();
     flatten(0, 1) = -light.x / light.y;
     flatten(2, 1) = -light.z / light.y;
@@ -493,6 +494,8 @@ void GlWorld::DrawShadows(const std::vector<engine::RenderItem>& items, const en
         const engine::Vector3 at = item.model.GetPosition();
         // Walls, floors and the hall's fittings cast none; neither does what lies below the floor.
         if (std::max({size.x, size.y, size.z}) > 2.5f || at.y - size.y * 0.5f < -0.05f) continue;
+        // Only near the player, where they help judge depth.
+        if ((at - eye).sqrMagnitude() > kShadowReach * kShadowReach) continue;
         g.Set(vp, flatten * item.model, engine::Color(0, 0, 0, 0.3f), engine::Color::black(), 0);
         g.DrawMesh(g.MeshFor(item.shape));
     }

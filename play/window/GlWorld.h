@@ -38,7 +38,7 @@ public:
 
 private:
     void DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& viewProjection,
-                     const engine::Vector3& light);
+                     const engine::Vector3& light, const engine::Vector3& eye);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -252,6 +252,14 @@ private:
                 inFront = s[k].z > cam.nearClipPlane();
             }
             if (!inFront) continue;
+            // Wholly off one side of the view: nothing to lay out.
+            const engine::Rect view = cam.pixelRect();
+            auto allOff = [&s](auto outside) { return outside(s[0]) && outside(s[1]) && outside(s[2]) && outside(s[3]); };
+            if (allOff([&](const engine::Vector3& p) { return p.x < view.xMin(); }) ||
+                allOff([&](const engine::Vector3& p) { return p.x > view.xMax(); }) ||
+                allOff([&](const engine::Vector3& p) { return p.y < view.yMin(); }) ||
+                allOff([&](const engine::Vector3& p) { return p.y > view.yMax(); }))
+                continue;
             auto span = [](const engine::Vector3& a, const engine::Vector3& b) {
                 return std::hypot(a.x - b.x, a.y - b.y);
             };
