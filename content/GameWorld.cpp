@@ -3,6 +3,7 @@
 #include "content/Canteen.h"
 #include "content/CollectionArea.h"
 #include "content/Hud.h"
+#include "content/HudTextSizes.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
 #include "content/Office.h"
@@ -120,6 +121,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildCollectionHud(*hud, collection.counter);
     BuildTutorial(hud);
     BuildGamePlaySound();
+    SizeScreenTexts();
 }
 
 }  // namespace content

@@ -107,8 +107,11 @@ game::UIController* BuildHud(engine::Scene& scene) {
     // the interact button belong to the first-person view: a counter view hides them.
     Transform* firstPerson = &ui->fpsModePanel.Get()->transform();
     engine::GameObject* hoverBox = Box("HoverBox", firstPerson, Vector2(420, 50), Vector2(0, -120));
-    UiFactory::CreateImage("HoverIcon", &hoverBox->transform(), Vector2(40, 40))->SetRaycastTarget(false);
-    ui->hoverItemNameText = Localized("HoverItemNameText", &hoverBox->transform(), "");
+    engine::Image* hoverIcon = UiFactory::CreateImage("HoverIcon", &hoverBox->transform(), Vector2(40, 40));
+    hoverIcon->SetRaycastTarget(false);
+    Place(hoverIcon, Vector2(-180, 0));
+    ui->hoverItemNameText = Localized("HoverItemNameText", &hoverBox->transform(), "", Vector2(340, 40));
+    Place(ui->hoverItemNameText.Get(), Vector2(20, 0));
     ui->hoverInsImgs = {"hover_general", "hover_warning", "hover_tools", "hover_store"};
 
     engine::GameObject* toastBox = Box("InstructionBox", root, Vector2(800, 60), Vector2(0, 300));
@@ -121,32 +124,40 @@ game::UIController* BuildHud(engine::Scene& scene) {
     cashBox.AddComponent<engine::Button>()->onClick.Add([ui] { ui->OnPressCashContainer(); });
     Counter("Blitz", root, Vector2(-480, 480), "0", ui->BlitzText, ui->BlitzTextAnimation, fade);
 
-    engine::GameObject* xpBox = Box("XPContainer", root, Vector2(360, 60), Vector2(0, 480));
-    engine::Image* xpFill = UiFactory::CreateImage("XPBar", &xpBox->transform(), Vector2(340, 20), "xp_fill");
+    engine::GameObject* xpBox = Box("XPContainer", root, Vector2(420, 80), Vector2(0, 480));
+    engine::Image* xpFill = UiFactory::CreateImage("XPBar", &xpBox->transform(), Vector2(400, 16), "xp_fill");
+    Place(xpFill, Vector2(0, -24));
     xpFill->SetType(engine::Image::Type::Filled);
     xpFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     ui->xpBar = xpFill;
-    ui->XPText = UiFactory::CreateText("XPText", &xpBox->transform(), "", Vector2(340, 30));
-    ui->cargoLevelText = UiFactory::CreateText("CargoLevelText", &xpBox->transform(), "CARGO LEVEL 1");
+    ui->XPText = UiFactory::CreateText("XPText", &xpBox->transform(), "", Vector2(140, 40));
+    Place(ui->XPText.Get(), Vector2(130, 10));
+    ui->XPText.Get()->SetAlignment(engine::TextAnchor::MiddleRight);
+    ui->cargoLevelText = UiFactory::CreateText("CargoLevelText", &xpBox->transform(), "CARGO LEVEL 1", Vector2(260, 40));
+    Place(ui->cargoLevelText.Get(), Vector2(-70, 10));
+    ui->cargoLevelText.Get()->SetAlignment(engine::TextAnchor::MiddleLeft);
     engine::Text* xpFloat = UiFactory::CreateText("XPTextAnimation", root, "", Vector2(200, 40));
-    PlaceOnHud(xpFloat, Vector2(0, 420));
+    PlaceOnHud(xpFloat, Vector2(0, 410));
     xpFloat->gameObject().AddComponent<engine::Animator>()->SetController(fade);
     xpFloat->gameObject().SetActive(false);
     ui->XPTextAnimation = xpFloat;
 
-    engine::GameObject* hpBox = Box("HealthContainer", root, Vector2(360, 60), Vector2(600, 480));
+    engine::GameObject* hpBox = Box("HealthContainer", root, Vector2(320, 80), Vector2(520, 480));
     ui->GreenBar = "bar_green";
     ui->RedBar = "bar_red";
     ui->GreenHeart = "heart_green";
     ui->RedHeart = "heart_red";
-    engine::Image* hpFill = UiFactory::CreateImage("HealthBar", &hpBox->transform(), Vector2(300, 20), ui->GreenBar);
+    engine::Image* hpFill = UiFactory::CreateImage("HealthBar", &hpBox->transform(), Vector2(230, 16), ui->GreenBar);
+    Place(hpFill, Vector2(30, -24));
     hpFill->SetType(engine::Image::Type::Filled);
     hpFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     ui->healthBar = hpFill;
-    ui->Heart = UiFactory::CreateImage("Heart", &hpBox->transform(), Vector2(40, 40), ui->GreenHeart);
-    ui->healthText = UiFactory::CreateText("HealthText", &hpBox->transform(), "", Vector2(120, 30));
+    ui->Heart = UiFactory::CreateImage("Heart", &hpBox->transform(), Vector2(50, 50), ui->GreenHeart);
+    Place(ui->Heart.Get(), Vector2(-120, 0));
+    ui->healthText = UiFactory::CreateText("HealthText", &hpBox->transform(), "", Vector2(230, 40));
+    Place(ui->healthText.Get(), Vector2(30, 10));
     engine::Text* hpFloat = UiFactory::CreateText("HPTextAnimation", root, "", Vector2(200, 40));
-    PlaceOnHud(hpFloat, Vector2(600, 420));
+    PlaceOnHud(hpFloat, Vector2(520, 410));
     hpFloat->gameObject().AddComponent<engine::Animator>()->SetController(fade);
     hpFloat->gameObject().SetActive(false);
     ui->HPTextAnimation = hpFloat;
@@ -157,6 +168,9 @@ game::UIController* BuildHud(engine::Scene& scene) {
     // Interact button: its first child holds the icon.
     engine::Button* pick =
         Btn("PickButton", firstPerson, "", Vector2(760, -300), [ui] { ui->OnInteractBtnPressed(); }, Vector2(160, 160));
+    // A round blue face under its white icon.
+    pick->gameObject().GetComponent<engine::Image>()->SetSprite("interact_face");
+    pick->gameObject().GetComponent<engine::Image>()->SetColor(engine::Color(0.16f, 0.5f, 0.86f, 0.9f));
     engine::GameObject* pickIcon = &pick->transform().GetChild(0)->gameObject();
     pickIcon->SetName("PickIcon");
     pickIcon->AddComponent<engine::Image>()->SetRaycastTarget(false);
@@ -177,8 +191,10 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     // Paint counter: the number is the second child.
     engine::GameObject* paint = Box("PaintCountContainer", root, Vector2(200, 50), Vector2(-700, 220));
-    UiFactory::CreateImage("PaintIcon", &paint->transform(), Vector2(40, 40), "paint")->SetRaycastTarget(false);
-    UiFactory::CreateText("PaintCount", &paint->transform(), "0", Vector2(100, 40));
+    engine::Image* paintIcon = UiFactory::CreateImage("PaintIcon", &paint->transform(), Vector2(40, 40), "paint");
+    paintIcon->SetRaycastTarget(false);
+    Place(paintIcon, Vector2(-70, 0));
+    Place(UiFactory::CreateText("PaintCount", &paint->transform(), "0", Vector2(100, 40)), Vector2(10, 0));
     Btn("ResetPaint", &paint->transform(), "RESET", Vector2(140, 0), [ui] { ui->OnPressResetPaint(); },
         Vector2(80, 40));
     ui->paintCountContainer = paint;
@@ -193,10 +209,12 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->savingNotification = saving;
     engine::Image* savingImg = UiFactory::CreateImage("SavingNotificationImg", &saving->transform(), Vector2(40, 40));
     savingImg->SetRaycastTarget(false);
+    Place(savingImg, Vector2(-170, 0));
     UiFactory::CreateImage("BusyMark", &savingImg->transform(), Vector2(30, 30), "busy")->SetRaycastTarget(false);
     ui->savingNotificationImg = savingImg;
     ui->savingNotificationImgs = {"saving_progress", "saving_failed", "saving_done"};
     ui->savingNotificationText = Localized("SavingNotificationText", &saving->transform(), "", Vector2(320, 40));
+    Place(ui->savingNotificationText.Get(), Vector2(25, 0));
 
     // Waiting customers: the box is two levels above the number.
     engine::GameObject* waiting = Box("BankCustomerWaitingBox", root, Vector2(200, 60), Vector2(-700, 140));
@@ -281,14 +299,15 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->timerPanel = timer;
 
     engine::InputField* nameField = UiFactory::CreateInputField("WarehouseNameField", root, Vector2(360, 50), "NAME");
-    PlaceOnHud(nameField, Vector2(-700, -300));
+    PlaceOnHud(nameField, Vector2(-700, 400));
     nameField->gameObject().AddComponent<game::UppercaseInputForBankNameCustomization>();
     nameField->onEndEdit.Add([ui](const std::string&) { ui->OnUpdateBankName(); });
     ui->warehouseNameField = nameField;
 
     // The first naming panel: the tutorial's naming step shows it and hides it once named.
     engine::GameObject* naming = Box("InitialNamePanel", root, Vector2(600, 260), Vector2(0, 0));
-    UiFactory::CreateText("InitialNameTitle", &naming->transform(), "NAME YOUR WAREHOUSE", Vector2(560, 50));
+    Place(UiFactory::CreateText("InitialNameTitle", &naming->transform(), "NAME YOUR WAREHOUSE", Vector2(560, 50)),
+          Vector2(0, 80));
     engine::InputField* initialField =
         UiFactory::CreateInputField("InitialNameField", &naming->transform(), Vector2(400, 50), "NAME");
     PlaceOnHud(initialField, Vector2(0, -10));
@@ -297,6 +316,9 @@ game::UIController* BuildHud(engine::Scene& scene) {
     naming->SetActive(false);
 
     BuildLaptop(*ui, *root);
+    // Pop-ups a laptop page can raise come in front of it.
+    for (engine::GameObject* popup : {ui->turnInternetOnPanel.Get(), ui->notificationPopupPanel.Get()})
+        if (popup) popup->transform().SetAsLastSibling();
 
     // The pause panel on top of everything it pauses.
     engine::GameObject* pause = Panel("PausePanel", root);

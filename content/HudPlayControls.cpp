@@ -2,6 +2,9 @@
 // and the tap handler: they are two components of the same widget.
 #include "content/Hud.h"
 #include "content/HudPlayControls.h"
+
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -31,6 +34,12 @@ void BuildPlayControls(engine::Transform& panel) {
         area->SetAnchoredPosition(engine::Vector2(-560, -270));
     if (engine::RectTransform* base = stick->background.Get()) base->SetAnchoredPosition(engine::Vector2(-150, -80));
     stick->SetDeadZone(kStickDeadZone);
+    // A ring and its knob, see-through over the world.
+    for (auto [part, sprite] : {std::pair{stick->background.Get(), "stick_base"}, {stick->handle.Get(), "stick_knob"}})
+        if (engine::Image* img = part ? part->gameObject().GetComponent<engine::Image>() : nullptr) {
+            img->SetSprite(sprite);
+            img->SetColor(engine::Color(1, 1, 1, 0.55f));
+        }
 
     engine::Image* mark = engine::UiFactory::CreateImage(kCrosshairName, &panel, engine::Vector2(16, 16), "crosshair");
     mark->SetRaycastTarget(false);

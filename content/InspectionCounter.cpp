@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LevelGeometry.h"
+#include "content/ParcelLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -154,8 +155,8 @@ game::CounterComputer* BuildInspectionCounter(game::UIController& hud, const Vec
                                                    .color = engine::Color(0.2f, 0.2f, 0.25f),
                                                    .parent = &t});
     auto* printer = printerBlock->AddComponent<game::StickerMachine>();
-    printer->approvedSticker = StickerTemplate(kApprovedStickerName, "sticker_approved");
-    printer->deniedSticker = StickerTemplate(kDeniedStickerName, "sticker_denied");
+    printer->approvedSticker = StickerTemplate(kApprovedStickerName, parcel_looks::kApprovedSticker);
+    printer->deniedSticker = StickerTemplate(kDeniedStickerName, parcel_looks::kDeniedSticker);
     printer->spawnPoint = InspectionPoint("StickerSpawnPoint", t, FromFoot(kStickerSpawn, kDeskSize));
     printer->spawnPoint.Get()->SetRotation(Quaternion::Euler(90.0f, 120.0f, 0.0f));
     printer->targetPoint = InspectionPoint("StickerTargetPoint", t, FromFoot(kStickerRest, kDeskSize));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/HudTextSizes.h"
 #include "content/ParcelLooks.h"
 #include "content/UpgradesPage.h"
 #include "content/StaffPages.h"
@@ -66,6 +67,8 @@ engine::Button* Button(const std::string& name, Transform* parent, const std::st
 engine::GameObject* StoreButton(const std::string& name, Transform* parent, Vector2 size) {
     engine::Button* b = UiFactory::CreateButton(name, parent, "", size);
     b->transform().GetChild(0)->gameObject().AddComponent<game::LocalizeText>();
+    // The label keeps clear of the lock mark at the right end.
+    RectOf(&b->transform().GetChild(0)->gameObject())->SetOffsetMax(Vector2(-48, 0));
     engine::Image* lock = UiFactory::CreateImage("LockMark", &b->transform(), Vector2(32, 32), "lock");
     lock->SetRaycastTarget(false);
     PlaceOnLaptop(lock, Vector2(size.x * 0.5f - 24, 0));
@@ -76,6 +79,7 @@ engine::GameObject* StoreButton(const std::string& name, Transform* parent, Vect
 engine::Prefab CategoryButtonTemplate() {
     return {"StoreCategoryButton", [](engine::Scene&, const engine::PrefabArgs& a) {
                 engine::GameObject* go = StoreButton("StoreCategoryButton", a.parent, kCategoryButton);
+                SizeTextsToBoxes(go->transform());
                 engine::RectTransform* r = RectOf(go);
                 r->SetAnchors(Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f));
                 r->SetPivot(Vector2(0.0f, 0.5f));
@@ -103,6 +107,7 @@ engine::Prefab CategoryPageTemplate() {
 engine::Prefab SubCategoryButtonTemplate() {
     return {"StoreSubCategoryButton", [](engine::Scene&, const engine::PrefabArgs& a) {
                 engine::GameObject* go = StoreButton("StoreSubCategoryButton", a.parent, kSubCategoryButton);
+                SizeTextsToBoxes(go->transform());
                 TopAnchored(RectOf(go));
                 return go;
             }};
@@ -126,7 +131,8 @@ engine::Prefab SubCategoryPageTemplate() {
 engine::Prefab StoreRowTemplate(game::UIController* ui) {
     return {"StoreItemRow", [ui](engine::Scene&, const engine::PrefabArgs& a) {
                 engine::Image* bg = UiFactory::CreateImage("StoreItemRow", a.parent, kCell);
-                bg->SetColor(engine::Color(0.95f, 0.95f, 0.92f, 1));
+                // Dark, as the rest of the laptop, so its light lettering reads.
+                bg->SetColor(engine::Color(0.16f, 0.19f, 0.24f, 1));
                 Transform* t = &bg->transform();
                 auto* row = bg->gameObject().AddComponent<game::StoreItemsValuse>();
                 row->uiButtonSound = ui->uiButtonSound;
@@ -150,6 +156,7 @@ engine::Prefab StoreRowTemplate(game::UIController* ui) {
                 lock->SetColor(engine::Color(0, 0, 0, 0.7f));
                 row->reqLevelText = Text("ReqLevelText", &lock->transform(), "", Vector2(190, 40), Vector2(0, 0));
                 row->lockImage = &lock->gameObject();
+                SizeTextsToBoxes(*t);
                 return &bg->gameObject();
             }};
 }
@@ -157,6 +164,7 @@ engine::Prefab StoreRowTemplate(game::UIController* ui) {
 engine::Prefab CartRowTemplate(game::UIController* ui) {
     return {"CartItemRow", [ui](engine::Scene&, const engine::PrefabArgs& a) {
                 engine::Image* bg = UiFactory::CreateImage("CartItemRow", a.parent, kCartRow);
+                bg->SetColor(engine::Color(0.2f, 0.23f, 0.28f, 1));
                 Transform* t = &bg->transform();
                 auto* row = bg->gameObject().AddComponent<game::CartItemValues>();
                 row->uiBtnSound = ui->uiButtonSound;
@@ -166,6 +174,7 @@ engine::Prefab CartRowTemplate(game::UIController* ui) {
                 row->cartTotalUnits = Text("CartTotalUnits", t, "", Vector2(40, 40), Vector2(10, 0));
                 row->cartItemPrice = Text("CartItemPrice", t, "", Vector2(90, 40), Vector2(80, 0));
                 Button("RemoveButton", t, "X", Vector2(36, 36), Vector2(150, 0), [row] { row->OnRemoveItemFromCart(); });
+                SizeTextsToBoxes(*t);
                 return &bg->gameObject();
             }};
 }
@@ -327,6 +336,8 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
                                    Vector2(-575.0f + 230.0f * static_cast<float>(tab), 0), [hud, tab] { hud->OnPcTabPressed(tab); });
         engine::GameObject* label = &b->transform().GetChild(0)->gameObject();
         label->AddComponent<game::LocalizeText>();
+        // The name beside its icon, not under it.
+        if (auto* rt = engine::RectTransform::From(&label->transform())) rt->SetOffsetMin(Vector2(50, 0));
         engine::Image* icon = UiFactory::CreateImage("TabIcon", &b->transform(), Vector2(40, 40));
         icon->SetRaycastTarget(false);
         PlaceOnLaptop(icon, Vector2(-80, 0));

@@ -1,6 +1,7 @@
 #include "content/MenuScene.h"
 
 #include "content/GameWorld.h"
+#include "content/HudTextSizes.h"
 #include "content/LevelUpUi.h"
 #include "content/OnlineServices.h"
 #include "content/StartScreen.h"
@@ -251,6 +252,7 @@ void BuildMenuScene(engine::Scene&) {
     BuildOnlineServices();
     // Last, so the managers above are set up when it starts the menu start-up.
     BuildStartScreen();
+    SizeScreenTexts();
 }
 
 void RegisterScenes() {

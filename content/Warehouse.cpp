@@ -14,7 +14,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/media/Material.h"
 #include "engine/media/Outline.h"
+#include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
@@ -75,13 +77,17 @@ engine::BoxCollider* TriggerBox(engine::GameObject* go, const Vector3& size) {
 }
 
 // An image on a parcel face: the draws put their pictures here. Each face is its own
-// small world-space canvas, so that its picture shows on the box.
-engine::GameObject* Face(const std::string& name, engine::Transform* parent, const Vector3& at) {
+// small world-space canvas lying on its side of the box (turned so that its picture
+// reads from outside), so that its picture shows on the box.
+engine::GameObject* Face(const std::string& name, engine::Transform* parent, const Vector3& at, const Vector3& turn,
+                         float size = 20) {
     engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-    go->transform().SetLocalPosition(at);
-    go->transform().SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
-    engine::RectTransform::From(&go->transform())->SetSizeDelta(engine::Vector2(20, 20));
+    // A new canvas starts on the screen; placed on the box once it is a world canvas.
     go->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    go->transform().SetLocalPosition(at);
+    go->transform().SetLocalRotation(engine::Quaternion::Euler(turn.x, turn.y, turn.z));
+    go->transform().SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
+    engine::RectTransform::From(&go->transform())->SetSizeDelta(engine::Vector2(size, size));
     go->AddComponent<engine::Image>();
     return go;
 }
@@ -99,6 +105,11 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     auto* body = go->AddComponent<engine::Rigidbody>();
     // Light enough that a throw from the hands carries it about a metre and a half.
     body->SetMass(1.0f);
+    // A cardboard box.
+    auto* look = go->AddComponent<engine::MeshRenderer>();
+    look->SetShape(engine::PrimitiveShape::Cube);
+    look->SetSize(Vector3(0.5f, 0.4f, 0.5f));
+    look->SetSharedMaterial(engine::Material::Create("Cardboard", engine::Color(0.78f, 0.6f, 0.38f)));
     go->AddComponent<engine::Outline>()->SetEnabled(false);
     auto* parcel = go->AddComponent<game::Parcel>();
     GiveHandlingSounds(*parcel);
@@ -113,19 +124,23 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->railTagSprites = looks::kRailTag;
     parcel->airTagSprites = looks::kAirTag;
     parcel->seaTagSprites = looks::kSeaTag;
-    parcel->ValidSticker = "sticker_approved";
-    parcel->InvalidSticker = "sticker_denied";
-    parcel->addressSprites = {"address_north", "address_south", "address_east", "address_west"};
+    parcel->ValidSticker = looks::kApprovedSticker;
+    parcel->InvalidSticker = looks::kDeniedSticker;
+    for (const looks::AddressLook& address : looks::kAddresses) parcel->addressSprites.push_back(address.sprite);
     // Overweight parcels lie 2..15 kg above their type's range.
     for (const looks::TypeLook& type : looks::kTypes) parcel->types.push_back({type.sprite, type.minWeight, type.maxWeight});
     engine::Transform* t = &go->transform();
-    parcel->finalFlag = Face("Flag", t, Vector3(0.0f, 0.21f, 0.1f));
+    const Vector3 onTop(90, 0, 0), onEast(0, -90, 0), onWest(0, 90, 0), onNorth(0, 180, 0);
+    parcel->finalFlag = Face("Flag", t, Vector3(0.0f, 0.205f, 0.11f), onTop);
     parcel->finalFlag->SetActive(false);
-    parcel->finalTag = Face("RouteTag", t, Vector3(0.0f, 0.21f, -0.1f));
+    parcel->finalTag = Face("RouteTag", t, Vector3(0.0f, 0.205f, -0.11f), onTop);
     parcel->finalTag->SetActive(false);
-    parcel->Address = Face("Address", t, Vector3(0.26f, 0.0f, 0.0f));
-    parcel->finalType = Face("ProductType", t, Vector3(-0.26f, 0.0f, 0.0f));
-    parcel->Sticker = Face("Sticker", t, Vector3(0.0f, 0.0f, 0.26f));
+    // The sides' pictures are larger, to be read at arm's length.
+    parcel->Address = Face("Address", t, Vector3(0.255f, 0.0f, 0.0f), onEast, 32);
+    parcel->finalType = Face("ProductType", t, Vector3(-0.255f, 0.0f, 0.0f), onWest, 32);
+    parcel->Sticker = Face("Sticker", t, Vector3(0.0f, 0.0f, 0.255f), onNorth, 32);
+    // Blank until a sticker is put on.
+    parcel->Sticker->GetComponent<engine::Image>()->SetEnabled(false);
     return go;
 }
 
@@ -468,12 +483,19 @@ void BuildWarehouseHud(game::UIController& hud, game::ParcelManager* pm) {
     engine::Text* day = engine::UiFactory::CreateText("DayDisplay", &clockBox->transform(), "", engine::Vector2(240, 36));
     day->gameObject().AddComponent<game::LocalizeText>();
     if (auto* rt = engine::RectTransform::From(&day->transform())) rt->SetAnchoredPosition(engine::Vector2(0, -30));
-    engine::Button* toggle = engine::UiFactory::CreateButton("WarehouseToggle", root, "WAREHOUSE");
-    if (auto* rt = engine::RectTransform::From(&toggle->transform())) rt->SetAnchoredPosition(engine::Vector2(760, 280));
+    engine::Button* toggle =
+        engine::UiFactory::CreateButton("WarehouseToggle", root, "WAREHOUSE", engine::Vector2(240, 60));
+    if (auto* rt = engine::RectTransform::From(&toggle->transform())) rt->SetAnchoredPosition(engine::Vector2(780, 200));
     toggle->onClick.Add([] {
         if (game::UIController* ui = game::UIController::instance) ui->OnPressOpenBank();
     });
     hud.warehouseToggleImage = toggle->gameObject().GetComponent<engine::Image>();
+    // With the HUD's own counters, under the panels the HUD opens over them.
+    if (engine::GameObject* laptop = hud.pcClickPanel.Get()) {
+        const int under = laptop->transform().GetSiblingIndex();
+        clockBox->transform().SetSiblingIndex(under);
+        toggle->transform().SetSiblingIndex(under + 1);
+    }
     hud.toggleSprite = {"toggle_closed", "toggle_open"};
     engine::Image* fade = engine::UiFactory::CreateImage("FadeImage", root, engine::Vector2(1920, 1080));
     fade->SetColor(engine::Color(0, 0, 0, 0));

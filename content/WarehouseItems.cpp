@@ -7,6 +7,7 @@
 #include "bank/AtmMachine.h"
 #include "bank/TicketMachine.h"
 #include "content/LevelGeometry.h"
+#include "content/ParcelLooks.h"
 #include "content/Placeables.h"
 #include "core/GameManager.h"
 #include "engine/core/Debug.h"
@@ -203,17 +204,18 @@ engine::GameObject* BuildShelfParcel(const engine::PrefabArgs& a) {
     parcel->pickedPosition = Vector3(0.0f, -0.1f, 0.5f);
     parcel->camChildScale = 1.0f;
     parcel->normalScale = 1.0f;
-    parcel->validFlagSprites = {"Flag_Valid_0", "Flag_Valid_1"};
-    parcel->invalidFlagSprites = {"Flag_Invalid_0", "Flag_Invalid_1"};
-    parcel->roadTagSprites = "Tag_Road";
-    parcel->airTagSprites = "Tag_Air";
-    parcel->seaTagSprites = "Tag_Sea";
-    parcel->railTagSprites = "Tag_Rail";
-    parcel->ValidSticker = "Sticker_Approved";
-    parcel->InvalidSticker = "Sticker_Denied";
-    parcel->addressSprites = {"Address_0", "Address_1", "Address_2"};
-    // The label names the correct weight range, as on the delivery parcels.
-    parcel->types = {{"Type_Books_3-9_kg", 3, 9}, {"Type_Parts_10-20_kg", 10, 20}};
+    // The delivery parcels' pictures, so a parcel back from a shelf looks as it did.
+    namespace looks = parcel_looks;
+    parcel->validFlagSprites.assign(looks::kValidFlags.begin(), looks::kValidFlags.end());
+    parcel->invalidFlagSprites.assign(looks::kInvalidFlags.begin(), looks::kInvalidFlags.end());
+    parcel->roadTagSprites = looks::kRoadTag;
+    parcel->airTagSprites = looks::kAirTag;
+    parcel->seaTagSprites = looks::kSeaTag;
+    parcel->railTagSprites = looks::kRailTag;
+    parcel->ValidSticker = looks::kApprovedSticker;
+    parcel->InvalidSticker = looks::kDeniedSticker;
+    for (const looks::AddressLook& address : looks::kAddresses) parcel->addressSprites.push_back(address.sprite);
+    for (const looks::TypeLook& type : looks::kTypes) parcel->types.push_back({type.sprite, type.minWeight, type.maxWeight});
     if (a.parent) go->transform().SetParent(a.parent, true);
     return go;
 }

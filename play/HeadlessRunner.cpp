@@ -71,6 +71,8 @@ private:
 }  // namespace
 
 HeadlessSession::HeadlessSession(std::optional<int> seed, engine::Platform* platform) {
+    // The window's size, or headless the size the window opens at.
+    engine::Screen::SetResolution(kScreenWidth, kScreenHeight);
     if (platform) {
         engine::RenderSystem::Get().SetBackend(std::make_unique<PlatformFrame>(*platform));
         if (platform->audio) engine::AudioSystem::Get().SetOutput(std::make_unique<SharedAudioOutput>(platform->audio));

@@ -5,6 +5,11 @@
 
 namespace play {
 
+// The game's screen: the window opens at this size and a headless run has it too, so a
+// scenario makes the same taps in both.
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 720;
+
 struct Options {
     bool headless = false;
     std::optional<long> frames;

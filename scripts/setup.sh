@@ -10,9 +10,10 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the window: SDL2, Dear ImGui (with its SDL and OpenGL 3 back-ends), stb's PNG writer,
   # Mesa's GL (llvmpipe where there is no GPU), a font with Arabic presentation forms,
-  # and Xvfb for the window's screenshot test
+  # an icon font for the HUD's pictures, Xvfb for the window's screenshot tests and
+  # tesseract to read their screenshots back
   libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri libegl1 fonts-dejavu-core
-  xvfb xauth
+  fonts-font-awesome xvfb xauth tesseract-ocr
 )
 
 missing=()

@@ -148,7 +148,9 @@ void Parcel::SetRoute(ValidAreaType route) {
 }
 
 void Parcel::SetImage(engine::Image* image, const std::string& sprite) {
-    if (image) image->SetSprite(sprite);
+    if (!image) return;
+    image->SetSprite(sprite);
+    image->SetEnabled(true);  // a face without its picture yet shows nothing
 }
 
 void Parcel::ShowObject(const engine::Ref<engine::GameObject>& obj, bool show) {

@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiProbe.h"
 
@@ -70,6 +72,18 @@ engine::GameObject* Pressable(const std::string& name) {
     auto* rt = engine::RectTransform::From(&go->transform());
     if (!rt || !PressReaches(rt->screenRect().center(), *go)) return nullptr;
     return go;
+}
+
+}  // namespace
+
+namespace {
+
+// An input field has the keyboard: keys type into it rather than walk or act.
+bool Typing() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    const auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isFocused();
 }
 
 }  // namespace
@@ -139,6 +153,10 @@ void DesktopInput::Handle(const SDL_Event& e) {
                 else
                     engine::Input::InjectKeyUp(*key);
             }
+            if (Typing()) {
+                interact_.Up();
+                return;
+            }
             if (e.key.keysym.sym == SDLK_ESCAPE && down) PressEscape();
             if (e.key.keysym.sym == SDLK_e) {
                 if (!down) {
@@ -204,6 +222,10 @@ void DesktopInput::Poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     if (!control_) return;
+    if (Typing()) {
+        stick_.Up();
+        return;
+    }
     const Uint8* held = SDL_GetKeyboardState(nullptr);
     auto axis = [&](SDL_Scancode neg1, SDL_Scancode neg2, SDL_Scancode pos1, SDL_Scancode pos2) {
         return static_cast<float>((held[pos1] || held[pos2]) - (held[neg1] || held[neg2]));

@@ -5,7 +5,8 @@
 // a click presses the HUD widget under the cursor, a short press on the look area is a
 // tap where the player aims, and dragging it turns the view through the look pad. E
 // holds the interact button; Escape presses pause (or resume while paused). Every other
-// key reaches Input as itself.
+// key reaches Input as itself. While an input field has the keyboard, keys type into it:
+// they neither walk nor press the interact, pause or resume buttons.
 #include <optional>
 #include <string>
 

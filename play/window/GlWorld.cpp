@@ -3,14 +3,17 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
+#include "play/window/PictureAtlas.h"
 
 namespace play {
 namespace {
@@ -23,12 +26,17 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 out vec3 vNormal;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; }
+out vec2 vUv;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; vUv = aPos.xy + 0.5; }
 )";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform int uTextured;  // 1: the colour times the picture at uUv (u0, v0 top, u1, v1)
+uniform vec4 uUv;
+uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform int uLit;  // 0 unlit, 1 lit on the outside, 2 lit on both faces (flat shapes)
 uniform vec3 uLight;
@@ -37,10 +45,39 @@ out vec4 fragColor;
 void main() {
     float light = 1.0;
     if (uLit > 0) {
-        float d = dot(normalize(vNormal), -uLight);
-        light = uAmbient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
+        vec3 n = normalize(vNormal);
+        float d = dot(n, -uLight);
+        // Sky from above, a darker bounce from the floor: faces turned down read as under.
+        float ambient = uAmbient * (uLit == 2 ? 1.0 : 0.8 + 0.2 * n.y);
+        light = ambient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
     }
-    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+    vec4 base = uColor;
+    if (uTextured == 1) base *= texture(uTex, vec2(mix(uUv.x, uUv.z, vUv.x), mix(uUv.w, uUv.y, vUv.y)));
+    if (base.a < 0.02) discard;
+    fragColor = vec4(base.rgb * light + uEmission, base.a);
+}
+)";
+
+// Decals: positions in the world, a texture and a colour per corner.
+const char* kDecalVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uVp;
+out vec2 vUv;
+out vec4 vColor;
+void main() { gl_Position = uVp * vec4(aPos, 1.0); vUv = aUv; vColor = aColor; }
+)";
+
+const char* kDecalFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTex, vUv);
+    if (c.a < 0.01) discard;
+    fragColor = c;
 }
 )";
 
@@ -194,6 +231,10 @@ void NormalMatrix(const engine::Matrix4x4& m, float out[9]) {
 struct GlWorld::Impl {
     GLuint program = 0;
     GLint uMvp = -1, uNormal = -1, uColor = -1, uEmission = -1, uLit = -1, uLight = -1, uAmbient = -1;
+    GLint uTextured = -1, uUv = -1, uTex = -1;
+    GLuint decalProgram = 0, decalVao = 0, decalVbo = 0;
+    GLint uDecalVp = -1, uDecalTex = -1;
+    std::vector<float> decalVerts;
     Mesh cube, sphere, capsule, cylinder, plane, quad, line;
 
     const Mesh& MeshFor(engine::PrimitiveShape s) const {
@@ -247,6 +288,29 @@ GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
     g.uLit = glGetUniformLocation(g.program, "uLit");
     g.uLight = glGetUniformLocation(g.program, "uLight");
     g.uAmbient = glGetUniformLocation(g.program, "uAmbient");
+    g.uTextured = glGetUniformLocation(g.program, "uTextured");
+    g.uUv = glGetUniformLocation(g.program, "uUv");
+    g.uTex = glGetUniformLocation(g.program, "uTex");
+    g.decalProgram = glCreateProgram();
+    const GLuint dvs = Compile(GL_VERTEX_SHADER, kDecalVertex), dfs = Compile(GL_FRAGMENT_SHADER, kDecalFragment);
+    glAttachShader(g.decalProgram, dvs);
+    glAttachShader(g.decalProgram, dfs);
+    glLinkProgram(g.decalProgram);
+    glDeleteShader(dvs);
+    glDeleteShader(dfs);
+    g.uDecalVp = glGetUniformLocation(g.decalProgram, "uVp");
+    g.uDecalTex = glGetUniformLocation(g.decalProgram, "uTex");
+    glGenVertexArrays(1, &g.decalVao);
+    glGenBuffers(1, &g.decalVbo);
+    glBindVertexArray(g.decalVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.decalVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
     g.cube = Upload(CubeVerts());
     g.sphere = Upload(SphereVerts());
     g.capsule = Upload(CapsuleVerts());
@@ -263,6 +327,55 @@ GlWorld::~GlWorld() {
         glDeleteVertexArrays(1, &m->vao);
     }
     glDeleteProgram(g.program);
+    glDeleteBuffers(1, &g.decalVbo);
+    glDeleteVertexArrays(1, &g.decalVao);
+    glDeleteProgram(g.decalProgram);
+}
+
+void GlWorld::DrawDecal(const ImDrawList& flat, float width, float height, const engine::Vector3 corners[4],
+                        const engine::Matrix4x4& viewProjection) {
+    if (flat.CmdBuffer.empty() || width <= 0 || height <= 0) return;
+    Impl& g = *impl_;
+    glUseProgram(g.decalProgram);
+    glUniformMatrix4fv(g.uDecalVp, 1, GL_FALSE, viewProjection.m);
+    glUniform1i(g.uDecalTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(g.decalVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.decalVbo);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Slightly toward the eye: a sign's face lies on its board.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    for (const ImDrawCmd& cmd : flat.CmdBuffer) {
+        if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
+        g.decalVerts.clear();
+        for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+            const ImDrawVert& v = flat.VtxBuffer[static_cast<int>(cmd.VtxOffset + flat.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)])];
+            // Bilinear over the quad: u across, v up.
+            const float u = v.pos.x / width, t = 1.0f - v.pos.y / height;
+            const engine::Vector3 bottom = corners[0] + (corners[3] - corners[0]) * u;
+            const engine::Vector3 top = corners[1] + (corners[2] - corners[1]) * u;
+            const engine::Vector3 p = bottom + (top - bottom) * t;
+            const ImU32 c = v.col;
+            g.decalVerts.insert(g.decalVerts.end(),
+                                {p.x, p.y, p.z, v.uv.x, v.uv.y, static_cast<float>(c & 0xFF) / 255.0f,
+                                 static_cast<float>((c >> 8) & 0xFF) / 255.0f,
+                                 static_cast<float>((c >> 16) & 0xFF) / 255.0f,
+                                 static_cast<float>((c >> 24) & 0xFF) / 255.0f});
+        }
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.decalVerts.size() * sizeof(float)),
+                     g.decalVerts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cmd.ElemCount));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 engine::Color GlWorld::TextureTint(const std::string& texture) {
@@ -273,19 +386,32 @@ engine::Color GlWorld::TextureTint(const std::string& texture) {
 }
 
 void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& view,
-                   const engine::Matrix4x4& projection) {
+                   const engine::Matrix4x4& projection, PictureAtlas* pictures) {
     Impl& g = *impl_;
+    // Pictures first, so the atlas is complete before anything samples it.
+    std::vector<PictureAtlas::Uv> uvs(items.size());
+    if (pictures) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].kind == engine::RenderItem::Kind::Sprite && !items[i].sprite.empty())
+                uvs[i] = pictures->Find(items[i].sprite);
+        pictures->Upload();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, pictures->texture());
+    }
     const engine::Matrix4x4 vp = projection * view;
     glUseProgram(g.program);
     // The sun comes from above, a little from the front left.
     const engine::Vector3 light = engine::Vector3(0.35f, -1.0f, 0.55f).normalized();
     glUniform3f(g.uLight, light.x, light.y, light.z);
     glUniform1f(g.uAmbient, 0.45f);
+    glUniform1i(g.uTex, 0);
+    glUniform1i(g.uTextured, 0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const engine::RenderItem& item : items) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        const engine::RenderItem& item = items[index];
         const engine::Color color = item.color * GlWorld::TextureTint(item.texture);
         switch (item.kind) {
             case engine::RenderItem::Kind::Mesh:
@@ -306,7 +432,15 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                       item.kind == engine::RenderItem::Kind::Sprite ? 0
                       : flat                                        ? 2
                                                                     : 1);
+                const bool pictured =
+                    pictures && item.kind == engine::RenderItem::Kind::Sprite && !item.sprite.empty();
+                if (pictured) {
+                    const PictureAtlas::Uv& uv = uvs[index];
+                    glUniform1i(g.uTextured, 1);
+                    glUniform4f(g.uUv, uv.u0, uv.v0, uv.u1, uv.v1);
+                }
                 g.DrawMesh(mesh);
+                if (pictured) glUniform1i(g.uTextured, 0);
                 break;
             }
             case engine::RenderItem::Kind::Line: {
@@ -325,8 +459,50 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
             }
         }
     }
+    DrawShadows(items, vp, light, view.inverse().GetPosition());
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GlWorld::DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& vp,
+                          const engine::Vector3& light, const engine::Vector3& eye) {
+    // Each small solid flattened onto the floor along the sun: where it stands, and where a
+    // carried or thrown box is over the floor. Drawn once per spot, so overlapping shadows
+    // do not darken twice.
+    Impl& g = *impl_;
+    constexpr float kFloor = 0.02f;
+    constexpr float kShadowReach = 10.0f;
+    engine::Matrix4x4 flatten = engine::Matrix4x4::identity();
+    flatten(0, 1) = -light.x / light.y;
+    flatten(2, 1) = -light.z / light.y;
+    flatten(1, 1) = 0.0f;
+    flatten(1, 3) = kFloor;
+    // The stencil marks each shadowed pixel once.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -8.0f);
+    for (const engine::RenderItem& item : items) {
+        if (item.kind != engine::RenderItem::Kind::Mesh || item.color.a < 0.99f) continue;
+        if (item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad) continue;
+        const engine::Vector3 size(item.model.MultiplyVector(engine::Vector3(1, 0, 0)).magnitude(),
+                                   item.model.MultiplyVector(engine::Vector3(0, 1, 0)).magnitude(),
+                                   item.model.MultiplyVector(engine::Vector3(0, 0, 1)).magnitude());
+        const engine::Vector3 at = item.model.GetPosition();
+        // Walls, floors and the hall's fittings cast none; neither does what lies below the floor.
+        if (std::max({size.x, size.y, size.z}) > 2.5f || at.y - size.y * 0.5f < -0.05f) continue;
+        // Only near the player, where they help judge depth.
+        if ((at - eye).sqrMagnitude() > kShadowReach * kShadowReach) continue;
+        g.Set(vp, flatten * item.model, engine::Color(0, 0, 0, 0.3f), engine::Color::black(), 0);
+        g.DrawMesh(g.MeshFor(item.shape));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace play

@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/text/Utf8.h"
+#include "play/window/PictureAtlas.h"
 
 namespace play {
 namespace {
@@ -30,12 +31,25 @@ struct Quad {
     }
 };
 
-void FillQuad(ImDrawList& out, const Quad& q, float u0, float v0, float u1, float v1, ImU32 col) {
-    out.AddQuadFilled(q.At(u0, v0), q.At(u0, v1), q.At(u1, v1), q.At(u1, v0), col);
+// The picture an image samples, if any: its place in the atlas.
+struct Skin {
+    ImTextureID texture = nullptr;
+    PictureAtlas::Uv uv;
+    // The atlas point for a point (u across, v up) of the image.
+    ImVec2 At(float u, float v) const { return ImVec2(uv.u0 + (uv.u1 - uv.u0) * u, uv.v1 - (uv.v1 - uv.v0) * v); }
+};
+
+void FillQuad(ImDrawList& out, const Quad& q, float u0, float v0, float u1, float v1, ImU32 col,
+              const Skin* skin = nullptr) {
+    if (skin)
+        out.AddImageQuad(skin->texture, q.At(u0, v0), q.At(u0, v1), q.At(u1, v1), q.At(u1, v0), skin->At(u0, v0),
+                         skin->At(u0, v1), skin->At(u1, v1), skin->At(u1, v0), col);
+    else
+        out.AddQuadFilled(q.At(u0, v0), q.At(u0, v1), q.At(u1, v1), q.At(u1, v0), col);
 }
 
 // A radial fill as a fan from the centre over the swept part of the rectangle.
-void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, ImU32 col) {
+void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, ImU32 col, const Skin* skin) {
     float startDeg = 0.0f;  // 0 = bottom, counter-clockwise about the centre in degrees
     float span = 360.0f;
     ImVec2 centre(0.5f, 0.5f);
@@ -62,7 +76,7 @@ void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, 
     }
     const float sweep = span * item.fillAmount * (item.fillClockwise ? -1.0f : 1.0f);
     const int steps = std::max(2, static_cast<int>(std::fabs(sweep) / 6.0f));
-    std::vector<ImVec2> pts{q.At(centre.x, centre.y)};
+    std::vector<ImVec2> pts{centre};  // in the image's (u, v)
     for (int i = 0; i <= steps; ++i) {
         const float a = (startDeg - 90.0f + sweep * static_cast<float>(i) / static_cast<float>(steps)) * kHudPi / 180.0f;
         // From the centre toward the angle until the rectangle's edge.
@@ -73,28 +87,44 @@ void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, 
         if (dy > 1e-6f) t = std::min(t, (1.0f - centre.y) / dy);
         if (dy < -1e-6f) t = std::min(t, -centre.y / dy);
         if (t > 1e8f) t = 0.0f;
-        pts.push_back(q.At(centre.x + dx * t, centre.y + dy * t));
+        pts.push_back(ImVec2(centre.x + dx * t, centre.y + dy * t));
     }
-    for (size_t i = 1; i + 1 < pts.size(); ++i) out.AddTriangleFilled(pts[0], pts[i], pts[i + 1], col);
+    if (!skin) {
+        for (size_t i = 1; i + 1 < pts.size(); ++i)
+            out.AddTriangleFilled(q.At(pts[0].x, pts[0].y), q.At(pts[i].x, pts[i].y), q.At(pts[i + 1].x, pts[i + 1].y),
+                                  col);
+        return;
+    }
+    out.PushTextureID(skin->texture);
+    const int tris = static_cast<int>(pts.size()) - 2;
+    out.PrimReserve(tris * 3, tris * 3);
+    for (int i = 1; i <= tris; ++i)
+        for (const ImVec2& p : {pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i) + 1]}) {
+            out.PrimWriteIdx(static_cast<ImDrawIdx>(out._VtxCurrentIdx));
+            out.PrimWriteVtx(q.At(p.x, p.y), skin->At(p.x, p.y), col);
+        }
+    out.PopTextureID();
 }
 
-void DrawImage(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, ImU32 col) {
+void DrawImage(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, ImU32 col, const Skin* skin) {
     if (item.imageType == engine::Image::Type::Filled) {
         const float f = item.fillAmount;
         if (f <= 0.0f) return;
         switch (item.fillMethod) {
             case engine::Image::FillMethod::Horizontal:
-                item.fillOrigin == 1 ? FillQuad(out, q, 1.0f - f, 0, 1, 1, col) : FillQuad(out, q, 0, 0, f, 1, col);
+                item.fillOrigin == 1 ? FillQuad(out, q, 1.0f - f, 0, 1, 1, col, skin)
+                                     : FillQuad(out, q, 0, 0, f, 1, col, skin);
                 return;
             case engine::Image::FillMethod::Vertical:
-                item.fillOrigin == 1 ? FillQuad(out, q, 0, 1.0f - f, 1, 1, col) : FillQuad(out, q, 0, 0, 1, f, col);
+                item.fillOrigin == 1 ? FillQuad(out, q, 0, 1.0f - f, 1, 1, col, skin)
+                                     : FillQuad(out, q, 0, 0, 1, f, col, skin);
                 return;
             default:
-                FillRadial(out, q, item, col);
+                FillRadial(out, q, item, col, skin);
                 return;
         }
     }
-    FillQuad(out, q, 0, 0, 1, 1, col);
+    FillQuad(out, q, 0, 0, 1, 1, col, skin);
 }
 
 // A dimming overlay around its hole (axis-aligned, in window pixels).
@@ -125,16 +155,32 @@ float TextWidth(ImFont* font, float size, const std::string& s) {
     return font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.c_str(), s.c_str() + s.size()).x;
 }
 
+bool HasArabic(const std::string& s) {
+    for (char32_t c : engine::utf8::Decode(s))
+        if (c >= 0x0600) return true;
+    return false;
+}
+
+// Shrinking a text to fit its box stops here.
+constexpr float kSmallestShrunkText = 13.0f;
+
+// Text sizes land on whole pixels, as the glyphs were made.
+float PixelSize(float size) { return std::max(1.0f, std::round(size)); }
+
+ImFont* FontOf(const HudFonts& fonts, const engine::TextRun& r, float scale) {
+    return fonts.For(PixelSize(r.size * scale), r.bold, HasArabic(r.text));
+}
+
 // Greedy word wrap over the runs; new lines break lines.
-std::vector<Line> LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, float maxWidth) {
+std::vector<Line> LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, float maxWidth, float scale) {
     std::vector<Line> lines(1);
-    auto fontOf = [&](const engine::TextRun& r) { return r.bold ? fonts.bold : fonts.regular; };
+    auto fontOf = [&](const engine::TextRun& r) { return FontOf(fonts, r, scale); };
     for (const engine::TextRun& run : item.runs) {
         ImFont* font = fontOf(run);
         size_t i = 0;
         while (i < run.text.size()) {
             if (run.text[i] == '\n') {
-                if (lines.back().height == 0.0f) lines.back().height = run.size;
+                if (lines.back().height == 0.0f) lines.back().height = PixelSize(run.size * scale);
                 lines.emplace_back();
                 ++i;
                 continue;
@@ -144,7 +190,7 @@ std::vector<Line> LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, 
             while (end < run.text.size() && run.text[end] != ' ' && run.text[end] != '\n') ++end;
             while (end < run.text.size() && run.text[end] == ' ') ++end;
             std::string word = run.text.substr(i, end - i);
-            const float w = TextWidth(font, run.size, word);
+            const float w = TextWidth(font, PixelSize(run.size * scale), word);
             if (lines.back().width > 0.0f && lines.back().width + w > maxWidth + 0.5f) lines.emplace_back();
             Line& line = lines.back();
             if (!line.pieces.empty() && line.pieces.back().run == &run) {
@@ -154,7 +200,7 @@ std::vector<Line> LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, 
                 line.pieces.push_back(Piece{&run, std::move(word), w});
             }
             line.width += w;
-            line.height = std::max(line.height, run.size);
+            line.height = std::max(line.height, PixelSize(run.size * scale));
             i = end;
         }
     }
@@ -165,21 +211,36 @@ void DrawText(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, co
     if (!fonts.regular) return;
     const float left = std::min(q.p[0].x, q.p[1].x), right = std::max(q.p[2].x, q.p[3].x);
     const float top = std::min(q.p[1].y, q.p[2].y), bottom = std::max(q.p[0].y, q.p[3].y);
-    const std::vector<Line> lines = LayOut(item, fonts, right - left);
+    // A text that would spill out of its box shrinks until it fits (to a readable floor),
+    // as a label sized for its longest word would.
+    float scale = 1.0f;
+    std::vector<Line> lines;
     float total = 0.0f;
-    for (const Line& l : lines) total += l.height * 1.15f * item.lineSpacing;
+    for (;;) {
+        lines = LayOut(item, fonts, right - left, scale);
+        total = 0.0f;
+        float widest = 0.0f;
+        for (const Line& l : lines) total += l.height * 1.15f * item.lineSpacing, widest = std::max(widest, l.width);
+        const bool spills = total > bottom - top + 1.0f || widest > right - left + 1.0f;
+        float smallest = 1e9f;
+        for (const engine::TextRun& r : item.runs) smallest = std::min(smallest, r.size * scale * 0.92f);
+        if (!spills || smallest < kSmallestShrunkText) break;
+        scale *= 0.92f;
+    }
     float y = top + (bottom - top - total) * engine::VerticalAlignment(item.alignment);
     for (const Line& l : lines) {
         float x = left + (right - left - l.width) * engine::HorizontalAlignment(item.alignment);
         const float lineHeight = l.height * 1.15f * item.lineSpacing;
         for (const Piece& p : l.pieces) {
             const engine::TextRun& r = *p.run;
-            ImFont* font = r.bold ? fonts.bold : fonts.regular;
-            const ImVec2 at(x, y + (lineHeight - r.size) * 0.5f);
+            ImFont* font = FontOf(fonts, r, scale);
+            const float size = PixelSize(r.size * scale);
+            // On whole pixels: a glyph drawn between pixels smears its thin strokes.
+            const ImVec2 at(std::round(x), std::round(y + (lineHeight - size) * 0.5f));
             const ImU32 col = ToImColor(r.color);
-            out.AddText(font, r.size, at, col, p.text.c_str(), p.text.c_str() + p.text.size());
+            out.AddText(font, size, at, col, p.text.c_str(), p.text.c_str() + p.text.size());
             if (r.bold && fonts.bold == fonts.regular)
-                out.AddText(font, r.size, ImVec2(at.x + 1.0f, at.y), col, p.text.c_str(),
+                out.AddText(font, size, ImVec2(at.x + 1.0f, at.y), col, p.text.c_str(),
                             p.text.c_str() + p.text.size());
             x += p.width;
         }
@@ -195,35 +256,63 @@ const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                             "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
 const char* kBoldFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                 "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
-// Latin, punctuation, currency, arrows, Arabic and both presentation-form blocks.
+// Latin, punctuation, currency and arrows at every rung; Arabic and both presentation-form
+// blocks besides at a few.
+const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0};
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
                                 0x21FF, 0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
-// Glyphs are rasterised once at this size and scaled to each text's size.
-constexpr float kFontPixels = 36.0f;
+// The sizes glyphs are made at: every few pixels where text is small, wider steps above.
+constexpr float kRungs[] = {9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 27, 30, 34, 38, 43, 48, 56, 64};
+constexpr float kArabicRungs[] = {16, 24, 34, 48};
 
-ImFont* LoadFirst(const char* const* files, size_t n) {
+const char* FirstExisting(const char* const* files, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (std::filesystem::exists(files[i])) {
-            ImFontConfig cfg;
-            cfg.OversampleH = 1;
-            cfg.OversampleV = 1;
-            return ImGui::GetIO().Fonts->AddFontFromFileTTF(files[i], kFontPixels, &cfg, kGlyphRanges);
-        }
+        if (std::filesystem::exists(files[i])) return files[i];
     return nullptr;
+}
+
+ImFont* Load(const char* file, float pixels, bool arabic) {
+    if (!file) return nullptr;
+    ImFontConfig cfg;
+    // Hinted to the pixel grid and not stretched across it: crisp stems at small sizes.
+    cfg.OversampleH = 1;
+    cfg.OversampleV = 1;
+    cfg.PixelSnapH = true;
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(file, pixels, &cfg, arabic ? kGlyphRanges : kLatinRanges);
 }
 
 }  // namespace
 
+ImFont* HudFonts::For(float pixels, bool wantBold, bool arabic) const {
+    const Rung* best = nullptr;
+    for (const Rung& r : rungs) {
+        if (arabic && !r.arabic) continue;
+        if (!best || std::fabs(r.pixels - pixels) < std::fabs(best->pixels - pixels)) best = &r;
+    }
+    if (!best) return wantBold ? bold : regular;
+    return wantBold ? best->bold : best->regular;
+}
+
 HudFonts LoadHudFonts() {
     HudFonts fonts;
-    fonts.regular = LoadFirst(kFontFiles, std::size(kFontFiles));
-    fonts.bold = LoadFirst(kBoldFontFiles, std::size(kBoldFontFiles));
-    if (!fonts.regular) {
+    const char* regular = FirstExisting(kFontFiles, std::size(kFontFiles));
+    const char* bold = FirstExisting(kBoldFontFiles, std::size(kBoldFontFiles));
+    if (!regular) {
         engine::Debug::LogWarning(
             "Window: no font with Arabic letters found (install fonts-dejavu-core); using the built-in font");
-        fonts.regular = ImGui::GetIO().Fonts->AddFontDefault();
+        fonts.regular = fonts.bold = ImGui::GetIO().Fonts->AddFontDefault();
+        return fonts;
     }
-    if (!fonts.bold) fonts.bold = fonts.regular;
+    for (float px : kRungs) {
+        const bool arabic = std::find(std::begin(kArabicRungs), std::end(kArabicRungs), px) != std::end(kArabicRungs);
+        HudFonts::Rung rung{px, Load(regular, px, arabic), Load(bold, px, arabic), arabic};
+        if (!rung.bold) rung.bold = rung.regular;
+        fonts.rungs.push_back(rung);
+        if (px == 24) {
+            fonts.regular = rung.regular;
+            fonts.bold = rung.bold;
+        }
+    }
     return fonts;
 }
 
@@ -256,8 +345,40 @@ engine::Color TintFor(const engine::UiDrawItem& item) {
     return c;
 }
 
+namespace {
+
+void DrawImageItem(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, PictureAtlas* pictures) {
+    const ImU32 col = ToImColor(TintFor(item));
+    if (pictures && !item.sprite.empty()) {
+        Skin skin;
+        skin.uv = pictures->Find(item.sprite);
+        skin.texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pictures->texture()));
+        DrawImage(out, q, item, col, &skin);
+    } else {
+        DrawImage(out, q, item, col, nullptr);
+    }
+}
+
+}  // namespace
+
+void DrawFlatItem(const engine::UiDrawItem& item, float width, float height, float pixelsPerUnit, ImDrawList& out,
+                  const HudFonts& fonts, PictureAtlas* pictures) {
+    Quad q;
+    q.p[0] = ImVec2(0, height);
+    q.p[1] = ImVec2(0, 0);
+    q.p[2] = ImVec2(width, 0);
+    q.p[3] = ImVec2(width, height);
+    if (item.kind == engine::UiDrawItem::Kind::Text) {
+        engine::UiDrawItem sized = item;
+        for (engine::TextRun& r : sized.runs) r.size *= pixelsPerUnit;
+        DrawText(out, q, sized, fonts);
+    } else if (!item.hasHole) {
+        DrawImageItem(out, q, item, pictures);
+    }
+}
+
 void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& out, const HudFonts& fonts,
-                 const CornerMap& map, float windowHeight) {
+                 const CornerMap& map, float windowHeight, PictureAtlas* pictures) {
     to = std::min(to, static_cast<int>(list.items.size()));
     for (int i = std::max(0, from); i < to; ++i) {
         const engine::UiDrawItem& item = list.items[i];
@@ -272,10 +393,11 @@ void DrawUiItems(const engine::UiDrawList& list, int from, int to, ImDrawList& o
             DrawText(out, q, item, fonts);
         } else {
             const ImU32 col = ToImColor(TintFor(item));
-            if (item.hasHole)
+            if (item.hasHole) {
                 DrawHollow(out, q, item.hole, windowHeight, col);
-            else
-                DrawImage(out, q, item, col);
+            } else {
+                DrawImageItem(out, q, item, pictures);
+            }
             // A field taking typed text shows a ring.
             if (item.editing) out.AddQuad(q.p[0], q.p[1], q.p[2], q.p[3], IM_COL32(90, 160, 255, 255), 2.0f);
         }

@@ -7,10 +7,13 @@
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "play/window/GlWorld.h"
 #include "play/window/HudDraw.h"
 #include "play/window/SdlAudio.h"
+#include "play/window/PictureAtlas.h"
 
 namespace play {
 namespace {
@@ -61,6 +65,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         window_ = SDL_CreateWindow("Sortline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                    config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!window_) {
@@ -85,6 +90,7 @@ public:
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         describe_ = std::string("window ") + std::to_string(width()) + "x" + std::to_string(height()) + " (" + driver +
                     "), OpenGL " + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+        drawEvery_ = std::max(1, config.drawEvery);
         screenshot_ = config.screenshot;
         screenshotFrame_ = config.screenshotFrame;
         closeAfterShot_ = !config.screenshot.empty();
@@ -134,6 +140,7 @@ public:
     // Time spent waiting for the pace since the last call.
     double TakeSleptMs() { return std::exchange(sleptMs_, 0.0); }
     const HudFonts& fonts() const { return fonts_; }
+    int drawEvery() const { return drawEvery_; }
     void SetInput(DesktopInput* input) { input_ = input; }
 
 private:
@@ -167,6 +174,7 @@ private:
     bool closed_ = false;
     bool closeAfterShot_ = false;
     bool paced_ = false;
+    int drawEvery_ = 1;
     double frameSeconds_ = 1.0 / 60.0;
     double sleptMs_ = 0.0;
     std::chrono::steady_clock::time_point lastSwap_ = std::chrono::steady_clock::now();
@@ -188,10 +196,17 @@ public:
         if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height()))
             engine::Screen::SetResolution(w, h);
         input_.SetScreenHeight(h);
+        if (window_.drawEvery() > 1 && frame.frame % window_.drawEvery() != 0 && !window_.screenshotPending()) return;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        const engine::UiDrawList ui = engine::BuildUiDrawList();
         lastItems_.clear();
         for (engine::Camera* cam : frame.cameras) {
             const engine::Rect r = cam->pixelRect();
@@ -203,13 +218,14 @@ public:
             glScissor(x, y, cw, ch);
             const engine::Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             engine::BuildRenderList(*cam, lastItems_);  // the list is kept: its records are reused
-            world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix());
+            world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix(), &pictures_);
+            DrawWorldCanvases(ui, *cam);
             glDisable(GL_SCISSOR_TEST);
         }
         glViewport(0, 0, w, h);
-        DrawOverlay(frame, w, h);
+        DrawOverlay(ui, h);
         window_.EndFrame(frame.frame);
         // From one shown frame to the next: the game's step and the drawing, not the wait.
         const auto now = std::chrono::steady_clock::now();
@@ -222,39 +238,57 @@ public:
     }
 
 private:
-    void DrawOverlay(const engine::RenderFrame& frame, int w, int h) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
-        io.DeltaTime = 1.0f / 60.0f;
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui::NewFrame();
-        const engine::UiDrawList ui = engine::BuildUiDrawList();
-        const float fh = static_cast<float>(h);
-        // World canvases and sprite names through the camera that draws last.
-        if (!frame.cameras.empty()) {
-            const engine::Camera& cam = *frame.cameras.back();
-            auto project = [&cam, fh](const engine::Vector3& p, float& x, float& y) {
-                const engine::Vector3 s = cam.WorldToScreenPoint(p);
-                x = s.x;
-                y = fh - s.y;
-                return s.z > cam.nearClipPlane();
-            };
-            DrawUiItems(ui, ui.screenItems, static_cast<int>(ui.items.size()), *ImGui::GetBackgroundDrawList(),
-                        window_.fonts(), project, fh);
-            for (const engine::RenderItem& item : lastItems_) {
-                if (item.kind != engine::RenderItem::Kind::Sprite || item.sprite.empty()) continue;
-                float x = 0, y = 0;
-                if (!project(item.model.GetPosition(), x, y)) continue;
-                ImGui::GetBackgroundDrawList()->AddText(window_.fonts().regular, 16.0f, ImVec2(x, y),
-                                                        IM_COL32(20, 20, 20, 255), item.sprite.c_str());
+    // The world-space canvases seen by a camera, behind whatever is nearer: each item laid
+    // flat at about the pixel size it shows at, then carried onto its place.
+    void DrawWorldCanvases(const engine::UiDrawList& ui, const engine::Camera& cam) {
+        if (!scratch_) scratch_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+        const engine::Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        const ImTextureID fontTexture = ImGui::GetIO().Fonts->TexID;
+        for (size_t i = static_cast<size_t>(ui.screenItems); i < ui.items.size(); ++i) {
+            const engine::UiDrawItem& item = ui.items[i];
+            engine::Vector3 s[4];
+            bool inFront = true;
+            for (int k = 0; k < 4 && inFront; ++k) {
+                s[k] = cam.WorldToScreenPoint(item.corners[k]);
+                inFront = s[k].z > cam.nearClipPlane();
             }
+            if (!inFront) continue;
+            // Wholly off one side of the view: nothing to lay out.
+            const engine::Rect view = cam.pixelRect();
+            auto allOff = [&s](auto outside) { return outside(s[0]) && outside(s[1]) && outside(s[2]) && outside(s[3]); };
+            if (allOff([&](const engine::Vector3& p) { return p.x < view.xMin(); }) ||
+                allOff([&](const engine::Vector3& p) { return p.x > view.xMax(); }) ||
+                allOff([&](const engine::Vector3& p) { return p.y < view.yMin(); }) ||
+                allOff([&](const engine::Vector3& p) { return p.y > view.yMax(); }))
+                continue;
+            auto span = [](const engine::Vector3& a, const engine::Vector3& b) {
+                return std::hypot(a.x - b.x, a.y - b.y);
+            };
+            const float worldH = (item.corners[1] - item.corners[0]).magnitude();
+            const float pxH = std::max(span(s[0], s[1]), span(s[3], s[2]));
+            const float pxW = std::max(span(s[0], s[3]), span(s[1], s[2]));
+            if (worldH <= 0 || pxH < 1 || pxW < 1) continue;
+            // Very near items are laid out coarser: the glyphs' sizes top out anyway.
+            const float shrink = std::min(1.0f, 2048.0f / std::max(pxW, pxH));
+            const float w = pxW * shrink, h = pxH * shrink;
+            scratch_->_ResetForNewFrame();
+            scratch_->PushClipRect(ImVec2(0, 0), ImVec2(w, h), false);
+            scratch_->PushTextureID(fontTexture);
+            DrawFlatItem(item, w, h, h / worldH, *scratch_, window_.fonts(), &pictures_);
+            pictures_.Upload();
+            world_.DrawDecal(*scratch_, w, h, item.corners, vp);
         }
+    }
+
+    void DrawOverlay(const engine::UiDrawList& ui, int h) {
+        const float fh = static_cast<float>(h);
         auto flip = [fh](const engine::Vector3& p, float& x, float& y) {
             x = p.x;
             y = fh - p.y;
             return true;
         };
-        DrawUiItems(ui, 0, ui.screenItems, *ImGui::GetForegroundDrawList(), window_.fonts(), flip, fh);
+        DrawUiItems(ui, 0, ui.screenItems, *ImGui::GetForegroundDrawList(), window_.fonts(), flip, fh, &pictures_);
+        pictures_.Upload();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -262,6 +296,8 @@ private:
     SdlWindow& window_;
     DesktopInput& input_;
     GlWorld world_;
+    PictureAtlas pictures_;
+    std::unique_ptr<ImDrawList> scratch_;  // a world canvas item laid flat
     std::vector<engine::RenderItem> lastItems_;  // what the camera drawn last saw
     long frames_ = 0;
     long measured_ = 0;

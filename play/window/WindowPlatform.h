@@ -5,17 +5,21 @@
 #include <string>
 
 #include "engine/media/Window.h"
+#include "play/Options.h"
 
 namespace play {
 
 struct WindowConfig {
-    int width = 1280;
-    int height = 720;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
     // Shown at the game's pace: swaps wait for the display, and frames come no faster than
     // one per frameSeconds of real time (the game steps a fixed time each frame). Off for
     // screenshots and tests, which draw as fast as they can.
     bool vsync = true;
     double frameSeconds = 1.0 / 60.0;
+    // Draws one frame in this many (the others are stepped and their input read, but not
+    // drawn): for tests that watch a long run only for what it does.
+    int drawEvery = 1;
     // Taken after this frame is drawn; the window then asks to close.
     std::string screenshot;
     long screenshotFrame = 0;

@@ -17,6 +17,7 @@
 #include "content/LevelGeometry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Outline.h"
@@ -24,6 +25,7 @@
 #include "engine/media/Window.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -36,8 +38,10 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
+#include "warehouse/ParcelManager.h"
 #include "play/GameScenario.h"
 #include "play/HeadlessRunner.h"
+#include "play/Options.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
 #include "play/window/WindowPlatform.h"
@@ -217,8 +221,28 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
         view.position() + view.forward() * 6.0f - view.right() * 2.0f - view.up() * 1.2f, view.rotation());
     sprite->SetColor(engine::Color(0.1f, 0.2f, 0.9f, 1));
 
+    // A delivery parcel turned so that its address label faces the view, low in the middle.
+    auto* parcels = engine::FindObjectOfType<game::ParcelManager>();
+    ASSERT_TRUE(parcels && !parcels->parcelBoxes.empty());
+    engine::GameObject* parcel = engine::Instantiate(
+        parcels->parcelBoxes.front(), view.position() + view.forward() * 2.5f - view.up() * 0.55f,
+        view.rotation() * engine::Quaternion::Euler(0, 90, 0));
+    if (auto* body = parcel->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+
     Png world;
     Shoot(driver, "game-world.png", world);
+    {
+        // The address label's white ground shows on the box's side, over its cardboard.
+        int white = 0, samples = 0;
+        for (float y = -0.12f; y <= 0.121f; y += 0.03f)
+            for (float z = -0.12f; z <= 0.121f; z += 0.03f, ++samples) {
+                const engine::Vector3 at =
+                    cam->WorldToScreenPoint(parcel->transform().TransformPoint(engine::Vector3(0.26f, y, z)));
+                const engine::Color c = world.At(engine::Vector2(at.x, at.y));
+                white += c.r > 0.75f && c.g > 0.75f && c.b > 0.75f;
+            }
+        EXPECT_GT(white, samples / 4) << "the address label on the parcel's side";
+    }
     {
         const engine::Vector3 at = cam->WorldToScreenPoint(sign->position());
         EXPECT_TRUE(Near(world.At(engine::Vector2(at.x, at.y)), engine::Color(0.1f, 0.8f, 0.2f, 1)))
@@ -365,10 +389,10 @@ TEST_F(WindowScreenshotTest, TheCounterViewThroughTheCounterCamera) {
 }
 
 // The window changes nothing the game does: the same scenario and seed print the same run
-// and end on the same state checksum with and without it (at the headless screen's size,
-// since the HUD's objects sit where the screen puts them).
+// and end on the same state checksum with and without it (the headless screen has the
+// window's size, since the HUD's objects sit where the screen puts them).
 TEST_F(WindowScreenshotTest, AScenarioPlaysTheSameInTheWindowAsHeadless) {
-    ASSERT_NO_FATAL_FAILURE(Open(1920, 1080));
+    ASSERT_NO_FATAL_FAILURE(Open(play::kScreenWidth, play::kScreenHeight));
     const auto text = engine::Files::ReadAll(std::string(SORTLINE_SOURCE_DIR) + "/scenarios/walk-and-look");
     ASSERT_TRUE(text);
     const auto parsed = play::ParseScenario(*text, "walk-and-look");
