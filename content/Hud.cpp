@@ -109,9 +109,9 @@ game::UIController* BuildHud(engine::Scene& scene) {
     engine::GameObject* hoverBox = Box("HoverBox", firstPerson, Vector2(420, 50), Vector2(0, -120));
     engine::Image* hoverIcon = UiFactory::CreateImage("HoverIcon", &hoverBox->transform(), Vector2(40, 40));
     hoverIcon->SetRaycastTarget(false);
-    Place(hoverIcon, Vector2(-180, 0));
+    PlaceOnHud(hoverIcon, Vector2(-180, 0));
     ui->hoverItemNameText = Localized("HoverItemNameText", &hoverBox->transform(), "", Vector2(340, 40));
-    Place(ui->hoverItemNameText.Get(), Vector2(20, 0));
+    PlaceOnHud(ui->hoverItemNameText.Get(), Vector2(20, 0));
     ui->hoverInsImgs = {"hover_general", "hover_warning", "hover_tools", "hover_store"};
 
     engine::GameObject* toastBox = Box("InstructionBox", root, Vector2(800, 60), Vector2(0, 300));
@@ -126,15 +126,15 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     engine::GameObject* xpBox = Box("XPContainer", root, Vector2(420, 80), Vector2(0, 480));
     engine::Image* xpFill = UiFactory::CreateImage("XPBar", &xpBox->transform(), Vector2(400, 16), "xp_fill");
-    Place(xpFill, Vector2(0, -24));
+    PlaceOnHud(xpFill, Vector2(0, -24));
     xpFill->SetType(engine::Image::Type::Filled);
     xpFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     ui->xpBar = xpFill;
     ui->XPText = UiFactory::CreateText("XPText", &xpBox->transform(), "", Vector2(140, 40));
-    Place(ui->XPText.Get(), Vector2(130, 10));
+    PlaceOnHud(ui->XPText.Get(), Vector2(130, 10));
     ui->XPText.Get()->SetAlignment(engine::TextAnchor::MiddleRight);
     ui->cargoLevelText = UiFactory::CreateText("CargoLevelText", &xpBox->transform(), "CARGO LEVEL 1", Vector2(260, 40));
-    Place(ui->cargoLevelText.Get(), Vector2(-70, 10));
+    PlaceOnHud(ui->cargoLevelText.Get(), Vector2(-70, 10));
     ui->cargoLevelText.Get()->SetAlignment(engine::TextAnchor::MiddleLeft);
     engine::Text* xpFloat = UiFactory::CreateText("XPTextAnimation", root, "", Vector2(200, 40));
     PlaceOnHud(xpFloat, Vector2(0, 410));
@@ -148,14 +148,14 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->GreenHeart = "heart_green";
     ui->RedHeart = "heart_red";
     engine::Image* hpFill = UiFactory::CreateImage("HealthBar", &hpBox->transform(), Vector2(230, 16), ui->GreenBar);
-    Place(hpFill, Vector2(30, -24));
+    PlaceOnHud(hpFill, Vector2(30, -24));
     hpFill->SetType(engine::Image::Type::Filled);
     hpFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     ui->healthBar = hpFill;
     ui->Heart = UiFactory::CreateImage("Heart", &hpBox->transform(), Vector2(50, 50), ui->GreenHeart);
-    Place(ui->Heart.Get(), Vector2(-120, 0));
+    PlaceOnHud(ui->Heart.Get(), Vector2(-120, 0));
     ui->healthText = UiFactory::CreateText("HealthText", &hpBox->transform(), "", Vector2(230, 40));
-    Place(ui->healthText.Get(), Vector2(30, 10));
+    PlaceOnHud(ui->healthText.Get(), Vector2(30, 10));
     engine::Text* hpFloat = UiFactory::CreateText("HPTextAnimation", root, "", Vector2(200, 40));
     PlaceOnHud(hpFloat, Vector2(520, 410));
     hpFloat->gameObject().AddComponent<engine::Animator>()->SetController(fade);
@@ -193,8 +193,8 @@ game::UIController* BuildHud(engine::Scene& scene) {
     engine::GameObject* paint = Box("PaintCountContainer", root, Vector2(200, 50), Vector2(-700, 220));
     engine::Image* paintIcon = UiFactory::CreateImage("PaintIcon", &paint->transform(), Vector2(40, 40), "paint");
     paintIcon->SetRaycastTarget(false);
-    Place(paintIcon, Vector2(-70, 0));
-    Place(UiFactory::CreateText("PaintCount", &paint->transform(), "0", Vector2(100, 40)), Vector2(10, 0));
+    PlaceOnHud(paintIcon, Vector2(-70, 0));
+    PlaceOnHud(UiFactory::CreateText("PaintCount", &paint->transform(), "0", Vector2(100, 40)), Vector2(10, 0));
     Btn("ResetPaint", &paint->transform(), "RESET", Vector2(140, 0), [ui] { ui->OnPressResetPaint(); },
         Vector2(80, 40));
     ui->paintCountContainer = paint;
@@ -209,12 +209,12 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->savingNotification = saving;
     engine::Image* savingImg = UiFactory::CreateImage("SavingNotificationImg", &saving->transform(), Vector2(40, 40));
     savingImg->SetRaycastTarget(false);
-    Place(savingImg, Vector2(-170, 0));
+    PlaceOnHud(savingImg, Vector2(-170, 0));
     UiFactory::CreateImage("BusyMark", &savingImg->transform(), Vector2(30, 30), "busy")->SetRaycastTarget(false);
     ui->savingNotificationImg = savingImg;
     ui->savingNotificationImgs = {"saving_progress", "saving_failed", "saving_done"};
     ui->savingNotificationText = Localized("SavingNotificationText", &saving->transform(), "", Vector2(320, 40));
-    Place(ui->savingNotificationText.Get(), Vector2(25, 0));
+    PlaceOnHud(ui->savingNotificationText.Get(), Vector2(25, 0));
 
     // Waiting customers: the box is two levels above the number.
     engine::GameObject* waiting = Box("BankCustomerWaitingBox", root, Vector2(200, 60), Vector2(-700, 140));
@@ -306,7 +306,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     // The first naming panel: the tutorial's naming step shows it and hides it once named.
     engine::GameObject* naming = Box("InitialNamePanel", root, Vector2(600, 260), Vector2(0, 0));
-    Place(UiFactory::CreateText("InitialNameTitle", &naming->transform(), "NAME YOUR WAREHOUSE", Vector2(560, 50)),
+    PlaceOnHud(UiFactory::CreateText("InitialNameTitle", &naming->transform(), "NAME YOUR WAREHOUSE", Vector2(560, 50)),
           Vector2(0, 80));
     engine::InputField* initialField =
         UiFactory::CreateInputField("InitialNameField", &naming->transform(), Vector2(400, 50), "NAME");
