@@ -46,7 +46,9 @@ constexpr char32_t kInfo = 0xF05A, kWarning = 0xF071, kWrench = 0xF0AD, kCart = 
                    kTruck = 0xF0D1, kTrain = 0xF238, kPlane = 0xF072, kShip = 0xF21A, kVolumeOff = 0xF026,
                    kVolumeUp = 0xF028, kMusic = 0xF001, kCube = 0xF1B2, kServer = 0xF233,
                    kBuilding = 0xF1AD, kCubes = 0xF1B3, kGift = 0xF06B, kPointer = 0xF25A,
-                   kQuestion = 0xF128, kCrosshairs = 0xF05B, kRing = 0xF10C, kCircle = 0xF111, kStar = 0xF005;
+                   kQuestion = 0xF128, kCrosshairs = 0xF05B, kRing = 0xF10C, kCircle = 0xF111, kStar = 0xF005,
+                   kUserSecret = 0xF21B, kTrash = 0xF1F8, kUniversity = 0xF19C, kIdBadge = 0xF2C1,
+                   kBriefcase = 0xF0B1, kCutlery = 0xF0F5, kSun = 0xF185;
 }  // namespace fa
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -99,6 +101,13 @@ const std::array kNamed = {
     Named{"tab_normal", Fill(0x3A4250)},
     Named{"tab_selected", Fill(0x2D7FD3)},
     Named{"cargo_tab_normal", Fill(0x3A4250)},
+    Named{"dept_normal", Fill(0x3A4250)},
+    Named{"level_up_rays", Icon(fa::kSun, 0xFFD54A)},
+    // The canteen's foods, each in its own colour.
+    Named{"Sprite_Food_Sandwich", Icon(fa::kCutlery, kWhite, 0xFFB8924A)},
+    Named{"Sprite_Food_PizzaSlice", Icon(fa::kCutlery, kWhite, 0xFFC8452A)},
+    Named{"Sprite_Food_Burger", Icon(fa::kCutlery, kWhite, 0xFF8A5524)},
+    Named{"Sprite_Food_NoodleBowl", Icon(fa::kCutlery, kWhite, 0xFFB89A1A)},
     Named{"cargo_tab_selected", Fill(0x2D7FD3)},
     Named{"cargo_flags", Icon(fa::kFlag, 0xC8C8C8)},
     Named{"cargo_routes", Icon(fa::kRoad, 0xC8C8C8)},
@@ -508,6 +517,18 @@ std::optional<PictureSpec> PictureFor(std::string_view sprite) {
                                    (0x30 + ((h >> 16) & 0x5F));
         return Icon(glyph, kWhite, tile);
     };
+    // Staff cards: a figure of the department's own kind.
+    struct Staff {
+        std::string_view prefix;
+        char32_t glyph;
+    };
+    for (const Staff& staff : {Staff{"Sprite_Employee_SecurityGuard_", fa::kUserSecret},
+                               Staff{"Sprite_Employee_Cleaner_", fa::kTrash},
+                               Staff{"Sprite_Employee_Teller_", fa::kUniversity},
+                               Staff{"Sprite_Employee_CashierOfficer_", fa::kMoney},
+                               Staff{"Sprite_Employee_OperationsOfficer_", fa::kBriefcase},
+                               Staff{"Sprite_Employee_ServiceOfficer_", fa::kIdBadge}})
+        if (auto f = family(staff.prefix, staff.glyph)) return f;
     const bool racks = sprite.find("Racks") != std::string_view::npos;
     for (std::string_view prefix : {"Sprite_Products_", "Sprite_Racks_", "Sprite_Cat_", "Sprite_SubCat_"})
         if (auto f = family(prefix, racks ? fa::kServer : fa::kCube)) return f;
