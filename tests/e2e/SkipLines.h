@@ -16,7 +16,6 @@ namespace e2e {
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CanteenCounterUI",
     "CounterManager",
-    "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
     "ParcelCollectionManager",
