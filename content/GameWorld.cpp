@@ -9,6 +9,7 @@
 #include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
+#include "content/Staff.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "content/Tools.h"
@@ -102,6 +103,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildWarehouseTrash(warehouse.warehouse);
     BuildWarehouseMachines(warehouse.warehouse, warehouse.parcels);
     BuildTotalSpendingCalculator();
+    BuildStaff();
     BuildLevelUpUi();
     game::UIController* hud = BuildHud(scene);
     hud->boxmanager = boxes;

@@ -1,4 +1,5 @@
 #include "content/Hud.h"
+#include "content/StaffPages.h"
 
 #include <memory>
 #include <string>
@@ -247,7 +248,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
     Localized("NoCashText", &noCash->transform(), "Not Enough Cash!");
     Btn("NoCashClose", &noCash->transform(), "OK", Vector2(0, -120), [ui] { ui->OnCloseNoCashPanel(); });
     ui->notEnoughCashPanel = noCash;
-    ui->hiringRvPanel = Panel("HiringRvPanel", root);
+    BuildHiringOffer(*ui, root);
     ui->rackPanel = Panel("RackPanel", root);
     Btn("RackPanelButton", &ui->rackPanel.Get()->transform(), "OK", Vector2(0, -300), [ui] { ui->OnPressRackPanelBtn(); });
     ui->AtmBtn = &Btn("AtmBtn", root, "ATM", Vector2(700, -100), [ui] { ui->OnInteractAtmBtnPressed(); })->gameObject();
@@ -263,6 +264,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->vehicleRVPanel.Get()->SetActive(false);
     ui->turnInternetOnPanel = Panel("TurnInternetOnPanel", root);
     ui->turnInternetOnPanel.Get()->SetActive(false);
+    BuildNoNetButtons(*ui);
 
     engine::GameObject* refund = Panel("ExistingUserUpdateRewardPanel", root);
     ui->existinUserUpdateRewardText = UiFactory::CreateText("RefundText", &refund->transform(), "", Vector2(500, 60));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/ParcelLooks.h"
+#include "content/StaffPages.h"
 
 #include "core/LocalizeText.h"
 #include "engine/core/GameObject.h"
@@ -341,6 +342,7 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
         if (tabName == "Home") BuildHomePage(page);
         if (tabName == "Store") BuildStorePage(ui, page);
         if (tabName == "Rules") BuildRulesPage(ui, page);
+        if (tabName == "Staff") BuildManagementSection(ui, page);
     }
     Button("ClosePcButton", p, "X", Vector2(80, 80), Vector2(900, 480), [hud] { hud->OnClosePCPanel(); });
 }

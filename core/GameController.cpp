@@ -1,4 +1,5 @@
 #include "core/GameController.h"
+#include "staff/EmployeeManager.h"
 
 #include <cmath>
 #include <exception>
@@ -215,6 +216,11 @@ engine::Routine GameController::InitilizeGame() {
     else
         LogSkipped("CanteenCounterUI", "Initialization");
     co_await engine::NextFrame();
+    // The staff come back with the game and are saved with it.
+    if (EmployeeManager* staff = EmployeeManager::Instance)
+        co_await staff->InitializeEmployeeData();
+    else
+        LogSkipped("EmployeeManager", "InitializeEmployeeData");
     WarehouseName(gameData.bankName);
     co_await engine::NextFrame();
     LogSkipped("Playervehiclemanager", "InitializeVehicleData");

@@ -93,6 +93,7 @@ void PlayerDataManager::UpdateCash(std::int32_t _val) {
     playerData.playerCash = SaturatingAdd(playerData.playerCash, _val);
     if (_val < 0 && playerData.playerTotalSpending >= 0)
         playerData.playerTotalSpending = AddSpending(playerData.playerTotalSpending, -static_cast<std::int64_t>(_val));
+    cashBooked.Invoke(_val);
 }
 
 void PlayerDataManager::UpdatePlayerSpending(std::int32_t _val) {

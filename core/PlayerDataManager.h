@@ -7,6 +7,7 @@
 
 #include "core/PlayerData.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ public:
     // Signed changes of the record only; the HUD shows them separately. Sums that
     // would leave the 32-bit range stop at its ends.
     void UpdateCash(std::int32_t _val);
+    // Every cash booking as it is made: the ledger the money paths are checked against.
+    engine::Event<std::int32_t> cashBooked;
     void UpdateXP(std::int32_t _val);
     void UpdateHealth(std::int32_t _val);
     void UpdateBlitz(std::int32_t _val);

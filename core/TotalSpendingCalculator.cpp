@@ -50,7 +50,9 @@ engine::Routine TotalSpendingCalculator::CalculateTotalSpendings() {
 
     if (auto staff = SerializationManager::Load<EmplayeesSaveData>(EmplayeesSaveData::kRecordName)) {
         int unpriced = 0;
-        for (const EmployeeSavableData& member : staff->savedEmployees) {
+        for (const EmployeeSavableDataPtr& entry : staff->savedEmployees) {
+            if (!entry) continue;  // an empty slot of the list paid nothing
+            const EmployeeSavableData& member = *entry;
             auto dept = std::find_if(departments.begin(), departments.end(), [&](const Departments& d) {
                 return static_cast<int>(d.deptEmployeeType) == member.employeeType;
             });

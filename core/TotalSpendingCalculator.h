@@ -5,47 +5,14 @@
 // anything old goes away.
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
-#include "engine/storage/nrbf/Serialize.h"
 #include "staff/Departments.h"
+#include "staff/EmployeeRecords.h"
 
 namespace game {
-
-// One hired member as the older "EmployeesData" file holds it.
-struct EmployeeSavableData {
-    std::int32_t employeeType = 0;
-    std::int32_t employeeId = 0;
-    std::int32_t employeeState = 0;
-    std::int32_t workPointIndex = 0;
-    float remDutyTime = 0.0f;
-    std::int32_t departmentID = 0;
-    bool isPermanent = false;
-
-    static constexpr std::string_view kNrbfClassName = "EmployeeSavableData";
-    static constexpr auto NrbfFields() {
-        using engine::nrbf::Field;
-        using E = EmployeeSavableData;
-        return std::tuple{Field("employeeType", &E::employeeType),     Field("employeeId", &E::employeeId),
-                          Field("employeeState", &E::employeeState),   Field("workPointIndex", &E::workPointIndex),
-                          Field("remDutyTime", &E::remDutyTime),       Field("departmentID", &E::departmentID),
-                          Field("isPermanent", &E::isPermanent)};
-    }
-};
-
-struct EmplayeesSaveData {
-    std::vector<EmployeeSavableData> savedEmployees;
-
-    static constexpr const char* kRecordName = "EmployeesData";
-    static constexpr std::string_view kNrbfClassName = "EmplayeesSaveData";
-    static constexpr auto NrbfFields() {
-        return std::tuple{engine::nrbf::Field("savedEmployees", &EmplayeesSaveData::savedEmployees)};
-    }
-};
 
 class TotalSpendingCalculator : public engine::Behaviour {
 public:

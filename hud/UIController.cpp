@@ -1,4 +1,5 @@
 #include "hud/UIController.h"
+#include "hud/ManagementTabUIManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -98,7 +99,10 @@ void UIController::ApplyHealthColour() {
 engine::Routine UIController::InitializeUIController() {
     UpdateStoreCartPanelVisibility();
     co_await SetGameStorePanel();
-    LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
+    if (ManagementTabUIManager* management = ManagementTabUIManager::instance)
+        co_await management->InitializeManagementTabs();
+    else
+        LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
     LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
     co_await engine::NextFrame();
     if (engine::Image* toggle = warehouseToggleImage.Get()) {

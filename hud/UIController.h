@@ -23,6 +23,7 @@
 #include "engine/media/AudioClip.h"
 #include "store/ItemCategories.h"
 #include "store/ItemData.h"
+#include "staff/Departments.h"
 #include "tutorial/TutorialTargets.h"
 
 namespace engine {
@@ -138,6 +139,10 @@ public:
     engine::Ref<engine::GameObject> vehicleRVPanel;
     engine::Ref<engine::GameObject> vehicleInteractionPanel;
     engine::Ref<engine::GameObject> turnInternetOnPanel;
+    // The rewarded hiring offer of a hire post.
+    engine::Ref<engine::Text> hiringHeadingText, hiringTimeText, rvCountText;
+    std::function<void()> successRv, failRV;
+    EmployeeType _typeEmp = EmployeeType::ServiceOfficer;
     engine::Ref<engine::GameObject> questInstructionCntnr;
     engine::Ref<engine::Text> questHeadingTxt, questInstructionTxt;
     std::vector<engine::Ref<engine::GameObject>> cardPaymentBtns, cashPaymentBtns;
@@ -215,6 +220,17 @@ public:
     void OnPressAtmOk();
     void OnPressIssueBankBtn() {}
     void OpenNoNetPanel();
+    // The no-internet panel's buttons.
+    void CloseNoNetPanel();
+    void OpenOSInternetSettings();
+
+    // The rewarded hiring offer (UIHiringOffer.cpp): opened by a post while aimed at,
+    // closed when the aim leaves; the watch button asks for a video with the callbacks
+    // of the post that was asked, whatever is aimed at when it ends.
+    void EnableHiringPanel(EmployeeType _type, const std::string& _name, float _time, int _rvCount,
+                           std::function<void()> _successAction, std::function<void()> _failure);
+    void OnCloseHiringRV();
+    void OnPressHiringRV();
 
     void EnableCustomerServingPanel(std::function<void()> _assignAction, std::function<void()> _declineAction);
     void DisableCustomerServingPanel();

@@ -25,6 +25,7 @@
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
+#include "hud/ManagementTabUIManager.h"
 #include "interaction/ItemPickandPlace.h"
 #include "store/BoxManager.h"
 #include "store/StoreItemsValuse.h"
@@ -204,7 +205,10 @@ void UIController::OnPcTabPressed(int _tabId) {
         // A grid sized while the laptop was closed kept its old height; size it now.
         RefreshCurrentGrid();
     } else if (_tabId == kStaffTab) {
-        LogSkipped("ManagementTabUIManager", "OnPressManagementTab", "0");
+        if (ManagementTabUIManager* management = ManagementTabUIManager::instance)
+            management->OnPressManagementTab(0);
+        else
+            LogSkipped("ManagementTabUIManager", "OnPressManagementTab", "0");
     }
     Event("TabBtnPressed_" + std::to_string(_tabId));
     ClickSound(uiButtonSound);
@@ -394,8 +398,12 @@ void UIController::OnUpdateLevel() {
             open = static_cast<int>(i);
     if (open == kUpgradesTab) {
         LogSkipped("UpgradesUIManager", "UpdateLockStatus");
-    } else if (open == kWarehouseLaptopTab) {
-        LogSkipped("ManagementTabUIManager", "OnLeveUpgrade");
+    } else if (open == kStaffTab) {
+        // The management section is the staff tab: its lock marks follow the new level.
+        if (ManagementTabUIManager* management = ManagementTabUIManager::instance)
+            management->OnLeveUpgrade();
+        else
+            LogSkipped("ManagementTabUIManager", "OnLeveUpgrade");
     } else if (open == kStoreTab) {
         UpdateSubCategoryLocks();
         UpdateOpenGridRows(*this);

@@ -10,6 +10,19 @@ void DepartmentsError(const std::string& path, const std::string& what) {
 }
 }  // namespace
 
+std::string EmployeeTypeName(EmployeeType type) {
+    switch (type) {
+        case EmployeeType::ServiceOfficer: return "ServiceOfficer";
+        case EmployeeType::CashierOfficer: return "CashierOfficer";
+        case EmployeeType::OperationsOfficer: return "OperationsOfficer";
+        case EmployeeType::Teller: return "Teller";
+        case EmployeeType::StoreRestocker: return "StoreRestocker";
+        case EmployeeType::SecurityGuard: return "SecurityGuard";
+        case EmployeeType::Cleaner: return "Cleaner";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
 std::vector<Departments> LoadDepartments(const std::string& path) {
     std::string problem;
     auto json = engine::Resources::LoadJsonList(path, "departments", problem);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/json/Json.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace game {
 
@@ -41,6 +46,9 @@ enum class Employeestate : int {
     PlacedBriefCaseInLocker = 16
 };
 
+// The name of the value, as the staff pages and the offer show it ("SecurityGuard").
+std::string EmployeeTypeName(EmployeeType type);
+
 // The department type each position holds: the hire posts and the robbery's guard hire
 // address departments by these positions.
 inline constexpr std::array<EmployeeType, 6> kDepartmentOrder{
@@ -70,12 +78,21 @@ struct EmployeeData {
 SORTLINE_JSON_RECORD(EmployeeData, employeeId, employeeType, hiringCosts, unlockLevel, employeeTag, tagSprite,
                      displayImg, servingTime, managerCommunicationDelay, empDescription, emplyeePrefab)
 
+// One workplace of a department: where its member starts, works, rests and leaves.
+// Built by the world, not read from the file.
+struct DepartmentsWorkPlace {
+    engine::Ref<engine::Transform> workPoint, spawnPoint, restPoint, leavingPoint;
+    bool isOccupied = false;  // a member holds it
+    bool isUnlocked = true;   // members may work there
+};
+
 struct Departments {
     std::string deptName;
     int reqLevel = 0;
     EmployeeType deptEmployeeType = EmployeeType::ServiceOfficer;
     Employeestate defaultState = Employeestate::MovingToWorkPlace;  // where a new timed hire starts
     std::vector<EmployeeData> avlEmployees;
+    std::vector<DepartmentsWorkPlace> departmentsWorkPlaces;  // added by the world
 };
 SORTLINE_JSON_RECORD(Departments, deptName, reqLevel, deptEmployeeType, defaultState, avlEmployees)
 

@@ -15,7 +15,6 @@ namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CounterManager",
-    "ManagementTabUIManager",
     "MonetizationManager",
     "OutlineHighlight",
     "ParcelCollectionManager",

@@ -17,7 +17,7 @@
 #include "core/PlayerData.h"
 #include "core/PlayerDataManager.h"
 #include "core/SerializationManager.h"
-#include "core/TotalSpendingCalculator.h"
+#include "staff/EmployeeRecords.h"
 #include "core/TranslationTable.h"
 #include "engine/device/DateTime.h"
 #include "engine/storage/nrbf/Serialize.h"
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     fuzzsupport::Folder().Clear();
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
         case 0: Player(Where::Current, bytes); break;
         case 1: Player(Where::Older, bytes); break;
         case 2: Check<game::GameData>(Where::Current, game::GameData::kRecordName, bytes); break;
@@ -89,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 8:
             Check<game::WarehouseSavableData>(Where::Current, game::WarehouseSavableData::kRecordName, bytes);
+            break;
+        case 9:  // the staff record the game itself keeps
+            Check<game::EmplayeesSaveData>(Where::Current, game::EmplayeesSaveData::kRecordName, bytes);
             break;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
+#include "staff/EmployeeManager.h"
 #include "support/SaveDamage.h"
 #include "support/TempDir.h"
 #include "tests/gamectl/GameWorldFixture.h"
@@ -81,14 +82,14 @@ TEST_P(BlockedWrite, GivesProgressNotSavedAndNeverClaimsSuccess) {
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData"),
+INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData", "EmployeesData"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == '_' ? info.param + 1 : info.param);
                          });
 
 // --- damaged records at start-up -------------------------------------------------
 
-enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse };
+enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Employees };
 
 struct DamageCase {
     Record record;
@@ -107,6 +108,7 @@ const char* RecordName(Record r) {
         case Record::PurchasedItems: return "PurchasedItems";
         case Record::Localization: return "Localization";
         case Record::Warehouse: return "_WarehouseData";
+        case Record::Employees: return "EmployeesData";
     }
     return "?";
 }
@@ -119,6 +121,7 @@ const char* FlippedMember(Record r) {
         case Record::PurchasedItems: return "itemCount";
         case Record::Localization: return nullptr;  // a single string has no members
         case Record::Warehouse: return "allTimeValidSubmission";
+        case Record::Employees: return "workPointIndex";
     }
     return nullptr;
 }
@@ -129,6 +132,7 @@ const char* RecordClass(Record r) {
         case Record::PurchasedItems: return "ItemSavingProps";
         case Record::Localization: return "";
         case Record::Warehouse: return "WarehouseSavableData";
+        case Record::Employees: return "EmployeeSavableData";
     }
     return "";
 }
@@ -175,6 +179,14 @@ protected:
                 ok = SerializationManager::Save(w, "_WarehouseData");
                 break;
             }
+            case Record::Employees: {
+                // A cleaner with 200 s of duty left on the second cleaners' workplace.
+                game::EmplayeesSaveData staff;
+                staff.savedEmployees.push_back(std::make_shared<game::EmployeeSavableData>(
+                    game::EmployeeSavableData{6, 0, 1, 1, 200.0f, 5, false}));
+                ok = SerializationManager::Save(staff, "EmployeesData");
+                break;
+            }
         }
         EXPECT_TRUE(ok);
         return ReadFile(SerializationManager::CurrentPath(RecordName(r)));
@@ -207,6 +219,17 @@ protected:
                 EXPECT_FALSE(w.isWarehousePurchased);
                 break;
             }
+            case Record::Employees: {
+                // Without its workplace the record names the first one; its duty is kept.
+                const auto& staff = game::EmployeeManager::Instance->saveData.savedEmployees;
+                ASSERT_EQ(staff.size(), onlyMemberLost ? 1u : 0u);
+                for (const auto& member : staff) {
+                    EXPECT_EQ(member->workPointIndex, 0);
+                    EXPECT_GT(member->remDutyTime, 150.0f);
+                }
+                EXPECT_EQ(game::EmployeeManager::Instance->spawnedEmployees.size(), onlyMemberLost ? 1u : 0u);
+                break;
+            }
         }
     }
 
@@ -222,6 +245,7 @@ protected:
             case Record::GameData: return ReadsWhole<game::GameData>("_gameData");
             case Record::PurchasedItems: return ReadsWhole<game::PurchasedItemsData>("PurchasedItems");
             case Record::Warehouse: return ReadsWhole<game::WarehouseSavableData>("_WarehouseData");
+            case Record::Employees: return ReadsWhole<game::EmplayeesSaveData>("EmployeesData");
             case Record::Localization: break;
         }
         return false;
@@ -262,7 +286,8 @@ TEST_P(DamagedRecord, GameGoesOnTheFileIsKeptAsideAndTheNextSaveIsWhole) {
 
 std::vector<DamageCase> AllDamageCases() {
     std::vector<DamageCase> cases;
-    for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse})
+    for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse,
+                     Record::Employees})
         for (SaveDamage d : {SaveDamage::Cut, SaveDamage::BitFlip, SaveDamage::Garbage, SaveDamage::MemberName})
             if (d != SaveDamage::MemberName || FlippedMember(r)) cases.push_back({r, d});
     return cases;

@@ -82,7 +82,8 @@ TEST_F(MigrationTest, RefundAndNewProfile) {
         if (c.oldItems) WriteOldItems({1, 2, 3, 44});
         if (c.oldStaff) {
             game::EmplayeesSaveData staff;
-            staff.savedEmployees = *c.oldStaff;
+            for (const game::EmployeeSavableData& member : *c.oldStaff)
+                staff.savedEmployees.push_back(std::make_shared<game::EmployeeSavableData>(member));
             WriteOlder(staff, "EmployeesData");
         }
         WriteOlder(game::GameData{}, "_gameData");

@@ -16,7 +16,7 @@
 #include "core/GameData.h"
 #include "core/ItemSavingProps.h"
 #include "core/PlayerData.h"
-#include "core/TotalSpendingCalculator.h"
+#include "staff/EmployeeRecords.h"
 #include "engine/storage/nrbf/Serialize.h"
 #include "engine/storage/nrbf/Writer.h"
 #include "tutorial/TutorialRecords.h"
@@ -296,7 +296,16 @@ std::vector<Case> Cases() {
     }
     {
         game::EmplayeesSaveData s;
-        for (int i = 0; i < 6; ++i) s.savedEmployees.push_back({i % 3, i, 1, i * 2, 30.5f * i, 1 + i % 2, i == 2});
+        for (int i = 0; i < 6; ++i)
+            s.savedEmployees.push_back(std::make_shared<game::EmployeeSavableData>(
+                game::EmployeeSavableData{i % 3, i, 1, i * 2, 30.5f * i, 1 + i % 2, i == 2}));
+        s.savedEmployees.insert(s.savedEmployees.begin() + 2, nullptr);
+        s.savedEmployees.push_back(s.savedEmployees[0]);  // one member listed twice
+        cases.push_back(Make("EmployeesWithNullAndShared", s));
+        s.savedEmployees.clear();
+        cases.push_back(Make("EmployeesEmpty", s));
+        s.savedEmployees.push_back(std::make_shared<game::EmployeeSavableData>(
+            game::EmployeeSavableData{6, 0, 2, 1, 230.0f, 5, false}));
         cases.push_back(Make("Employees", s));
     }
     {
