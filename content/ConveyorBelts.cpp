@@ -5,8 +5,6 @@
 
 #include "content/LevelGeometry.h"
 #include "content/Placeables.h"
-#include "content/WarehouseItems.h"
-#include "core/GameController.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -16,7 +14,6 @@
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "hud/UIController.h"
 #include "store/ItemData.h"
 #include "warehouse/ConveyorBelt.h"
 
@@ -118,45 +115,6 @@ void RegisterBeltTemplates() {
                                               return &belt->gameObject();
                                           }});
     }
-}
-
-// ---- the crate that hands out belts ------------------------------------------------------
-
-void BeltDispenser::OnHoverItems() {
-    if (game::HandsFull()) return;
-    if (game::UIController* ui = game::UIController::instance) {
-        ui->DisplayHoverObjectName(kCaption, true, game::HoverInstructionType::General);
-        ui->OnChangeInteraction(0, true);
-    }
-    if (auto* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(true);
-}
-
-void BeltDispenser::TurnOffOutline() {
-    if (auto* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(false);
-}
-
-void BeltDispenser::OnInteract() {
-    if (game::HandsFull()) {
-        if (game::UIController* ui = game::UIController::instance)
-            ui->DisplayInstructions(game::ConveyorBelt::kAlreadyPickedText);
-        return;
-    }
-    const engine::Prefab* prefab = engine::PrefabRegistry::Find(BeltTemplateName(itemId));
-    if (!prefab) return;
-    // The record a delivered box would hand over: the belt is bought and saved from now on.
-    HandOverItem(*prefab, transform().position() + Vector3(0.0f, 1.0f, 0.0f), transform().rotation(),
-                 game::MakeItemRecord(game::CategoryName::Products, 0, itemId, 1));
-}
-
-BeltDispenser* BuildBeltDispenser(const Vector3& at) {
-    engine::GameObject* go = BuildSolid({.name = "Belt Crate",
-                                         .position = at,
-                                         .size = Vector3(1.0f, 0.8f, 1.0f),
-                                         .layer = Layer::Interactable,
-                                         .tag = "TestProp",
-                                         .color = engine::Color(0.2f, 0.45f, 0.3f)});
-    go->AddComponent<engine::Outline>()->SetEnabled(false);
-    return go->AddComponent<BeltDispenser>();
 }
 
 }  // namespace content

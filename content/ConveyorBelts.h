@@ -1,14 +1,10 @@
 #pragma once
 // The catalogue's conveyor belts: short, standard and long, each a bed that carries along
-// its own +z from a loading zone at the back to just past its front edge, and a crate
-// in the world that hands the player a new belt to place (the store's deliveries are
-// not in the game yet).
+// its own +z from a loading zone at the back to just past its front edge.
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "interaction/InteractableObjects.h"
 
 namespace game {
 class ConveyorBelt;
@@ -27,18 +23,5 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
 
 // "Item_Products_0_<id>" for every belt of the catalogue.
 void RegisterBeltTemplates();
-
-// Tapped with empty hands: a new short belt, bought-item record and all, to place.
-class BeltDispenser : public engine::Behaviour, public game::InteractableObjects {
-public:
-    static constexpr const char* kCaption = "Tap to Take a Conveyor Belt";
-    int itemId = 0;
-
-    void OnHoverItems() override;
-    void OnInteract() override;
-    void TurnOffOutline() override;
-};
-
-BeltDispenser* BuildBeltDispenser(const engine::Vector3& at);
 
 }  // namespace content

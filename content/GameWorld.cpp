@@ -13,9 +13,11 @@
 #include "content/Player.h"
 #include "content/TestProps.h"
 #include "content/Tools.h"
+#include "content/Vehicles.h"
 #include "content/Warehouse.h"
 #include "content/WarehouseTrash.h"
 #include "content/WarehouseItems.h"
+#include "content/WorldLabels.h"
 #include "core/GameController.h"
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
@@ -89,14 +91,15 @@ void BuildTotalSpendingCalculator() {
 
 void BuildGameWorld(engine::Scene& scene) {
     BuildTestRoom();
+    BuildLockedAreas();
     BuildDoors();
     RegisterBoughtItemTemplates();
     RegisterPaintTemplates();
     RegisterWarehouseItemTemplates();
     const PlayerRig player = BuildPlayer();
     BuildGameController(player.camera);
+    BuildVehicles(player);
     BuildTestItems();  // after the controller: free placement takes its invalid look
-    BuildItemHandOvers();
     game::BoxManager* boxes = BuildOffice();
     BuildItemsSavingManager();
     const BuiltWarehouse warehouse = BuildWarehouse();
@@ -109,6 +112,7 @@ void BuildGameWorld(engine::Scene& scene) {
     hud->boxmanager = boxes;
     BuildCanteen(*hud);
     ConnectPlayerControls(player, *hud);
+    BuildVehicleHud(*hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
     BuildTutorial(hud);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/ParcelLooks.h"
+#include "content/UpgradesPage.h"
 #include "content/StaffPages.h"
 
 #include "core/LocalizeText.h"
@@ -212,7 +213,9 @@ void BuildHomePage(Transform* page) {
         ->SetAlignment(engine::TextAnchor::MiddleCenter);
     const char* lines[] = {"Store: order machines, belts and racks. They arrive as boxes outside the office.",
                            "Rules: how to judge a parcel at the inspection counter.",
-                           "Cash, Staff and Upgrades: for later in the game."};
+                           "Upgrades: the motel's rooms and the gas station's filling machines, none to buy yet.",
+                           "Staff: see who works for you and for how long, and hire staff for cash.",
+                           "Cash: for later in the game."};
     float y = 180;
     for (const char* line : lines) {
         Text("HomeLine", page, line, Vector2(1400, 50), Vector2(0, y));
@@ -342,6 +345,7 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
         if (tabName == "Home") BuildHomePage(page);
         if (tabName == "Store") BuildStorePage(ui, page);
         if (tabName == "Rules") BuildRulesPage(ui, page);
+        if (tabName == "Upgrades") BuildUpgradesPage(ui, page, root);
         if (tabName == "Staff") BuildManagementSection(ui, page);
     }
     Button("ClosePcButton", p, "X", Vector2(80, 80), Vector2(900, 480), [hud] { hud->OnClosePCPanel(); });

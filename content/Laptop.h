@@ -12,8 +12,8 @@ class UIController;
 namespace content {
 
 // Tab indices the game addresses: the office computer opens Home, the inspection
-// counter's laptop opens Rules. The cash, staff and upgrade pages are empty until their
-// owners are built.
+// counter's laptop opens Rules. The cash and staff pages are empty until their owners are
+// built.
 inline constexpr const char* kLaptopTabNames[] = {"Home", "Store", "Cash", "Staff", "Rules", "Upgrades"};
 
 void BuildLaptop(game::UIController& ui, engine::Transform& root);

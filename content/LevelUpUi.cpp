@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFactory.h"
+#include "hud/WorldLabels.h"
 
 namespace content {
 namespace {
@@ -54,6 +55,12 @@ game::LevelUpUiManager* BuildLevelUpUi() {
     engine::Transform* p = panel->rectTransform();
 
     // Four effects: the first two children and the first child of each.
+    // Rays turning slowly behind the reward.
+    engine::Image* rays = UiFactory::CreateImage("LevelUpRays", p, Vector2(560, 560), "level_up_rays");
+    rays->rectTransform()->SetAnchoredPosition(Vector2(0, 120));
+    rays->SetColor(engine::Color(1.0f, 0.85f, 0.3f, 0.35f));
+    rays->SetRaycastTarget(false);
+    rays->gameObject().AddComponent<game::Rotaterays>();
     engine::RectTransform* vfx = UiFactory::CreateRect("LevelUpVFX", p, Vector2(600, 600), Vector2(0, 120));
     engine::ParticleSystem* burst = Effect("Burst", vfx);
     engine::ParticleSystem* glow = Effect("Glow", vfx);

@@ -17,7 +17,6 @@ constexpr Vector3 kVanParking{31.0f, 0.0f, -5.5f};
 
 void BuildWarehouseMachines(game::WarehouseManager& warehouse, const game::ParcelManager& parcels) {
     RegisterBeltTemplates();
-    BuildBeltDispenser(Vector3(6.0f, 0.4f, 2.0f));
 
     // Parked in the hall's south-east corner, against the storage partition and facing south:
     // clear of the doorway, the walk to the storage door, the gates, the stations and the

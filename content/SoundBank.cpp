@@ -120,6 +120,20 @@ std::vector<SoundEntry> MakeTable() {
                  SynthSound{{Swish(0.0f, 0.3f, 0.7f, 3000.0f, 400.0f),
                              Glide(Wave::Sine, 500.0f, 200.0f, 0.0f, 0.3f, 0.12f, 0.08f)},
                             1.0f}});
+    // Riding: the trolley's wheels rumble, the hoverboard hums; both loop for a second.
+    SynthLayer rumble = Noise(0.0f, 1.0f, 0.0f, 0.6f, 300.0f, 40.0f);
+    rumble.attack = 0.05f;
+    SynthLayer rattle = Noise(0.0f, 1.0f, 0.0f, 0.15f, 2500.0f, 900.0f);
+    rattle.attack = 0.05f;
+    t.push_back({"TrolleyRide", SynthSound{{rumble, rattle}, 0.8f}});
+    SynthLayer hum = Tone(Wave::Saw, 110.0f, 0.0f, 1.0f, 0.0f, 0.25f);
+    hum.lowpassHz = 700.0f;
+    hum.attack = 0.05f;
+    hum.vibratoHz = 3.0f;
+    hum.vibratoDepth = 0.01f;
+    SynthLayer whine = Tone(Wave::Sine, 440.0f, 0.0f, 1.0f, 0.0f, 0.08f);
+    whine.attack = 0.05f;
+    t.push_back({"HoverboardRide", SynthSound{{hum, whine, Noise(0.0f, 1.0f, 0.0f, 0.05f, 4000.0f, 1500.0f)}, 0.8f}});
     return t;
 }
 

@@ -54,22 +54,22 @@ constexpr float kSouthWorkZ = -13.8f, kSouthPostZ = -12.0f, kSouthRestZ = -10.5f
 const Vector3 kNorthLeave{-13.5f, 0.0f, 4.0f};
 const Vector3 kSouthLeave{-13.5f, 0.0f, -11.0f};
 
-WorkplaceSpot North(float x) {
+WorkplaceSpot NorthWallSpot(float x) {
     return {{x, 0, kNorthWorkZ}, {x, 0, kNorthRestZ}, {x + 1.0f, 0, kNorthRestZ}, kNorthLeave};
 }
-WorkplaceSpot South(float x) {
+WorkplaceSpot SouthWallSpot(float x) {
     return {{x, 0, kSouthWorkZ}, {x, 0, kSouthRestZ}, {x + 1.0f, 0, kSouthRestZ}, kSouthLeave};
 }
 
 // By department position (kDepartmentOrder).
 std::vector<StaffKind> StaffKinds() {
     return {
-        {game::EmployeeType::ServiceOfficer, "ServiceOfficerPost", "Service Officer", 2, {South(-11.0f)}},
-        {game::EmployeeType::SecurityGuard, "GuardPost", "Security Guard", 3, {North(-4.0f), North(-1.5f)}},
-        {game::EmployeeType::CashierOfficer, "CashierPost", "Cashier", 2, {South(-7.5f), South(-5.0f)}},
-        {game::EmployeeType::Teller, "TellerPost", "Teller", 2, {South(5.0f)}},
-        {game::EmployeeType::OperationsOfficer, "OperationsOfficerPost", "Operation Officer", 2, {South(9.0f)}},
-        {game::EmployeeType::Cleaner, "CleanerPost", "Cleaner", 2, {North(-12.0f), North(-9.5f)}},
+        {game::EmployeeType::ServiceOfficer, "ServiceOfficerPost", "Service Officer", 2, {SouthWallSpot(-11.0f)}},
+        {game::EmployeeType::SecurityGuard, "GuardPost", "Security Guard", 3, {NorthWallSpot(-4.0f), NorthWallSpot(-1.5f)}},
+        {game::EmployeeType::CashierOfficer, "CashierPost", "Cashier", 2, {SouthWallSpot(-7.5f), SouthWallSpot(-5.0f)}},
+        {game::EmployeeType::Teller, "TellerPost", "Teller", 2, {SouthWallSpot(5.0f)}},
+        {game::EmployeeType::OperationsOfficer, "OperationsOfficerPost", "Operation Officer", 2, {SouthWallSpot(9.0f)}},
+        {game::EmployeeType::Cleaner, "CleanerPost", "Cleaner", 2, {NorthWallSpot(-12.0f), NorthWallSpot(-9.5f)}},
     };
 }
 

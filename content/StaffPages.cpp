@@ -23,9 +23,9 @@ using engine::Transform;
 using engine::UiFactory;
 using engine::Vector2;
 
-constexpr Vector2 kDeptButton{300, 64};
-constexpr Vector2 kListSize{1300, 680};
-constexpr Vector2 kRow{1200, 140};
+constexpr Vector2 kStaffDeptButton{300, 64};
+constexpr Vector2 kStaffListSize{1300, 680};
+constexpr Vector2 kStaffRow{1200, 140};
 
 void StaffPlace(engine::Component* c, Vector2 at) {
     if (auto* rt = engine::RectTransform::From(&c->transform())) rt->SetAnchoredPosition(at);
@@ -68,10 +68,10 @@ engine::RectTransform* StaffColumn(const std::string& name, Transform* parent, V
 // A department button: its label first, then (on the hiring page) its lock mark.
 engine::Prefab DeptButtonTemplate(bool withLock) {
     return {"DeptButton", [withLock](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::Button* b = UiFactory::CreateButton("DeptButton", a.parent, "", kDeptButton);
+                engine::Button* b = UiFactory::CreateButton("DeptButton", a.parent, "", kStaffDeptButton);
                 if (withLock) {
                     engine::Image* lock = StaffPicture("LockMark", &b->transform(), Vector2(32, 32),
-                                                       Vector2(kDeptButton.x * 0.5f - 24, 0));
+                                                       Vector2(kStaffDeptButton.x * 0.5f - 24, 0));
                     lock->SetSprite("lock");
                     lock->gameObject().SetActive(false);
                 }
@@ -82,11 +82,11 @@ engine::Prefab DeptButtonTemplate(bool withLock) {
 // A department panel: the list view (viewport > mask > rows) first, the empty notice second.
 engine::Prefab DeptPanelTemplate(const std::string& emptyText) {
     return {"DeptPanel", [emptyText](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::RectTransform* panel = UiFactory::CreateRect("DeptPanel", a.parent, kListSize);
-                engine::RectTransform* list = UiFactory::CreateRect("ListView", panel, kListSize);
-                engine::RectTransform* view = UiFactory::CreateRect("Viewport", list, kListSize);
-                engine::RectTransform* mask = UiFactory::CreateRect("Mask", view, kListSize);
-                StaffColumn("Rows", mask, kListSize, Vector2(0, 0), 10);
+                engine::RectTransform* panel = UiFactory::CreateRect("DeptPanel", a.parent, kStaffListSize);
+                engine::RectTransform* list = UiFactory::CreateRect("ListView", panel, kStaffListSize);
+                engine::RectTransform* view = UiFactory::CreateRect("Viewport", list, kStaffListSize);
+                engine::RectTransform* mask = UiFactory::CreateRect("Mask", view, kStaffListSize);
+                StaffColumn("Rows", mask, kStaffListSize, Vector2(0, 0), 10);
                 StaffText("EmptyNotice", panel, emptyText, Vector2(900, 60), Vector2(0, 0))
                     ->SetAlignment(engine::TextAnchor::MiddleCenter);
                 return &panel->gameObject();
@@ -95,7 +95,7 @@ engine::Prefab DeptPanelTemplate(const std::string& emptyText) {
 
 engine::Prefab StaffRowTemplate() {
     return {"EmployeeRow", [](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::Image* bg = UiFactory::CreateImage("EmployeeRow", a.parent, kRow);
+                engine::Image* bg = UiFactory::CreateImage("EmployeeRow", a.parent, kStaffRow);
                 bg->SetColor(engine::Color(0.95f, 0.95f, 0.92f, 1));
                 bg->SetRaycastTarget(false);
                 Transform* t = &bg->transform();
@@ -114,7 +114,7 @@ engine::Prefab StaffRowTemplate() {
 
 engine::Prefab HiringCardTemplate() {
     return {"EmployeeCard", [](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::Button* b = UiFactory::CreateButton("EmployeeCard", a.parent, "", kRow);
+                engine::Button* b = UiFactory::CreateButton("EmployeeCard", a.parent, "", kStaffRow);
                 Transform* t = &b->transform();
                 auto* card = b->gameObject().AddComponent<game::EmployeeDisplayButton>();
                 card->displayImg = StaffPicture("DisplayImg", t, Vector2(110, 110), Vector2(-520, 0));
@@ -125,7 +125,7 @@ engine::Prefab HiringCardTemplate() {
                 card->tagTxt = StaffText("TagTxt", t, "", Vector2(200, 40), Vector2(130, -40));
                 card->priceTxt = StaffText("PriceTxt", t, "", Vector2(160, 40), Vector2(480, 20));
                 // The lock covers the card and says from which level it opens.
-                engine::Image* lock = StaffPicture("LockImg", t, kRow, Vector2(0, 0));
+                engine::Image* lock = StaffPicture("LockImg", t, kStaffRow, Vector2(0, 0));
                 lock->SetColor(engine::Color(0, 0, 0, 0.7f));
                 card->lockLevTxt = StaffText("LockLevTxt", &lock->transform(), "", Vector2(500, 40), Vector2(0, 0));
                 card->lockImg = lock;
@@ -135,7 +135,7 @@ engine::Prefab HiringCardTemplate() {
             }};
 }
 
-engine::GameObject* PopUp(const std::string& name, Transform* parent, Vector2 size) {
+engine::GameObject* StaffPopUp(const std::string& name, Transform* parent, Vector2 size) {
     engine::Image* img = UiFactory::CreateImage(name, parent, size);
     img->SetColor(engine::Color(0.1f, 0.1f, 0.14f, 0.97f));
     return &img->gameObject();
@@ -149,15 +149,15 @@ void StyleDepartments(std::vector<engine::Color>& colours, std::vector<std::stri
 void BuildStaffListPage(game::UIController& ui, engine::GameObject* page) {
     auto* staff = page->AddComponent<game::EmployeesUIManager>();
     Transform* t = &page->transform();
-    staff->deptBtnsContainer = StaffColumn("DeptButtons", t, Vector2(kDeptButton.x, 600), Vector2(-780, -20), 8);
-    staff->deptPanelsContainer = UiFactory::CreateRect("DeptPanels", t, kListSize);
+    staff->deptBtnsContainer = StaffColumn("DeptButtons", t, Vector2(kStaffDeptButton.x, 600), Vector2(-780, -20), 8);
+    staff->deptPanelsContainer = UiFactory::CreateRect("DeptPanels", t, kStaffListSize);
     StaffPlace(staff->deptPanelsContainer.Get()->GetComponent<engine::RectTransform>(), Vector2(150, -20));
     staff->deptBtnRef = DeptButtonTemplate(false);
     staff->deptEmpBtnContainerRef = DeptPanelTemplate("Nobody of this department works here yet.");
     staff->empBtnRef = StaffRowTemplate();
     StyleDepartments(staff->deptBtnTextColors, staff->deptBtnsSprites);
     staff->btnSound = ui.uiButtonSound;
-    engine::GameObject* confirm = PopUp("FireConfirmPanel", t, Vector2(700, 300));
+    engine::GameObject* confirm = StaffPopUp("FireConfirmPanel", t, Vector2(700, 300));
     Transform* c = &confirm->transform();
     StaffText("FireQuestion", c, "Fire this employee?", Vector2(600, 60), Vector2(0, 60))
         ->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -170,8 +170,8 @@ void BuildStaffListPage(game::UIController& ui, engine::GameObject* page) {
 void BuildHiringPage(game::UIController& ui, engine::GameObject* page) {
     auto* hiring = page->AddComponent<game::HiringStaffUIManager>();
     Transform* t = &page->transform();
-    hiring->deptBtnsContainer = StaffColumn("DeptButtons", t, Vector2(kDeptButton.x, 600), Vector2(-780, -20), 8);
-    hiring->deptPanelsContainer = UiFactory::CreateRect("DeptPanels", t, kListSize);
+    hiring->deptBtnsContainer = StaffColumn("DeptButtons", t, Vector2(kStaffDeptButton.x, 600), Vector2(-780, -20), 8);
+    hiring->deptPanelsContainer = UiFactory::CreateRect("DeptPanels", t, kStaffListSize);
     StaffPlace(hiring->deptPanelsContainer.Get()->GetComponent<engine::RectTransform>(), Vector2(150, -20));
     hiring->deptBtnRef = DeptButtonTemplate(true);
     hiring->deptEmpBtnContainerRef = DeptPanelTemplate("Nobody to hire in this department.");
@@ -180,7 +180,7 @@ void BuildHiringPage(game::UIController& ui, engine::GameObject* page) {
     hiring->btnSound = ui.uiButtonSound;
     game::HiringStaffUIManager* h = hiring;
 
-    engine::GameObject* confirm = PopUp("HiringConfirmPanel", t, Vector2(800, 420));
+    engine::GameObject* confirm = StaffPopUp("HiringConfirmPanel", t, Vector2(800, 420));
     Transform* c = &confirm->transform();
     hiring->workerTypeHeading = StaffText("WorkerTypeHeading", c, "", Vector2(700, 50), Vector2(0, 150));
     StaffText("DaysLabel", c, "Days", Vector2(200, 50), Vector2(-250, 60));
@@ -193,7 +193,7 @@ void BuildHiringPage(game::UIController& ui, engine::GameObject* page) {
     StaffButton("CloseHireButton", c, "Cancel", Vector2(220, 70), Vector2(130, -130), [h] { h->OnCloseConfirmPanel(); });
     hiring->hiringConfirmPanel = confirm;
 
-    engine::GameObject* response = PopUp("HireResponsePanel", t, Vector2(800, 260));
+    engine::GameObject* response = StaffPopUp("HireResponsePanel", t, Vector2(800, 260));
     Transform* r = &response->transform();
     hiring->responseText = StaffText("ResponseText", r, "", Vector2(760, 60), Vector2(0, 50));
     hiring->responseText->SetAlignment(engine::TextAnchor::MiddleCenter);

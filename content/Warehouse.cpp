@@ -7,6 +7,7 @@
 #include "content/LevelGeometry.h"
 #include "content/Paint.h"
 #include "content/ParcelLooks.h"
+#include "content/WorldLabels.h"
 #include "core/LocalizeText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -245,6 +246,8 @@ void BuildEntrance(game::WarehouseManager& wm) {
     volume->SetTag("DoorTrigger");
     TriggerBox(volume, Vector3(8.0f, 2.0f, kDoorwayWidth));
     volume->AddComponent<game::TriggerDetecter>()->door.Reset(&door->gameObject());
+    // The price paid floats up from the doorway when the door first lets the player in.
+    FloatingPrice(&volume->transform(), Vector3(-1.5f, 1.2f, 0.0f), "-$" + std::to_string(kPrice));
     volume->SetActive(false);
     wm.warehouseDoorTrigger = volume;
 

@@ -2,13 +2,13 @@
 #include "content/SoundBank.h"
 
 #include <memory>
+#include <string>
 
 #include "bank/AtmMachine.h"
 #include "bank/TicketMachine.h"
 #include "content/LevelGeometry.h"
 #include "content/Placeables.h"
 #include "core/GameManager.h"
-#include "core/ItemsSavingManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +19,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "hud/UIController.h"
+#include "store/ItemData.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/RackShelf.h"
 #include "warehouse/StorageRack.h"
@@ -268,76 +268,6 @@ void RegisterWarehouseItemTemplates() {
                                       }});
     RegisterRacks();
     RegisterBankMachines();
-}
-
-// ---- the hand-over stand ------------------------------------------------------------
-
-engine::GameObject* HandOverItem(const engine::Prefab& prefab, const Vector3& at, const engine::Quaternion& rotation,
-                                 game::ItemSavingPropsPtr record) {
-    engine::GameObject* go = engine::Instantiate(prefab, at, rotation);
-    auto* item = go ? go->GetComponent<game::ItemPickandPlace>() : nullptr;
-    if (!item) return go;
-    item->UpdateItemSavingData(std::move(record));
-    item->AddItemToSavingList();
-    if (auto* spawn = go->GetComponent<game::IRuntimeSpawn>()) spawn->OnNewSpawnItem();
-    return go;
-}
-
-void ItemHandOver::OnHoverItems() {
-    if (game::HandsFull()) return;
-    game::UIController* ui = game::UIController::instance;
-    if (!ui) return;
-    const game::GameManager* gm = game::GameManager::instance;
-    const game::ItemData* entry = gm ? gm->GetItem(mainCat, subCatId, itemId) : nullptr;
-    ui->DisplayHoverObjectName("Tap To Take " + (entry ? entry->itemName : gameObject().name()), true,
-                               game::HoverInstructionType::General);
-    ui->OnChangeInteraction(0, true);
-    if (auto* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(true);
-}
-
-void ItemHandOver::TurnOffOutline() {
-    if (auto* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(false);
-}
-
-void ItemHandOver::OnInteract() { HandOver(); }
-
-engine::GameObject* ItemHandOver::HandOver() {
-    const game::GameManager* gm = game::GameManager::instance;
-    const game::ItemData* entry = gm ? gm->GetItem(mainCat, subCatId, itemId) : nullptr;
-    const engine::Prefab* prefab = entry ? engine::PrefabRegistry::Find(entry->itemPrefab) : nullptr;
-    if (!prefab) {
-        engine::Debug::LogError("ItemHandOver: no catalogue item or template for " +
-                                game::CatalogueItemKey(mainCat, subCatId, itemId));
-        return nullptr;
-    }
-    if (game::HandsFull()) {
-        game::Toast(game::kItemAlreadyPickedText);
-        return nullptr;
-    }
-    return HandOverItem(*prefab, transform().position(), transform().rotation(), game::MakeItemRecord(*entry));
-}
-
-ItemHandOver* BuildItemHandOver(const std::string& name, const Vector3& at, game::CategoryName mainCat,
-                                int subCatId, int itemId) {
-    engine::GameObject* go = BuildSolid({.name = name,
-                                         .position = at,
-                                         .size = Vector3(0.8f, 0.8f, 0.8f),
-                                         .layer = Layer::Interactable,
-                                         .tag = "Untagged",
-                                         .color = Color(0.75f, 0.6f, 0.35f)});
-    go->AddComponent<engine::Outline>()->SetEnabled(false);
-    auto* stand = go->AddComponent<ItemHandOver>();
-    stand->mainCat = mainCat;
-    stand->subCatId = subCatId;
-    stand->itemId = itemId;
-    return stand;
-}
-
-void BuildItemHandOvers() {
-    // Along the west wall, clear of the test room's props.
-    BuildItemHandOver("Rack Stand", Vector3(-12.0f, 0.4f, 2.0f), game::CategoryName::Racks, 1, 0);
-    BuildItemHandOver("ATM Stand", Vector3(-12.0f, 0.4f, 0.0f), game::CategoryName::Products, 2, 0);
-    BuildItemHandOver("Ticket Machine Stand", Vector3(-12.0f, 0.4f, -2.0f), game::CategoryName::Products, 2, 1);
 }
 
 }  // namespace content

@@ -23,7 +23,9 @@
 #include "hud/UIController.h"
 #include "interaction/Controls.h"
 #include "interaction/PlayerInteraction.h"
+#include "interaction/Playervehiclemanager.h"
 #include "services/AdsMediationManager.h"
+#include "services/MonetizationManager.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
@@ -63,10 +65,23 @@ void SanitizeDayAndTime(GameData& data) {
     const bool dayBad = data.currentDay < 1 || data.currentDay > kMaxDay;
     const bool timeBad = !std::isfinite(data.currentTime) || data.currentTime < 0.0f || data.currentTime > kMaxTime;
     if (!dayBad && !timeBad) return;
+    // Only what is damaged starts over: a bad clock keeps a good day (and its tasks).
     engine::Debug::LogWarning("Game record holds day " + std::to_string(data.currentDay) + " at " +
-                              std::to_string(data.currentTime) + " s; starting at day 1, 12:00 AM");
-    data.currentDay = 1;
+                              std::to_string(data.currentTime) + " s; starting at " +
+                              (dayBad ? std::string("day 1") : "day " + std::to_string(data.currentDay)) +
+                              ", 12:00 AM");
+    if (dayBad) data.currentDay = 1;
     data.currentTime = 0.0f;
+}
+
+// The rules of the HUD toggle, without its toasts: at start-up nobody asked.
+bool WarehouseMayReopen() {
+    const WarehouseManager* warehouse = WarehouseManager::instance;
+    if (!warehouse) return false;
+    const WarehouseSavableData& data = warehouse->warehouseSaveableData;
+    const PlayerDataManager* p = PlayerDataManager::instance;
+    if (p && p->playerData.playerLevel < warehouse->warehouseProperties.warehouseReqLevel) return false;
+    return data.isWarehousePurchased && data.isWarehouseReady;
 }
 
 void WarehouseName(const std::string& _name) {
@@ -223,13 +238,19 @@ engine::Routine GameController::InitilizeGame() {
         LogSkipped("EmployeeManager", "InitializeEmployeeData");
     WarehouseName(gameData.bankName);
     co_await engine::NextFrame();
-    LogSkipped("Playervehiclemanager", "InitializeVehicleData");
+    if (Playervehiclemanager* vehicles = Playervehiclemanager::Instance)
+        co_await vehicles->InitializeVehicleData();
+    else
+        LogSkipped("Playervehiclemanager", "InitializeVehicleData");
 
     // 9.-11. HUD, monetization, last data.
     Loading(true, "Setting Up Game");
     if (UIController* ui = Hud("InitializeUIController")) co_await ui->InitializeUIController();
     co_await engine::NextFrame();
-    LogSkipped("MonetizationManager", "InitilizeMonetizationManager");
+    if (MonetizationManager* offers = MonetizationManager::instance)
+        offers->InitilizeMonetizationManager();
+    else
+        LogSkipped("MonetizationManager", "InitilizeMonetizationManager");
     co_await engine::Seconds(3.0);
     Loading(true, "Finalizing Data");
     co_await engine::Seconds(0.5);
@@ -243,8 +264,16 @@ engine::Routine GameController::InitilizeGame() {
     isDataInitialized = true;
     co_await engine::Seconds(0.1);
 
-    // 14. Everything on; the game starts.
-    if (gameData.warehouseOpenStatus) OnOpenWarehouse(true);
+    // 14. Everything on; the game starts. A warehouse saved open opens again only when it
+    // still may (its own record could not be read, or it was never bought or prepared).
+    if (gameData.warehouseOpenStatus) {
+        if (WarehouseMayReopen()) {
+            OnOpenWarehouse(true);
+        } else {
+            engine::Debug::LogWarning("The game record says the warehouse was open, but it cannot open now; it stays closed");
+            gameData.warehouseOpenStatus = false;
+        }
+    }
     WarehouseName(gameData.bankName);
     HudWarehouseName(gameData.bankName);
     UpdatePlayerSensitivity(engine::PlayerPrefs::GetFloat(GameManager::kSensitivityKey, GameManager::kDefaultSensitivity));

@@ -2,7 +2,9 @@
 // amount in steps of 100 and paying it from the player's cash.
 #include <string>
 
+#include "bank/AtmMachine.h"
 #include "core/PlayerDataManager.h"
+#include "engine/core/Engine.h"
 #include "hud/GameCalls.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
@@ -15,6 +17,13 @@ using namespace hud_tree;
 constexpr int kRefillStep = 100;
 constexpr int kRefillCeiling = 10000;  // the last amount a plus press still raises
 constexpr const char* kOutOfCashText = "Out Off Cash";
+
+// The ATM the panel was opened for: the one the player aims at (leaving it closes the panel).
+AtmMachine* AimedAtm() {
+    for (AtmMachine* atm : engine::FindObjectsOfType<AtmMachine>())
+        if (atm->onHover() && !atm->gameObject().isDestroying()) return atm;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -52,6 +61,13 @@ void UIController::OnMinusAtm() {
 void UIController::OnPressAtmOk() {
     PlayerDataManager* p = PlayerDataManager::instance;
     const int amount = AtmAmountRefill;
+    // The cash goes into the machine: without one to take it, nothing is charged.
+    AtmMachine* atm = AimedAtm();
+    if (!atm) {
+        calls::ClickSound(uiButtonSound);
+        Show(AtmPanel, false);
+        return;
+    }
     if (!p || p->playerData.playerCash < amount) {
         DisplayInstructions(kOutOfCashText);
         calls::ClickSound(uiButtonSound);
@@ -60,6 +76,7 @@ void UIController::OnPressAtmOk() {
     }
     p->UpdateCash(-amount);
     UpdateCurrency(-amount);
+    atm->addCash(amount);
     calls::ClickSound(cashSound);
     Show(AtmPanel, false);
     calls::TutorialAction("Atm_Panel_Ok");

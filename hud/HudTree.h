@@ -2,11 +2,17 @@
 // Small null-safe steps through the HUD's widget tree: the HUD finds many of its parts
 // by position (a text's parent box, a button's first child), and any of them may be
 // missing from a scene.
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace game::hud_tree {
 
@@ -31,6 +37,33 @@ inline engine::GameObject* ChildOf(engine::GameObject* go, int index) {
 
 inline void SetText(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
+}
+
+inline engine::RectTransform* Rect(engine::GameObject* go) {
+    return go ? engine::RectTransform::From(&go->transform()) : nullptr;
+}
+
+// A widget from its template, under `parent`, at scale 1; nothing without either.
+inline engine::GameObject* MakeFrom(const engine::Prefab& prefab, engine::GameObject* parent) {
+    if (!prefab.build || !parent) return nullptr;
+    engine::GameObject* go = engine::Instantiate(prefab, &parent->transform());
+    if (go) go->transform().SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+    return go;
+}
+
+// A button's label: the text on its first child.
+inline engine::Text* LabelOf(engine::GameObject* button) {
+    engine::GameObject* label = ChildOf(button, 0);
+    return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+inline void SetInteractable(const engine::Ref<engine::GameObject>& button, bool on) {
+    if (engine::GameObject* go = button.Get())
+        if (auto* b = go->GetComponent<engine::Selectable>()) b->SetInteractable(on);
+}
+
+inline void OnClick(engine::GameObject* button, std::function<void()> action) {
+    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->onClick.Add(std::move(action));
 }
 
 }  // namespace game::hud_tree

@@ -76,7 +76,7 @@ void MainMenu::ShowCash(const std::string& text) {
 void MainMenu::InitializeMenu() {
     PlayerData* p = Profile();
     if (p)
-        ShowCash(std::to_string(p->playerCash) + "$");
+        ShowCash("$" + std::to_string(p->playerCash));  // as the game's HUD writes cash
     else
         engine::Debug::LogError("MainMenu: no profile; the cash label keeps its text");
     if (engine::GameObject* box = rvResponseContianer.Get()) box->SetActive(false);
@@ -168,7 +168,7 @@ void MainMenu::OnPressRV() {
             if (!StoreManager::Instance) LogSkipped("StoreManager", "GetCashRVAmount", "paying the default");
             if (PlayerDataManager* profile = PlayerDataManager::instance) {
                 profile->UpdateCash(amount);
-                menu->ShowCash(std::to_string(profile->playerData.playerCash));
+                menu->ShowCash("$" + std::to_string(profile->playerData.playerCash));
             } else {
                 LogSkipped("PlayerDataManager", "UpdateCash", "the cash was not granted");
             }

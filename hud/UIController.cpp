@@ -22,6 +22,7 @@
 #include "hud/GameCalls.h"
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
+#include "hud/UpgradesUIManager.h"
 #include "tutorial/GameTutorialManager.h"
 #include "interaction/HandTools.h"
 #include "interaction/ItemPickandPlace.h"
@@ -54,6 +55,8 @@ void UIController::Awake() {
         return;
     }
     instance = this;
+    // The counter shows the profile's cash from the first frame, not its authored "$0".
+    SetPlayerCurrency();
     TutorialStoreButtonsSlot::Plug(this);
     RegisterMethod(kInstructionHideMethod, [this] { TurnOffInstruction(); });
 }
@@ -103,7 +106,10 @@ engine::Routine UIController::InitializeUIController() {
         co_await management->InitializeManagementTabs();
     else
         LogSkipped("ManagementTabUIManager", "InitializeManagementTabs");
-    LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
+    if (UpgradesUIManager* upgrades = UpgradesUIManager::instance)
+        co_await upgrades->InitializeUpgradePanels();
+    else
+        LogSkipped("UpgradesUIManager", "InitializeUpgradePanels");
     co_await engine::NextFrame();
     if (engine::Image* toggle = warehouseToggleImage.Get()) {
         const size_t i = hudctl::WarehouseOpen() ? 1 : 0;

@@ -38,6 +38,7 @@ class Text;
 namespace game {
 
 class BoxManager;
+enum class VehicleType : int;
 
 // Icon of the hover caption; 0..3 index hoverInsImgs.
 enum class HoverInstructionType : int { Unknown = -1, General = 0, Warning = 1, Tools = 2, GameStore = 3 };
@@ -137,6 +138,15 @@ public:
     int barheight = 45;  // height of a cart row (the itemPriceUnitBar template)
     engine::AudioClipPtr uiButtonSound;
     engine::Ref<engine::GameObject> vehicleRVPanel;
+    engine::Ref<engine::Text> vehicleRVPanelHeadingText, accuireTextHoverboard, totalRVNeededVehicleText;
+    engine::Ref<engine::Button> vehicleRvPanelBuyBtn;
+    engine::Ref<engine::GameObject> playerVehicleTimerContainer;
+    engine::Ref<engine::Text> playerVechicleTimerText;
+    engine::Ref<engine::GameObject> timeContainerVehicle;
+    engine::Ref<engine::Text> vehicleBenifit;
+    engine::Ref<engine::Image> vehicleIcon;
+    // The vehicle offer's results, stored for its watch button.
+    std::function<void()> successRvMonetization, failRVMonetization;
     engine::Ref<engine::GameObject> vehicleInteractionPanel;
     engine::Ref<engine::GameObject> turnInternetOnPanel;
     // The rewarded hiring offer of a hire post.
@@ -205,6 +215,18 @@ public:
     // Riding and vehicle offer.
     void EnableVehicleControllerPanel(bool _state);
     void ShowVehicleRVPanel(bool _status);
+    void EnableMonetizationRVPanel(const std::string& _vehicleName, const std::string& icon, VehicleType vechicleType,
+                                   float _time, int _rvCount, std::function<void()> _successAction,
+                                   std::function<void()> _failure, int required);
+    // The vehicle offer's buttons.
+    void OnPressWatchRVMonetization();
+    void OnCloseMonetizationRV() {}
+    void ShowHoverbaordRVPanel(bool /*_status*/) {}
+    void OnSuccessMonetizationRV(const std::string& _msg);
+    void OnFailMonetizationRV(const std::string& _msg);
+    // The no-internet panel's buttons.
+    void CloseNoNetPanel();
+    void OpenOSInternetSettings();
 
     void OnPressCargoTabButton(int index);
     void OnPressRackPanelBtn();
@@ -220,9 +242,6 @@ public:
     void OnPressAtmOk();
     void OnPressIssueBankBtn() {}
     void OpenNoNetPanel();
-    // The no-internet panel's buttons.
-    void CloseNoNetPanel();
-    void OpenOSInternetSettings();
 
     // The rewarded hiring offer (UIHiringOffer.cpp): opened by a post while aimed at,
     // closed when the aim leaves; the watch button asks for a video with the callbacks

@@ -105,7 +105,11 @@ engine::Routine UIController::DisableNotification(float _waitTime) {
     notificationRoutineRunning = false;
 }
 
-void UIController::EnableNoCashPanel() { Show(notEnoughCashPanel.Get(), true); }
+void UIController::EnableNoCashPanel() {
+    // In front of whatever is open (the laptop's checkout brings it up): last drawn, first hit.
+    if (engine::GameObject* panel = notEnoughCashPanel.Get()) panel->transform().SetAsLastSibling();
+    Show(notEnoughCashPanel.Get(), true);
+}
 
 void UIController::UpdateGameProgressText(bool _enable, const std::string& _progressText) {
     engine::GameObject* box = gameProgressContainer.Get();

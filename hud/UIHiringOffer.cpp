@@ -68,6 +68,7 @@ void UIController::OnPressHiringRV() {
 
 void UIController::CloseNoNetPanel() { ShowOfferPanel(turnInternetOnPanel, false); }
 
+// The panel stays open: the player comes back to it from the settings.
 void UIController::OpenOSInternetSettings() { engine::AndroidIntent::OpenWirelessSettings(); }
 
 }  // namespace game

@@ -25,6 +25,8 @@
 #include "hud/HudSeams.h"
 #include "hud/HudTree.h"
 #include "hud/UIController.h"
+#include "hud/GridSizing.h"
+#include "hud/UpgradesUIManager.h"
 #include "hud/ManagementTabUIManager.h"
 #include "interaction/ItemPickandPlace.h"
 #include "store/BoxManager.h"
@@ -46,19 +48,9 @@ constexpr int kStaffTab = 3;
 constexpr int kWarehouseLaptopTab = 4;
 constexpr int kUpgradesTab = 5;
 
-engine::RectTransform* Rect(engine::GameObject* go) {
-    return go ? engine::RectTransform::From(&go->transform()) : nullptr;
-}
 
 const Catalogue* StoreCatalogue() { return GameManager::instance ? &GameManager::instance->catalogue : nullptr; }
 
-// A store widget from its template, under `parent`, at scale 1; nothing without either.
-engine::GameObject* MakeFrom(const engine::Prefab& prefab, engine::GameObject* parent) {
-    if (!prefab.build || !parent) return nullptr;
-    engine::GameObject* go = engine::Instantiate(prefab, &parent->transform());
-    if (go) go->transform().SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
-    return go;
-}
 
 engine::GameObject* ButtonContainer(engine::GameObject* categoryPage) {
     engine::GameObject* go = categoryPage;
@@ -82,19 +74,6 @@ engine::GameObject* UpdateOpenGridRows(const UIController& ui) {
     return grid;
 }
 
-engine::Text* LabelOf(engine::GameObject* button) {
-    engine::GameObject* label = ChildOf(button, 0);
-    return label ? label->GetComponent<engine::Text>() : nullptr;
-}
-
-void SetInteractable(const engine::Ref<engine::GameObject>& button, bool on) {
-    if (engine::GameObject* go = button.Get())
-        if (auto* b = go->GetComponent<engine::Selectable>()) b->SetInteractable(on);
-}
-
-void OnClick(engine::GameObject* button, std::function<void()> action) {
-    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->onClick.Add(std::move(action));
-}
 
 int SubCategoryLevel(CategoryName category, int subCatId) {
     const Catalogue* c = StoreCatalogue();
@@ -160,7 +139,10 @@ void UIController::OnPressCashContainer() {
 }
 
 void UIController::OnCloseNoCashPanel() {
-    OnPressCashContainer();
+    // Over the open laptop the player goes back to the page they were on; from the world
+    // the laptop's cash tab is offered.
+    const engine::GameObject* laptop = pcClickPanel.Get();
+    if (!laptop || !laptop->activeSelf()) OnPressCashContainer();
     Show(notEnoughCashPanel, false);
 }
 
@@ -371,22 +353,7 @@ void UIController::StoreSubCategorySelected(int _subCatId) {
 
 engine::Routine UIController::UpdateItemsScrollerPanel(engine::Ref<engine::GameObject> _scrollPanel) {
     co_await engine::NextFrame();
-    engine::GameObject* grid = _scrollPanel.Get();
-    if (!grid || !grid->activeInHierarchy()) co_return;
-    auto* layout = grid->GetComponent<engine::GridLayoutGroup>();
-    engine::RectTransform* rect = Rect(grid);
-    if (!layout || !rect) co_return;
-    const engine::RectOffset& pad = layout->padding();
-    const Vector2 cell = layout->cellSize(), spacing = layout->spacing();
-    const float width = rect->sizeDelta().x;
-    const float w = width - static_cast<float>(pad.left) - static_cast<float>(pad.right);
-    const float pitch = cell.x + spacing.x;
-    const int n = pitch > 0.0f ? static_cast<int>(w / pitch) : 0;
-    // A last cell fits without its trailing spacing.
-    const int columns = std::max(1, w >= cell.x + pitch * static_cast<float>(n) ? n + 1 : n);
-    const int children = grid->transform().childCount();
-    const int rows = (children + columns - 1) / columns;
-    rect->SetSizeDelta(Vector2(width, static_cast<float>(rows) * (cell.y + spacing.y) + static_cast<float>(pad.top)));
+    SizeGridToRows(_scrollPanel.Get());
 }
 
 void UIController::UpdateStoreCartPanelVisibility() { Show(storeCartPanel, DeliveryMode() == 0); }
@@ -397,7 +364,10 @@ void UIController::OnUpdateLevel() {
         if (engine::GameObject* page = pcTabs[i].tabPanel.Get(); page && page->activeInHierarchy())
             open = static_cast<int>(i);
     if (open == kUpgradesTab) {
-        LogSkipped("UpgradesUIManager", "UpdateLockStatus");
+        if (UpgradesUIManager* upgrades = UpgradesUIManager::instance)
+            upgrades->UpdateLockStatus();
+        else
+            LogSkipped("UpgradesUIManager", "UpdateLockStatus");
     } else if (open == kStaffTab) {
         // The management section is the staff tab: its lock marks follow the new level.
         if (ManagementTabUIManager* management = ManagementTabUIManager::instance)
@@ -476,7 +446,7 @@ void UIController::OnPressBuyItems() {
     PurchaseInterstitial();
     if (PlayerCash() < bill) {
         Event("NoCashForCart");
-        Show(notEnoughCashPanel, true);
+        EnableNoCashPanel();
         return;
     }
     Show(pcClickPanel, false);
@@ -505,7 +475,7 @@ void UIController::OnPressBuyItems() {
 void UIController::OnPurchaseItem(const ItemData& _item) {
     if (PlayerCash() < _item.itemPrice) {
         Event("NoCashSinglePur");
-        Show(notEnoughCashPanel, true);
+        EnableNoCashPanel();
         return;
     }
     auto heldTool = [] {

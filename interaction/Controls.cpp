@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TouchPad.h"
 #include "interaction/Camerafollow.h"
+#include "interaction/PlayervehicleInteraction.h"
 #include "tutorial/GameTutorialManager.h"
 
 namespace game {
@@ -143,13 +144,28 @@ void Controllerinputmanager::TurnWithCarrier(Charactercontroller& character, Cam
     carrierRotation_ = now;
 }
 
+namespace {
+
+PlayervehicleInteraction* RidingComponent() {
+    Controlsmanager* controls = Controlsmanager::instance;
+    return controls ? controls->playervehicleInteraction.Get() : nullptr;
+}
+
+void StopRideSound(PlayervehicleInteraction* ride) {
+    if (engine::AudioSource* s = ride ? ride->audioSource.Get() : nullptr) s->Stop();
+}
+
+}  // namespace
+
 void Controllerinputmanager::FixedUpdate() {
     const Vector2 stick = Stick();
     engine::AudioSource* source = audioSource.Get();
+    PlayervehicleInteraction* ride = RidingComponent();
     if (stick.x == 0.0f && stick.y == 0.0f) {
         isWalking = false;
         if (source) source->Stop();
         vehicleSoundPlayed = false;
+        StopRideSound(ride);
         return;
     }
     isWalking = true;
@@ -158,10 +174,19 @@ void Controllerinputmanager::FixedUpdate() {
         PlayStepSound();
         footstepTimer = 0.0f;
     }
-    vehicleSoundPlayed = false;  // no vehicle is ridden
+    if (!ride || !ride->IsRiding()) {
+        vehicleSoundPlayed = false;
+        StopRideSound(ride);
+    }
 }
 
 void Controllerinputmanager::PlayStepSound() {
+    if (PlayervehicleInteraction* ride = RidingComponent(); ride && ride->IsRiding()) {
+        if (!vehicleSoundPlayed)
+            if (engine::AudioSource* s = ride->audioSource.Get()) s->Play();
+        vehicleSoundPlayed = true;
+        return;
+    }
     engine::AudioSource* source = audioSource.Get();
     if (!source) return;
     source->SetClip(isFootstep1 ? footstep1 : footstep2);
@@ -203,8 +228,8 @@ void Controlsmanager::ActivateControls(bool state, float speed) {
         stick->gameObject().SetActive(state);
         stick->SimulatePointerUp();
     }
-    // A timed hoverboard ride keeps its own speed; rides join with the vehicles.
-    LogSkipped("PlayervehicleInteraction", "acquireTime", "no ride holds the speed");
+    // A hoverboard ride with time left keeps its own speed.
+    if (const PlayervehicleInteraction* ride = playervehicleInteraction.Get(); ride && ride->acquireTime > 0.0f) return;
     UpdateCharacterSpeed(speed);
 }
 

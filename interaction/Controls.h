@@ -30,6 +30,7 @@ namespace game {
 void ReportControlStep(std::string_view subTask);
 
 class Camerafollow;
+class PlayervehicleInteraction;
 
 // The stick moves to where the thumb lands and fades while untouched. Holding it out of
 // its dead zone for 2 s reports the control tutorial's move step once.
@@ -99,6 +100,7 @@ public:
     engine::Ref<engine::TouchPad> touchpad;
     engine::Ref<Charactercontroller> charactercontroller;
     engine::Ref<FloatingJoystick> joystick;
+    engine::Ref<PlayervehicleInteraction> playervehicleInteraction;
     float characterStoppingSpeed = 1.0f;
     float characterMoveSpeed = 0.0f;
     engine::Ref<engine::Image> crosshair;

@@ -36,7 +36,8 @@ void DoorOpen::OnHoverItems() {
 void DoorOpen::OnInteract() {
     if (isDoorHaveBtn) return;
     if (isLock) {
-        if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("Locked", true, -1);
+        // A toast: the hover caption is rewritten by the next frame's aim, before anyone reads it.
+        if (UIController* ui = UIController::instance) ui->DisplayInstructions(kLockedText);
         return;
     }
     InteractWithDoor(!isOpen);

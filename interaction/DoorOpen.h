@@ -23,6 +23,7 @@ enum class Doortypes { ByAirDoor = 0, ByRoadDoor = 1, BySeaDoor = 2, ByTrainDoor
 
 class DoorOpen : public engine::Behaviour, public InteractableObjects {
 public:
+    static constexpr const char* kLockedText = "Locked";
     Doortypes doortypes = Doortypes::OthersDoor;
     bool isDoorHaveBtn = false;
     bool isWindow = false;

@@ -196,6 +196,7 @@ void ItemPickandPlace::HandleObjectPlacement() {
                 if (itemsSavingProps) {
                     itemsSavingProps->itemPosition = self.position();
                     itemsSavingProps->itemRotation = self.rotation();
+                    StartCoroutine(RecordRestingPose());
                 }
                 EndGlide();
             }
@@ -294,6 +295,30 @@ engine::Routine ItemPickandPlace::ThrowAfterTwoFrames(bool _enableChildColliders
     lerpTransition = 0.0f;
     itemCondition = ItemState::throwing;
     PlaySound(itemThrowSound);
+}
+
+namespace {
+constexpr float kThrownRestSpeed = 0.05f;     // units (or radians) per second: lying still
+constexpr int kThrownRestFrames = 10;         // still this many frames in a row
+constexpr float kThrownRestWaitSeconds = 20.0f;  // a body that never settles keeps its last pose
+}  // namespace
+
+engine::Routine ItemPickandPlace::RecordRestingPose() {
+    int still = 0;
+    for (float waited = 0.0f; waited < kThrownRestWaitSeconds; waited += engine::Time::deltaTime()) {
+        co_await engine::NextFrame();
+        // Taken up again (or put anywhere) meanwhile: the next throw or placement decides.
+        if (itemCondition != ItemState::ready || isObjectInteracting || transform().parent() || !itemsSavingProps) co_return;
+        const engine::Rigidbody* body = gameObject().GetComponent<engine::Rigidbody>();
+        const bool resting = !body || body->isKinematic() || body->IsSleeping() ||
+                             (body->velocity().magnitude() < kThrownRestSpeed && body->angularVelocity().magnitude() < kThrownRestSpeed);
+        still = resting ? still + 1 : 0;
+        if (still >= kThrownRestFrames) break;
+    }
+    if (!itemsSavingProps || itemsSavingProps->isPlacedRight) co_return;
+    itemsSavingProps->itemPosition = transform().position();
+    itemsSavingProps->itemRotation = transform().rotation();
+    itemsSavingProps->positionSaved = true;
 }
 
 void ItemPickandPlace::UpdateItemSavingData(ItemSavingPropsPtr _prop) { itemsSavingProps = std::move(_prop); }

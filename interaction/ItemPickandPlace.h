@@ -137,6 +137,9 @@ private:
     void EndGlide();
     void ThrowForce();
     engine::Routine ThrowAfterTwoFrames(bool _enableChildColliders);
+    // After a throw: once the item lies still, its record takes that pose (kept as valid),
+    // so that it comes back where it came to rest rather than where it left the hands.
+    engine::Routine RecordRestingPose();
     bool HasTag(const std::vector<std::string>& tags, const engine::GameObject& go) const;
 };
 

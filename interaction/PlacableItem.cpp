@@ -39,8 +39,11 @@ void PlacableItem::OnInteract() {
         return;
     }
     if (canPlaceDynamically) {
-        if (itemsSavingProps && itemsSavingProps->placedAreaId >= 0) {
+        // Picked up, it no longer stands placed, wherever it stood: thrown instead of placed
+        // again, it must not come back solid where it left the hands.
+        if (itemsSavingProps) {
             itemsSavingProps->isPlacedRight = false;
+            itemsSavingProps->positionSaved = false;
             itemsSavingProps->placedAreaId = -1;
         }
         OnStartItemPlacement();
@@ -68,6 +71,9 @@ void PlacableItem::OnSpawnSavedItem() {
     if (!canPlaceDynamically) return;
     SetDefaultValues();
     if (itemsSavingProps && itemsSavingProps->isPlacedRight) ResetDynamicItemColliders(true, true);
+    // Thrown and come to rest: back where it lay, loose.
+    else if (itemsSavingProps && itemsSavingProps->positionSaved)
+        transform().SetPositionAndRotation(itemsSavingProps->itemPosition, itemsSavingProps->itemRotation);
 }
 
 }  // namespace game

@@ -193,7 +193,6 @@ void EnvInteract::Update() {
         tapTimer += engine::Time::deltaTime();
         if (firstSwiped) return;
         const float moved = (currentPosition - deltaPosition).magnitude();
-        engine::Debug::Log(std::to_string(moved));
         if (moved > kSwipeMovePixels) {
             swipeTimer += engine::Time::deltaTime();
             if (swipeTimer >= kSwipeSeconds) {

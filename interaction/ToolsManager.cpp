@@ -1,5 +1,7 @@
 #include "interaction/ToolsManager.h"
 
+#include <algorithm>
+
 #include "core/GameController.h"
 #include "core/ServiceSeams.h"
 #include "engine/core/Debug.h"
@@ -99,16 +101,26 @@ void ToolsManager::DisableOtherTools(engine::GameObject* activeTool) {
     ShowPaintCounter(false);
 }
 
+void ToolsManager::WarnOnce(const std::string& name, const std::string& message) {
+    if (std::find(warnedTools_.begin(), warnedTools_.end(), name) != warnedTools_.end()) return;
+    warnedTools_.push_back(name);
+    engine::Debug::LogWarning(message);
+}
+
 void ToolsManager::OnPressActionButton() {
+    // Every tap presses it: empty hands are the usual case, not worth a line.
+    const GameController* gc = GameController::instance;
+    const engine::GameObject* held = gc ? gc->currentPickedTool.Get() : nullptr;
+    if (!held) return;
     engine::GameObject* tool = HeldTool();
     if (!tool) {
-        engine::Debug::LogWarning(kNoToolText);
+        WarnOnce(held->name(), std::string(kNoToolText) + " (\"" + held->name() + "\" is held as a tool but not tagged as one)");
         return;
     }
     if (IToolAction* action = tool->GetComponent<IToolAction>())
         action->PerformAction();
     else
-        engine::Debug::LogWarning(kNoActionText + tool->name());
+        WarnOnce(tool->name(), kNoActionText + tool->name());
 }
 
 void ToolsManager::OnAutoActionPressed() {

@@ -46,6 +46,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Names already warned about: a press comes with every tap, the warning once.
+    std::vector<std::string> warnedTools_;
+    void WarnOnce(const std::string& name, const std::string& message);
     // The held tool when it is tagged as a tool, else nothing.
     static engine::GameObject* HeldTool();
     static void ShowPaintCounter(bool show);

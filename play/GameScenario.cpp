@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/GameController.h"
@@ -12,10 +14,13 @@
 #include "engine/media/Window.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "content/GameWorld.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
 #include "play/HeadlessRunner.h"
+#include "play/LocalProbe.h"
 #include "play/ScenarioDriver.h"
 #include "play/StartingProfile.h"
 
@@ -82,6 +87,22 @@ std::string EnterGameWorld(ScenarioDriver& driver) {
     return {};
 }
 
+void EnableRestart(ScenarioDriver& driver, std::optional<HeadlessSession>& session, std::optional<int> seed,
+                   engine::Platform* platform) {
+    // The process ending and starting again: the session leaves (saving as on going to the
+    // background), every object and engine system goes with it, the preference store is
+    // read back from its file and a fresh session plays from the menu.
+    driver.SetRestart([&session, seed, platform](ScenarioDriver& d) {
+        d.LetGo();
+        d.Print("  the game stops (saving as a player leaving it) and starts again on the same data folder");
+        session.reset();
+        engine::PlayerPrefs::Reload();
+        session.emplace(seed, platform);
+        d.Rebind(session->engine());
+        return EnterGameWorld(d);
+    });
+}
+
 int RunScenarioFile(const Options& options, engine::Platform* platform) {
     const auto text = engine::Files::ReadAll(options.scenario, 1u << 20);
     if (!text) {
@@ -113,12 +134,41 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
         }
         std::printf("starting profile: %s\n", DescribeProfile(scenario.profile).c_str());
     }
+    if (std::string why = WriteScenarioSettings(scenario); !why.empty()) {
+        std::fprintf(stderr, "sortline: %s\n", why.c_str());
+        return 2;
+    }
+
+    std::optional<LocalProbe> probe;
+    if (scenario.online) {
+        probe.emplace();
+        if (probe->url().empty()) {
+            std::fprintf(stderr, "sortline: no local page for the connectivity probe of an 'online' scenario\n");
+            return 2;
+        }
+        engine::Settings::Current().SetString("web.connectivityProbeUrl", probe->url());
+        std::printf("online: the connectivity probe is answered on this machine\n");
+    }
+
+    if (!scenario.adsProfile.empty()) {
+        // Unit ids (and the revenue reports' key) of this machine's own ad services: nothing
+        // is asked of a real network.
+        engine::Settings& settings = engine::Settings::Current();
+        settings.SetString("ads.profile", scenario.adsProfile);
+        for (const char* key : {"ads.firstNetwork.appKey", "ads.firstNetwork.bannerUnitId",
+                                "ads.firstNetwork.interstitialUnitId", "ads.firstNetwork.rewardedUnitId",
+                                "ads.secondNetwork.sdkKey", "ads.secondNetwork.interstitialUnitId",
+                                "ads.secondNetwork.rewardedUnitId", "attribution.androidKey"})
+            settings.SetString(key, std::string("local-") + (std::strrchr(key, '.') + 1));
+        std::printf("ads: the local ad services answer '%s'\n", scenario.adsProfile.c_str());
+    }
 
     RunResult result;
     {
-        HeadlessSession session(options.seed, platform);
+        std::optional<HeadlessSession> session;
+        session.emplace(options.seed, platform);
         GameRig rig;
-        ScenarioDriver driver(session.engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
+        ScenarioDriver driver(session->engine(), rig, [](const std::string& line) { std::puts(line.c_str()); },
                               1.0 / options.frameRate);
         if (platform) {
             // The scenario plays; the window only shows it, until it is closed.
@@ -126,6 +176,7 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
             engine::IWindow* window = platform->window.get();
             driver.SetStop([window] { return window->closeRequested(); }, "the window was closed");
         }
+        EnableRestart(driver, session, options.seed, platform);
         if (std::string why = EnterGameWorld(driver); !why.empty()) {
             std::printf("scenario FAILED before its first step: %s\n", why.c_str());
             result.passed = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace play {
@@ -33,25 +34,26 @@ struct Condition {
         Variable,  // a text read earlier
         Number,    // the first number of a text read earlier
         Any,       // an object by name prefix, optionally inside an area
+        Count,     // how many such objects there are, compared with a number
         Highlighted,  // the tutorial's overlay uncovers a button
         Marked,       // the tutorial's pointer marks a solid object
     };
-    // Number: how the first number of `variable` compares.
+    // Number: how the first number of `variable` compares; Count: how the count does.
     enum class Compare { Less, AtMost, Equal, AtLeast, Greater, InsideRange, OutsideRange };
 
     Kind kind = Kind::Display;
     bool negated = false;  // "not"
     Display display = Display::Caption;
     Match match = Match::Exactly;
-    std::string text;      // the text matched; Any: the name prefix
+    std::string text;      // the text matched; Any, Count: the name prefix
     std::string variable;  // Variable, Number
     Compare compare = Compare::Equal;
     std::optional<double> number;  // Number: the figure compared with...
     std::string other;             // ...else this variable's first number, or its first "a-b" range
-    std::string area;              // Any: the trigger volume's object, "" for anywhere
+    std::string area;              // Any, Count: the area's object (trigger volumes, rack, shelf), "" for anywhere
 };
 
-enum class StepKind { Walk, Look, Tap, Press, Hold, Release, Wait, Expect, Read, If, Repeat };
+enum class StepKind { Walk, Look, Tap, Press, Hold, Release, Wait, Expect, Read, If, Repeat, Restart };
 
 struct Step {
     StepKind kind = StepKind::Wait;
@@ -90,6 +92,12 @@ struct StartingProfile {
 struct Scenario {
     std::string name;  // file name, for messages
     StartingProfile profile;
+    // The device is online: the run answers the connectivity probe on this machine.
+    bool online = false;
+    // "ads fill|nofill|offline|flaky": the local ad services get ad units and answer so.
+    std::string adsProfile;
+    // Text values written into the settings file before the game starts, in order.
+    std::vector<std::pair<std::string, std::string>> settings;
     std::vector<Step> steps;
 };
 

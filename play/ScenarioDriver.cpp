@@ -105,6 +105,9 @@ std::string Wanted(const Condition& c) {
         case Condition::Kind::Any:
             return "an object whose name starts with " + Quoted(c.text) + (c.area.empty() ? "" : " in " + Quoted(c.area)) +
                    to + "be there";
+        case Condition::Kind::Count:
+            return "the count of objects whose name starts with " + Quoted(c.text) +
+                   (c.area.empty() ? "" : " in " + Quoted(c.area)) + to + Comparison(c);
     }
     return {};
 }
@@ -119,7 +122,7 @@ std::string Listed(const std::vector<std::string>& shown) {
 }  // namespace
 
 ScenarioDriver::ScenarioDriver(engine::Engine& engine, const PlayerRig& rig, Printer print, double frameSeconds)
-    : engine_(engine), rig_(rig), print_(std::move(print)), dt_(frameSeconds) {}
+    : engine_(&engine), rig_(rig), print_(std::move(print)), dt_(frameSeconds) {}
 
 ScenarioDriver::~ScenarioDriver() { LiftAll(); }
 
@@ -128,7 +131,7 @@ void ScenarioDriver::Print(const std::string& line) const {
 }
 
 void ScenarioDriver::Frame() {
-    engine_.Step(dt_);
+    engine_->Step(dt_);
     ++frames_;
     now_ = frames_ * dt_;
     Observe(false);
@@ -315,6 +318,7 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
             return {};
         case StepKind::Expect: return Expect(step);
         case StepKind::Read: return Read(step);
+        case StepKind::Restart: return Restart(step);
         case StepKind::If:
         case StepKind::Repeat: break;  // RunSteps runs blocks itself
     }
@@ -455,6 +459,23 @@ ScenarioDriver::StepEnd ScenarioDriver::Expect(const Step& step) {
     return {false, "expected " + Wanted(step.condition) + ", but " + v.but + (limit > 0 ? " after " + Seconds(limit) : "")};
 }
 
+void ScenarioDriver::LetGo() {
+    if (LiftAll()) Frame();
+    chosen_.Reset();
+    chosenName_.clear();
+}
+
+ScenarioDriver::StepEnd ScenarioDriver::Restart(const Step& step) {
+    if (!restart_) return {false, "this run cannot restart the game"};
+    const double start = now_;
+    if (std::string why = restart_(*this); !why.empty()) return {false, "the game did not come back: " + why};
+    const double limit = LimitOf(step);
+    if (!RunUntil(limit, [&] { return rig_.Ready(); }))
+        return {false, "the player could not play " + Seconds(now_ - start) + " after the restart: " + rig_.NotReadyReason()};
+    Observe(true);
+    return {true, "the game saved, stopped and started again on the same data folder"};
+}
+
 ScenarioDriver::StepEnd ScenarioDriver::Read(const Step& step) {
     std::string value;
     switch (step.from) {
@@ -588,6 +609,26 @@ ScenarioDriver::Verdict ScenarioDriver::Check(const Condition& c) const {
             const engine::GameObject* marked = MarkedObject(rig_, why);
             v.holds = marked != nullptr;
             v.now = v.but = marked ? "the tutorial marks " + Quoted(marked->name()) : why;
+            break;
+        }
+        case Condition::Kind::Count: {
+            const Counted counted = CountNamed(rig_, c.text, c.area);
+            if (!counted.problem.empty()) {
+                v.problem = counted.problem;
+                return v;
+            }
+            const double n = counted.count;
+            const double rhs = c.number.value_or(0.0);
+            using C = Condition::Compare;
+            switch (c.compare) {
+                case C::Less: v.holds = n < rhs; break;
+                case C::AtMost: v.holds = n <= rhs; break;
+                case C::Equal: v.holds = n == rhs; break;
+                case C::AtLeast: v.holds = n >= rhs; break;
+                case C::Greater: v.holds = n > rhs; break;
+                default: break;
+            }
+            v.now = v.but = "there " + std::string(counted.count == 1 ? "is " : "are ") + std::to_string(counted.count);
             break;
         }
         case Condition::Kind::Any: {

@@ -43,6 +43,17 @@ public:
         stopWhy_ = std::move(why);
     }
 
+    // The `restart` step: `restart` ends the running game (saving as a player leaving it
+    // would), starts it again on the same data folder, hands the driver the new engine
+    // (`Rebind`) and enters the game world; empty on success, else why not. Without one a
+    // restart step fails.
+    using Restarter = std::function<std::string(ScenarioDriver&)>;
+    void SetRestart(Restarter restart) { restart_ = std::move(restart); }
+    // From now on frames are stepped on this engine (the one a restart made).
+    void Rebind(engine::Engine& engine) { engine_ = &engine; }
+    // Lifts every finger and forgets what the steps chose: the game they belong to ends.
+    void LetGo();
+
     // Steps frames until `done` holds; false when maxSeconds pass first (or on a stop).
     bool RunUntil(double maxSeconds, const std::function<bool()>& done);
     // A press and release on a widget through the UI event system, waiting up to
@@ -87,6 +98,7 @@ private:
     StepEnd PressHighlighted(double limit);
     StepEnd Expect(const Step& step);
     StepEnd Read(const Step& step);
+    StepEnd Restart(const Step& step);
     Verdict Check(const Condition& c) const;
     Verdict CheckNumber(const Condition& c) const;
     const std::string* Variable(const std::string& name, std::string& problem) const;
@@ -97,7 +109,7 @@ private:
     void Choose(engine::GameObject& go, int line);
     bool LiftAll();  // whether a finger was down
 
-    engine::Engine& engine_;
+    engine::Engine* engine_;
     const PlayerRig& rig_;
     Printer print_;
     double dt_;
@@ -109,6 +121,7 @@ private:
     Finger interact_{3};
     std::optional<std::string> seen_[std::size(kAllDisplays)];
     std::function<bool()> stop_;
+    Restarter restart_;
     std::string stopWhy_;
     std::map<std::string, std::string> variables_;
     engine::Ref<engine::GameObject> chosen_;  // by the last walk or look at nearest

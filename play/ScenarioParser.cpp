@@ -11,7 +11,7 @@ namespace play {
 namespace {
 
 constexpr const char* kSteps =
-    "walk, look, tap, press, hold, release, wait, expect, read, if, else, end, repeat or profile";
+    "walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat, profile or settings";
 
 struct Token {
     std::string text;
@@ -154,13 +154,13 @@ private:
 };
 
 constexpr const char* kConditions =
-    "caption, toast, progress, cash, blitz, xp, level, health, clock, day, tutorial, sees, number, any, highlighted, "
-    "marked, not or a variable read earlier";
+    "caption, toast, progress, cash, blitz, xp, level, health, clock, day, tutorial, sees, number, any, count, "
+    "highlighted, marked, not or a variable read earlier";
 
 // Words a condition starts with; no variable takes their names.
 bool IsConditionWord(std::string_view word) {
-    return DisplayNamed(word) || word == "sees" || word == "number" || word == "any" || word == "not" ||
-           word == "highlighted" || word == "marked";
+    return DisplayNamed(word) || word == "sees" || word == "number" || word == "any" || word == "count" ||
+           word == "not" || word == "highlighted" || word == "marked";
 }
 
 bool IsVariableName(std::string_view word) {
@@ -242,6 +242,32 @@ void ParsePrefixIn(Reader& r, std::string& prefix, std::string& area) {
         if (auto a = r.Name("the area (a trigger volume's object)")) area = *a;
 }
 
+// count "PREFIX" [in "AREA"] OP N: how many objects `any` would find, compared with a whole number.
+void ParseCount(Reader& r, Condition& c) {
+    ParsePrefixIn(r, c.text, c.area);
+    if (r.failed()) return;
+    using C = Condition::Compare;
+    static constexpr std::pair<const char*, C> kCompares[] = {
+        {"<", C::Less}, {"<=", C::AtMost}, {"=", C::Equal}, {">=", C::AtLeast}, {">", C::Greater}};
+    auto op = r.Next("a comparison (<, <=, =, >= or >)");
+    if (!op) return;
+    const auto* found = std::find_if(std::begin(kCompares), std::end(kCompares),
+                                     [&](const auto& k) { return !op->quoted && op->text == k.first; });
+    if (found == std::end(kCompares)) {
+        r.Fail("count \"" + c.text + "\" must be followed by <, <=, =, >= or >, not '" + op->text + "'");
+        return;
+    }
+    c.compare = found->second;
+    auto rhs = r.Next("the number to compare the count with");
+    if (!rhs) return;
+    int n = 0;
+    if (rhs->quoted || !ParseInt(rhs->text, n) || n < 0) {
+        r.Fail("a count is compared with a whole number of 0 or more, not '" + rhs->text + "'");
+        return;
+    }
+    c.number = n;
+}
+
 // A condition; `verb` says which line it is on, for the message about an unknown word.
 void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_view verb) {
     while (r.Accept("not")) c.negated = !c.negated;
@@ -263,6 +289,9 @@ void ParseCondition(Reader& r, Condition& c, const Known& known, std::string_vie
     } else if (!head->quoted && head->text == "any") {
         c.kind = Condition::Kind::Any;
         ParsePrefixIn(r, c.text, c.area);
+    } else if (!head->quoted && head->text == "count") {
+        c.kind = Condition::Kind::Count;
+        ParseCount(r, c);
     } else if (!head->quoted && known.variables.count(head->text)) {
         c.kind = Condition::Kind::Variable;
         c.variable = head->text;
@@ -398,6 +427,7 @@ double DefaultLimit(const Step& step) {
         case StepKind::Walk: return 60.0;
         case StepKind::Look: return 10.0;
         case StepKind::Press: return 5.0;
+        case StepKind::Restart: return 120.0;
         case StepKind::Tap:
         case StepKind::Hold:
         case StepKind::Release: return 1.0;
@@ -478,11 +508,32 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
         const std::string verb = head.quoted ? std::string() : head.text;
         r.Accept(verb);
         enum class Kind { Step, Profile, Opens, Else, End } lineKind = Kind::Step;
-        if (verb == "profile") {
+        if (verb == "settings") {
+            // settings KEY VALUE: a text value of the settings file, before the game starts.
+            lineKind = Kind::Profile;
+            auto key = r.Next("the settings key");
+            auto value = key ? r.Next("the value of " + key->text) : std::nullopt;
+            if (sawStep) r.Fail("settings must come before the first step");
+            else if (key && value) scenario.settings.emplace_back(key->text, value->text);
+        } else if (verb == "profile") {
             lineKind = Kind::Profile;
             if (sawStep) r.Fail("the profile must come before the first step");
             else ParseProfile(r, scenario.profile);
             profileLine = number;
+        } else if (verb == "online") {
+            lineKind = Kind::Profile;
+            if (sawStep) r.Fail("'online' must come before the first step");
+            else scenario.online = true;
+        } else if (verb == "ads") {
+            lineKind = Kind::Profile;
+            auto answer = r.Next("how the ad services answer");
+            if (sawStep) r.Fail("'ads' must come before the first step");
+            else if (answer && !answer->quoted &&
+                     (answer->text == "fill" || answer->text == "nofill" || answer->text == "offline" ||
+                      answer->text == "flaky"))
+                scenario.adsProfile = answer->text;
+            else if (answer)
+                r.Fail("ads must be followed by fill, nofill, offline or flaky, not '" + answer->text + "'");
         } else if (verb == "walk") {
             step.kind = StepKind::Walk;
             if (r.Expect("to", "walk")) ParseTarget(r, step, known, "the object to walk to");
@@ -518,6 +569,12 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
         } else if (verb == "read") {
             step.kind = StepKind::Read;
             ParseRead(r, step, known);
+        } else if (verb == "restart") {
+            // The game process ends (saving as a player leaving would) and starts again
+            // on the same data folder; what was chosen before is gone.
+            step.kind = StepKind::Restart;
+            known.chosen = false;
+            r.Within(step);
         } else if ((verb == "if" || verb == "repeat") && open.size() >= kMaxDepth) {
             lineKind = Kind::Opens;
             r.Fail("blocks nest at most " + std::to_string(kMaxDepth) + " deep");

@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Graphic.h"
 #include "play/PlayerRig.h"
+#include "warehouse/RackShelf.h"
+#include "warehouse/StorageRack.h"
 
 namespace play {
 namespace {
@@ -121,20 +123,40 @@ std::optional<engine::Bounds> AreaBounds(const engine::GameObject& area) {
     return box;
 }
 
-Nearest NearestNamed(const PlayerRig& rig, std::string_view prefix, const std::string& areaName) {
-    const engine::GameObject* areaObject = nullptr;
-    std::optional<engine::Bounds> area;
-    if (!areaName.empty()) {
-        areaObject = rig.FindObject(areaName);
-        if (!areaObject) return {nullptr, "there is no area named \"" + areaName + "\""};
-        area = AreaBounds(*areaObject);
-        if (!area) return {nullptr, "\"" + areaName + "\" has no trigger volume"};
+namespace {
+
+// Where matches may lie: anywhere, inside an area's trigger volumes, or held by a rack or
+// a shelf (its parcels sit in the slots under it).
+struct AreaFilter {
+    const engine::GameObject* object = nullptr;
+    std::optional<engine::Bounds> bounds;
+    bool holder = false;
+    bool Admits(const engine::GameObject& go) const {
+        if (!object) return true;
+        if (holder) return go.transform().IsChildOf(object->transform());
+        return bounds->Contains(go.transform().position());
     }
-    const engine::Transform* body = rig.Body();
-    if (!body) return {nullptr, rig.NotReadyReason()};
-    const engine::Vector3 from = body->position();
-    engine::GameObject* best = nullptr;
-    float bestDistance = 0.0f;
+};
+
+bool IsHolder(const engine::GameObject& area) {
+    return area.GetComponent<game::StorageRack>() || area.GetComponent<game::RackShelf>();
+}
+
+// The area's filter, or why it cannot be used.
+std::string MakeAreaFilter(const PlayerRig& rig, const std::string& areaName, AreaFilter& filter) {
+    if (areaName.empty()) return {};
+    filter.object = rig.FindObject(areaName);
+    if (!filter.object) return "there is no area named \"" + areaName + "\"";
+    filter.holder = IsHolder(*filter.object);
+    if (filter.holder) return {};
+    filter.bounds = AreaBounds(*filter.object);
+    if (!filter.bounds) return "\"" + areaName + "\" has no trigger volume and is no rack or shelf";
+    return {};
+}
+
+// Calls `each` for every active object a `nearest "PREFIX" in "AREA"` could choose.
+template <class Each>
+void ForEachMatch(const PlayerRig& rig, std::string_view prefix, const AreaFilter& area, Each&& each) {
     for (engine::Scene* scene : engine::LoadedScenes())
         for (const auto& obj : scene->objects()) {
             engine::GameObject& go = *obj;
@@ -142,16 +164,38 @@ Nearest NearestNamed(const PlayerRig& rig, std::string_view prefix, const std::s
             bool insideMatch = false;
             for (const engine::Transform* t = go.transform().parent(); t && !insideMatch; t = t->parent())
                 insideMatch = t->gameObject().name().starts_with(prefix);
-            if (insideMatch || &go == areaObject || IsPlayers(rig, go)) continue;
-            const engine::Vector3 at = go.transform().position();
-            if (area && !area->Contains(at)) continue;
-            const float d = (at - from).sqrMagnitude();
-            if (!best || d < bestDistance) {
-                best = &go;
-                bestDistance = d;
-            }
+            if (insideMatch || &go == area.object || IsPlayers(rig, go)) continue;
+            if (!area.Admits(go)) continue;
+            each(go);
         }
+}
+
+}  // namespace
+
+Nearest NearestNamed(const PlayerRig& rig, std::string_view prefix, const std::string& areaName) {
+    AreaFilter area;
+    if (std::string problem = MakeAreaFilter(rig, areaName, area); !problem.empty()) return {nullptr, problem};
+    const engine::Transform* body = rig.Body();
+    if (!body) return {nullptr, rig.NotReadyReason()};
+    const engine::Vector3 from = body->position();
+    engine::GameObject* best = nullptr;
+    float bestDistance = 0.0f;
+    ForEachMatch(rig, prefix, area, [&](engine::GameObject& go) {
+        const float d = (go.transform().position() - from).sqrMagnitude();
+        if (!best || d < bestDistance) {
+            best = &go;
+            bestDistance = d;
+        }
+    });
     return {best, {}};
+}
+
+Counted CountNamed(const PlayerRig& rig, std::string_view prefix, const std::string& areaName) {
+    Counted counted;
+    AreaFilter area;
+    if (counted.problem = MakeAreaFilter(rig, areaName, area); !counted.problem.empty()) return counted;
+    ForEachMatch(rig, prefix, area, [&](engine::GameObject&) { ++counted.count; });
+    return counted;
 }
 
 }  // namespace play

@@ -53,7 +53,8 @@ std::string ReadShown(const engine::GameObject& go);
 std::optional<engine::Bounds> AreaBounds(const engine::GameObject& area);
 
 // The active object nearest the player whose name starts with `prefix`, its position
-// inside the named area's trigger volumes when an area is given. An object inside
+// inside the named area's trigger volumes when an area is given (for a rack or a shelf:
+// held in its slots, under it). An object inside
 // another match counts as part of it; the area itself and the player's own body and view
 // are never chosen. No object when there is none now; a problem when the area is unusable.
 struct Nearest {
@@ -61,5 +62,12 @@ struct Nearest {
     std::string problem;
 };
 Nearest NearestNamed(const PlayerRig& rig, std::string_view prefix, const std::string& area);
+
+// How many objects `NearestNamed` could choose now; a problem when the area is unusable.
+struct Counted {
+    int count = 0;
+    std::string problem;
+};
+Counted CountNamed(const PlayerRig& rig, std::string_view prefix, const std::string& area);
 
 }  // namespace play

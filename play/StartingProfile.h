@@ -17,6 +17,10 @@ std::string ProfileProblem(const StartingProfile& profile);
 // decides it from the profile. Empty on success, else why it failed.
 std::string WriteStartingProfile(const StartingProfile& profile);
 
+// Writes the scenario's settings lines into the data folder's settings file (created
+// with the defaults first). Empty on success, else why it failed.
+std::string WriteScenarioSettings(const Scenario& scenario);
+
 // "cash 5000, xp 0, level 1, health 40, tutorial complete": what a profile sets.
 std::string DescribeProfile(const StartingProfile& profile);
 

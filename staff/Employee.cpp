@@ -20,9 +20,9 @@
 namespace game {
 namespace {
 
-float FloorDistance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float StaffFloorDistance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-bool SamePoint(const engine::Vector3& a, const engine::Vector3& b) { return (a - b).sqrMagnitude() < 1e-6f; }
+bool SameWalkPoint(const engine::Vector3& a, const engine::Vector3& b) { return (a - b).sqrMagnitude() < 1e-6f; }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ void Employee::CountDuty(float dt) {
 void Employee::WatchWalk(float dt) {
     engine::NavMeshAgent* a = agent.Get();
     if (!walking_ || !a || !a->enabled() || walkGivenUp_) return;
-    if (!SamePoint(a->destination(), walkDestination_)) {
+    if (!SameWalkPoint(a->destination(), walkDestination_)) {
         // Someone sent the agent elsewhere: a new walk with its own time-out.
         walkDestination_ = a->destination();
         walkSeconds_ = 0.0f;
@@ -199,7 +199,7 @@ bool Employee::WalkTo(engine::Transform* point) {
 
 bool Employee::Arrived(const engine::Transform* point, float distance) const {
     if (!point) return true;
-    if (FloorDistance(transform().position(), point->position()) <= distance) return true;
+    if (StaffFloorDistance(transform().position(), point->position()) <= distance) return true;
     if (walkGivenUp_) return true;
     const engine::NavMeshAgent* a = agent.Get();
     if (!a || !a->enabled() || !walking_ || a->pathPending()) return false;
@@ -239,7 +239,7 @@ void Employee::ChangeEmployeeState(Employeestate _state) {
 
 void Employee::WorkPlaceIsLocked() {
     EnableAgent();
-    if (restPoint.Get() && !SamePoint(agent.Get() ? agent->destination() : engine::Vector3(), restPoint->position()))
+    if (restPoint.Get() && !SameWalkPoint(agent.Get() ? agent->destination() : engine::Vector3(), restPoint->position()))
         WalkTo(restPoint.Get());
     if (Arrived(restPoint.Get())) DisableAgent();
 }

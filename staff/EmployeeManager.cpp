@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kGuardDepartment = 1;
 
-bool Inside(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+bool InsideStaffList(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
-std::string MemberName(const EmployeeSavableData& r) {
+std::string StaffRecordName(const EmployeeSavableData& r) {
     return "staff record (type " + std::to_string(r.employeeType) + ", employee " + std::to_string(r.employeeId) +
            ", workplace " + std::to_string(r.workPointIndex) + ")";
 }
@@ -36,13 +36,13 @@ void EmployeeManager::OnDestroy() {
 }
 
 const Departments* EmployeeManager::Department(int deptId) const {
-    return Inside(deptId, departments.size()) ? &departments[static_cast<size_t>(deptId)] : nullptr;
+    return InsideStaffList(deptId, departments.size()) ? &departments[static_cast<size_t>(deptId)] : nullptr;
 }
 
 DepartmentsWorkPlace* EmployeeManager::WorkPlace(int deptId, int workPlaceIndex) {
-    if (!Inside(deptId, departments.size())) return nullptr;
+    if (!InsideStaffList(deptId, departments.size())) return nullptr;
     auto& places = departments[static_cast<size_t>(deptId)].departmentsWorkPlaces;
-    return Inside(workPlaceIndex, places.size()) ? &places[static_cast<size_t>(workPlaceIndex)] : nullptr;
+    return InsideStaffList(workPlaceIndex, places.size()) ? &places[static_cast<size_t>(workPlaceIndex)] : nullptr;
 }
 
 const DepartmentsWorkPlace* EmployeeManager::WorkPlace(int deptId, int workPlaceIndex) const {
@@ -92,7 +92,7 @@ Employee* EmployeeManager::CreateMember(const EmployeeData& data, DepartmentsWor
 bool EmployeeManager::SpawnNewEmployee(int departmentId, int emloyeeId, int workPlaceIndex, float dutyTimeInDays) {
     const Departments* dept = Department(departmentId);
     DepartmentsWorkPlace* place = WorkPlace(departmentId, workPlaceIndex);
-    if (!dept || !place || !Inside(emloyeeId, dept->avlEmployees.size())) {
+    if (!dept || !place || !InsideStaffList(emloyeeId, dept->avlEmployees.size())) {
         engine::Debug::LogWarning("Staff: no hire for department " + std::to_string(departmentId) + ", employee " +
                                   std::to_string(emloyeeId) + ", workplace " + std::to_string(workPlaceIndex) +
                                   ": outside the lists");
@@ -163,7 +163,7 @@ void EmployeeManager::ReassignData(int departmentId, int workPlaceIndex, Employe
     DepartmentsWorkPlace* place = WorkPlace(departmentId, workPlaceIndex);
     // The reassigned member is entry 2 of its department (entry 0 in a list of one).
     const int entry = dept && dept->avlEmployees.size() == 1 ? 0 : 2;
-    if (!dept || !place || !Inside(entry, dept->avlEmployees.size())) return;
+    if (!dept || !place || !InsideStaffList(entry, dept->avlEmployees.size())) return;
     auto record = std::make_shared<EmployeeSavableData>();
     record->isPermanent = true;
     record->employeeType = static_cast<int>(dept->deptEmployeeType);
@@ -200,7 +200,7 @@ bool EmployeeManager::SpawnPermanentEmployee(int _departmentId) {
         return false;
     }
     const int entry = dept->avlEmployees.size() == 1 ? 0 : 2;
-    if (!Inside(entry, dept->avlEmployees.size())) {
+    if (!InsideStaffList(entry, dept->avlEmployees.size())) {
         engine::Debug::LogWarning("Staff: " + dept->deptName + " has no employee to hire permanently");
         return false;
     }
@@ -228,7 +228,7 @@ int EmployeeManager::GetWorkplaceIndexByDeptId(int _deptIndex) const {
         if (!dept->departmentsWorkPlaces[i].isOccupied) return static_cast<int>(i);
     for (Employee* e : Members())
         if (e->departmentId == _deptIndex && !e->isPermanent && e->savableData &&
-            Inside(e->savableData->workPointIndex, dept->departmentsWorkPlaces.size()))
+            InsideStaffList(e->savableData->workPointIndex, dept->departmentsWorkPlaces.size()))
             return e->savableData->workPointIndex;
     return -1;
 }
@@ -239,7 +239,7 @@ void EmployeeManager::FireNonPermanentEmployee(int deptId, int workPlaceId) {
 
 bool EmployeeManager::SpawnSavedEmployee(const EmployeeSavableDataPtr& _emp) {
     auto drop = [this, &_emp](const std::string& why) {
-        engine::Debug::LogWarning("Staff: " + (_emp ? MemberName(*_emp) : std::string("empty staff record")) +
+        engine::Debug::LogWarning("Staff: " + (_emp ? StaffRecordName(*_emp) : std::string("empty staff record")) +
                                   " not restored: " + why + "; it is dropped");
         OnRemoveEmployeeData(_emp);
         return false;
@@ -248,13 +248,13 @@ bool EmployeeManager::SpawnSavedEmployee(const EmployeeSavableDataPtr& _emp) {
     const int deptId = DepartmentOfType(_emp->employeeType);
     const Departments* dept = Department(deptId);
     if (!dept) return drop("no department of that type");
-    if (!Inside(_emp->employeeId, dept->avlEmployees.size())) return drop("no such employee in " + dept->deptName);
+    if (!InsideStaffList(_emp->employeeId, dept->avlEmployees.size())) return drop("no such employee in " + dept->deptName);
     DepartmentsWorkPlace* place = WorkPlace(deptId, _emp->workPointIndex);
     if (!place) return drop("no such workplace in " + dept->deptName);
     if (place->isOccupied) return drop("its workplace is taken");
     // The department is the one of the type; the record says so from now on.
     if (_emp->departmentID != deptId) {
-        engine::Debug::LogWarning("Staff: " + MemberName(*_emp) + " named department " +
+        engine::Debug::LogWarning("Staff: " + StaffRecordName(*_emp) + " named department " +
                                   std::to_string(_emp->departmentID) + "; restored in " + dept->deptName);
         _emp->departmentID = deptId;
     }
@@ -315,7 +315,7 @@ engine::Routine EmployeeManager::InitializeEmployeeData() {
             auto& list = saveData.savedEmployees;
             auto last = std::find(list.rbegin(), list.rend(), record);
             list.erase(std::next(last).base());
-            engine::Debug::LogWarning("Staff: " + MemberName(*record) + " is listed twice; restored once");
+            engine::Debug::LogWarning("Staff: " + StaffRecordName(*record) + " is listed twice; restored once");
             continue;
         }
         SpawnSavedEmployee(record);

@@ -369,6 +369,32 @@ engine::Routine GameTutorialManager::CheckPreviousProgress(int _progressStartInd
 
 // ---- start-up and saving ----------------------------------------------------------
 
+namespace {
+
+// The saved entry of each catalogue area, found by its area id (the k-th area with an id
+// takes the k-th entry with it), so a catalogue whose areas moved keeps their progress.
+// An entry without an id stands at its own position. Areas without an entry get none.
+std::vector<const TutorialSavableArea*> MatchSavedAreas(const std::vector<AreaTutorials>& areas,
+                                                        const std::vector<TutorialSavableArea>& saved) {
+    std::vector<const TutorialSavableArea*> out(areas.size(), nullptr);
+    std::vector<bool> used(saved.size(), false);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        for (size_t j = 0; j < saved.size(); ++j) {
+            if (used[j] || saved[j].areaId.empty() || saved[j].areaId != areas[i].areadId) continue;
+            out[i] = &saved[j];
+            used[j] = true;
+            break;
+        }
+        if (!out[i] && i < saved.size() && !used[i] && saved[i].areaId.empty()) {
+            out[i] = &saved[i];
+            used[i] = true;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 engine::Routine GameTutorialManager::InitializeTutorial() {
     Hide(tutorialOverlayPanel.Get());
     Hide(cutOutObject.Get());
@@ -390,10 +416,11 @@ engine::Routine GameTutorialManager::InitializeTutorial() {
     auto record = SerializationManager::LoadFile<TutorialSavable>(TutorialSavable::kRecordName);
 
     if (record) {
+        const std::vector<const TutorialSavableArea*> matched = MatchSavedAreas(tutorialAreas, record->areas);
         for (size_t i = 0; i < tutorialAreas.size(); ++i) {
             AreaTutorials& area = tutorialAreas[i];
-            if (i < record->areas.size()) {
-                const TutorialSavableArea& saved = record->areas[i];
+            if (const TutorialSavableArea* entry = matched[i]) {
+                const TutorialSavableArea& saved = *entry;
                 area.areaTutorialComplete = saved.isTutorialCompleted;
                 area.canShowAreaTutorial = area.isActionDependentTutorial ? saved.canShowAreaTutorial : true;
                 for (const std::string& id : saved.taskIds)

@@ -61,7 +61,7 @@ struct AreaTutorials {
 
 // One catalogue area as saved, by position.
 struct TutorialSavableArea {
-    std::string areaId;  // written; reading goes by position
+    std::string areaId;  // reading matches entries to catalogue areas by it
     bool isTutorialCompleted = false;
     bool canShowAreaTutorial = false;
     std::vector<std::string> taskIds;  // the complete tasks, in catalogue order

@@ -117,7 +117,8 @@ void Parcel::addAddressOnParcel() {
 
 void Parcel::SelectRandomType() {
     if (types.empty()) return;
-    const TypeData& type = types[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(types.size())))];
+    typeIndex = engine::Random::Range(0, static_cast<int>(types.size()));
+    const TypeData& type = types[static_cast<size_t>(typeIndex)];
     SetImage(ImageOf(finalType), type.sprite);
     const int r = engine::Random::Range(0, 100);
     if (r >= kOverweightFrom) {
@@ -155,10 +156,37 @@ void Parcel::ShowObject(const engine::Ref<engine::GameObject>& obj, bool show) {
 
 // ---- restore from a rack, nudge, sticker -------------------------------------------
 
-void Parcel::addRoute() { SetImage(finalTagImage.Get(), TagSpriteOf(validRouteType)); }
+void Parcel::addRoute() {
+    SetImage(finalTagImage.Get(), TagSpriteOf(validRouteType));
+    // Shown as on a delivered parcel: the player reads the gate from it.
+    ShowObject(finalTag, true);
+}
+
+void Parcel::RestoreType(const std::string& sprite) {
+    typeIndex = -1;
+    if (types.empty()) return;
+    for (size_t i = 0; i < types.size() && !sprite.empty(); ++i)
+        if (types[i].sprite == sprite) typeIndex = static_cast<std::int32_t>(i);
+    if (typeIndex < 0) typeIndex = engine::Random::Range(0, static_cast<int>(types.size()));
+    SetImage(ImageOf(finalType), types[static_cast<size_t>(typeIndex)].sprite);
+}
+
+std::string Parcel::TypeSprite() const {
+    if (typeIndex < 0 || static_cast<size_t>(typeIndex) >= types.size()) return {};
+    return types[static_cast<size_t>(typeIndex)].sprite;
+}
 
 void Parcel::AddDetailsOnParcel() {
-    FinalWeight = isWeightValid ? engine::Random::Range(3, 10) : engine::Random::Range(40, 50);
+    // The weight agrees with the type the box shows, as a delivered parcel's does: the scale
+    // then tells the same verdict the stored flag holds.
+    if (typeIndex >= 0 && static_cast<size_t>(typeIndex) < types.size()) {
+        const TypeData& type = types[static_cast<size_t>(typeIndex)];
+        FinalWeight = isWeightValid
+                          ? engine::Random::Range(type.minWeight, type.maxWeight + 1)
+                          : engine::Random::Range(type.maxWeight + kOverweightMin, type.maxWeight + kOverweightMax + 1);
+    } else {
+        FinalWeight = isWeightValid ? engine::Random::Range(3, 10) : engine::Random::Range(40, 50);
+    }
     if (isHaveSticker) SetImage(ImageOf(Sticker), isStickerValid ? ValidSticker : InvalidSticker);
     if (isParcelDetailsValid) {
         if (!validFlagSprites.empty()) SetImage(finalFlagImage.Get(), Pick(validFlagSprites));

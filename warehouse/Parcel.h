@@ -77,6 +77,7 @@ public:
     std::vector<std::string> addressSprites;
     std::vector<TypeData> types;
     engine::Ref<engine::GameObject> finalType;
+    std::int32_t typeIndex = -1;  // the entry of `types` drawn or restored; -1 for none
     bool isWeightValid = false;
     std::int32_t FinalWeight = 0;
     engine::Ref<engine::Image> finalFlagImage, finalAddressimage;
@@ -110,9 +111,16 @@ public:
     void StickerSprite(const std::string& sprite, bool status);
     // A rack shelf takes or recreates the parcel.
     void SetRackData(bool _set, engine::GameObject* _rack, int _shelfId, engine::Transform* _placingPoint);
-    // After a rack shelf restored the four facts.
+    // After a rack shelf or the van restored the four facts: the product type saved with
+    // them (`RestoreType`, before the details), the route label, then a weight in the
+    // type's correct or overweight range, the sticker and the flag.
     void addRoute();
     void AddDetailsOnParcel();
+    // Takes back the type whose picture is `sprite`; an unknown or empty one (a record
+    // from before types were saved) gets a type drawn anew. Shows its picture.
+    void RestoreType(const std::string& sprite);
+    // The picture of the parcel's type, "" without one.
+    std::string TypeSprite() const;
     // Right after a batch creates the parcel: the nudge 0.1 s later.
     void SpawnInVanParcel();
     void GetRefOfWeightMachine(engine::GameObject* machine) { WeightMachine.Reset(machine); }

@@ -13,6 +13,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 #include "hud/GameCalls.h"
+#include "hud/UIController.h"
 #include "interaction/DoorOpen.h"
 #include "warehouse/DeliveryRoutes.h"
 #include "warehouse/Parcel.h"
@@ -94,6 +95,18 @@ void ParcelManager::Update() {
         runOnShown_ = false;
     }
     UpdateGameTimeDisplay(data.currentTime, data.currentDay);
+    KeepSleepPromptShown();
+}
+
+void ParcelManager::KeepSleepPromptShown() {
+    // The prompt stays while the quota is met and the player has not slept: leaving the
+    // warehouse or tapping the bed hides the line, it comes back once nothing else is on it.
+    if (startingNewDay_) return;
+    const WarehouseSavableData* rec = WarehouseRecord();
+    if (!rec || rec->currentTaskProgress < GetTotalTasksForToday()) return;
+    const UIController* ui = UIController::instance;
+    const engine::GameObject* line = ui ? ui->gameProgressContainer.Get() : nullptr;
+    if (line && !line->activeSelf()) ProgressLine(true, kAllTasksDone);
 }
 
 void ParcelManager::UpdateGameTimeDisplay(float _time, int _day) {
@@ -303,6 +316,9 @@ engine::Routine ParcelManager::FadeThenStartNewDay() {
         data->currentTime = 0.0f;
     }
     if (WarehouseSavableData* rec = WarehouseRecord()) rec->currentTaskProgress = 0;
+    // Yesterday's counts go in the same step as yesterday: a save during the fade must not
+    // write the new day with them.
+    if (WarehouseManager* wm = WarehouseManager::instance) wm->ResetDailySubmissions();
     if (data) UpdateGameTimeDisplay(data->currentTime, data->currentDay);
     co_await Fade(0.0f);
     ProgressLine(true, kGoodMorning);

@@ -102,6 +102,8 @@ protected:
     void Update() override;
 
 private:
+    // Shows the sleep prompt again whenever the line is free and the day's quota is met.
+    void KeepSleepPromptShown();
     engine::Routine SpawnParcelsWithDelay();
     void StartBatchOrSleepText();
     bool AllAreasEmpty() const;

@@ -125,6 +125,7 @@ void RackShelf::PutParcel(Parcel& _parcel) {
         slot.weightValid = _parcel.isWeightValid;
         slot.stickerHave = _parcel.isHaveSticker;
         slot.stickerValid = _parcel.isStickerValid;
+        slot.productType = _parcel.TypeSprite();
         _parcel.SetRackData(true, containingRack.Get(), shelfIndex, point);
         slot.placedItemRef = &_parcel.gameObject();
         slot.isOccupied = true;
@@ -137,11 +138,13 @@ void RackShelf::PutParcel(Parcel& _parcel) {
 
 void RackShelf::SaveShelf() {
     if (rackItemPlacers.empty()) return;
-    std::string occ, valid, route, weight, stkValid, stkHave;
+    std::string occ, valid, route, weight, stkValid, stkHave, type;
     for (size_t i = 0; i < rackItemPlacers.size(); ++i) {
         const StorageRackItemPlacer& s = rackItemPlacers[i];
         if (i > 0)
-            for (std::string* v : {&occ, &valid, &route, &weight, &stkValid, &stkHave}) v->push_back(kSeparator);
+            for (std::string* v : {&occ, &valid, &route, &weight, &stkValid, &stkHave, &type}) v->push_back(kSeparator);
+        // A picture name holding the separator could not be read back: it is left unknown.
+        if (s.productType.find(kSeparator) == std::string::npos) type += s.productType;
         occ += s.isOccupied ? '1' : '0';
         valid += s.isRackParcelValid ? '1' : '0';
         route += std::to_string(s.validRouteType);
@@ -155,6 +158,7 @@ void RackShelf::SaveShelf() {
     engine::PlayerPrefs::SetString(PrefKeyWeight(), weight);
     engine::PlayerPrefs::SetString(PrefKeyStkValid(), stkValid);
     engine::PlayerPrefs::SetString(PrefKeyStkHave(), stkHave);
+    engine::PlayerPrefs::SetString(PrefKeyType(), type);
     engine::PlayerPrefs::Save();
 }
 
@@ -167,6 +171,7 @@ void RackShelf::LoadShelf() {
     const std::vector<std::string> weight = Entries(PrefKeyWeight());
     const std::vector<std::string> stkValid = Entries(PrefKeyStkValid());
     const std::vector<std::string> stkHave = Entries(PrefKeyStkHave());
+    const std::vector<std::string> type = Entries(PrefKeyType());
     for (size_t i = 0; i < occ.size() && i < rackItemPlacers.size(); ++i) {
         StorageRackItemPlacer& s = rackItemPlacers[i];
         s.isOccupied = occ[i] == "1";
@@ -175,6 +180,7 @@ void RackShelf::LoadShelf() {
         ReadFlag(weight, i, s.weightValid);
         ReadFlag(stkValid, i, s.stickerValid);
         ReadFlag(stkHave, i, s.stickerHave);
+        s.productType = i < type.size() ? type[i] : std::string();
         if (!s.isOccupied) s.placedItemRef.Reset();
     }
     SpawnMissingPlacedItems(0);
@@ -193,6 +199,7 @@ void RackShelf::SpawnMissingPlacedItems(int _prefabIndex) {
                              : 0;
     const engine::Prefab& prefab = parcelPrefabs[index];
     if (!prefab.build) return;
+    bool typesDrawn = false;  // slots of an older save get their type now, and keep it
     for (StorageRackItemPlacer& slot : rackItemPlacers) {
         engine::Transform* point = slot.placerPoint.Get();
         if (!point || !slot.isOccupied || slot.placedItemRef) continue;
@@ -211,10 +218,14 @@ void RackShelf::SpawnMissingPlacedItems(int _prefabIndex) {
         parcel->isWeightValid = slot.weightValid;
         parcel->isStickerValid = slot.stickerValid;
         parcel->isHaveSticker = slot.stickerHave;
+        parcel->RestoreType(slot.productType);
+        typesDrawn = typesDrawn || slot.productType != parcel->TypeSprite();
+        slot.productType = parcel->TypeSprite();
         parcel->addRoute();
         parcel->AddDetailsOnParcel();
         SettleInSlot(*parcel);
     }
+    if (typesDrawn) SaveShelf();
 }
 
 bool RackShelf::ClearPlacerAndSave(const engine::Transform* _placerPoint) {

@@ -30,6 +30,7 @@ struct StorageRackItemPlacer {
     bool stickerValid = false;
     bool stickerHave = false;
     std::int32_t validRouteType = 0;
+    std::string productType;  // the parcel's type picture; "" when not known (older saves)
 };
 
 class RackShelf : public engine::Behaviour, public InteractableObjects {
@@ -54,6 +55,9 @@ public:
     std::string PrefKeyWeight() const { return PrefKeyBase() + ":WGT"; }
     std::string PrefKeyStkValid() const { return PrefKeyBase() + ":STKVALID"; }
     std::string PrefKeyStkHave() const { return PrefKeyBase() + ":STKHAVE"; }
+    // The slots' product types: without it a restored parcel's type picture and weight
+    // would not agree with the facts kept for it.
+    std::string PrefKeyType() const { return PrefKeyBase() + ":TYPE"; }
 
     void OnHoverItems() override;
     void OnInteract() override;

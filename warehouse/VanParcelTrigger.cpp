@@ -279,8 +279,11 @@ void VanParcelTrigger::SaveVanParcels() {
         record.isStickerValid = parcel->isStickerValid;
         record.isWeightValid = parcel->isWeightValid;
         record.validRouteType = static_cast<std::int32_t>(parcel->validRouteType);
+        if (std::string type = parcel->TypeSprite(); !type.empty()) record.productType = std::move(type);
         list.parcels.push_back(std::move(record));
     }
+    // A change while the load is coming back must not drop the parcels still to come.
+    list.parcels.insert(list.parcels.end(), restoring_.begin(), restoring_.end());
     engine::PlayerPrefs::SetString(SaveKey, ToJson(list));
     engine::PlayerPrefs::Save();
 }
@@ -298,7 +301,10 @@ void VanParcelTrigger::LoadVanParcels() {
 engine::Routine VanParcelTrigger::RestoreLoad(SavedParcelList list) {
     parcelsInVan.clear();
     parcelCount = 0;
-    for (const SavedParcelData& record : list.parcels) {
+    restoring_ = std::move(list.parcels);
+    while (!restoring_.empty()) {
+        const SavedParcelData record = restoring_.front();
+        restoring_.erase(restoring_.begin());
         if (record.prefabIndex < 0 || record.prefabIndex >= static_cast<int>(parcelPrefabs.size())) {
             engine::Debug::LogWarning("VanParcelTrigger: no parcel template " + std::to_string(record.prefabIndex) +
                                       ", that parcel is not recreated");
@@ -327,6 +333,7 @@ engine::Routine VanParcelTrigger::RestoreLoad(SavedParcelList list) {
         // Only an approved sticker is known to have been put on; the pictures and the
         // weight follow the stored facts, as a rack shelf's restore does.
         parcel->isHaveSticker = record.isStickerValid;
+        parcel->RestoreType(record.productType.value_or(std::string()));
         parcel->addRoute();
         parcel->AddDetailsOnParcel();
         parcel->VanArea.Reset(&gameObject());

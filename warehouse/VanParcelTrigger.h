@@ -33,9 +33,12 @@ struct SavedParcelData {
     bool isStickerValid = false;
     bool isWeightValid = false;
     std::int32_t validRouteType = 0;
+    // The parcel's type picture, so that its weight agrees with it when it comes back;
+    // absent in loads saved before it was kept (a type is then drawn anew).
+    std::optional<std::string> productType;
 };
 SORTLINE_JSON_RECORD(SavedParcelData, vanArea, prefabIndex, isParcelDetailsValid, isStickerValid, isWeightValid,
-                     validRouteType)
+                     validRouteType, productType)
 
 class VanParcelTrigger : public engine::Behaviour {
 public:
@@ -102,6 +105,8 @@ private:
     engine::Routine DriveBack(float delay);
     engine::Routine RestoreLoad(SavedParcelList list);
     int PrefabIndexOf(const engine::GameObject& parcelObj) const;
+    // The records of a restore not yet recreated: they stay in what is saved meanwhile.
+    std::vector<SavedParcelData> restoring_;
     bool departed_ = false;      // on the road with this load (left point 0, not yet judged)
     bool startPending_ = false;  // the start routine is waiting its 2 s
 };

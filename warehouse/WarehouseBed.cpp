@@ -2,6 +2,8 @@
 
 #include "core/ServiceSeams.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "hud/GameCalls.h"
 #include "hud/UIController.h"
 #include "interaction/Cleanables.h"
@@ -51,7 +53,19 @@ void WarehouseBed::OnInteract() {
     } else {
         calls::Event("TrySleep");
         ProgressLine(true, kNotYet);
+        if (refusalHide_) StopCoroutine(refusalHide_);
+        refusalHide_ = StartCoroutine(HideRefusalLater());
     }
+}
+
+engine::Routine WarehouseBed::HideRefusalLater() {
+    co_await engine::Seconds(kRefusalSeconds);
+    refusalHide_ = {};
+    const UIController* ui = UIController::instance;
+    const engine::GameObject* line = ui ? ui->gameProgressContainer.Get() : nullptr;
+    if (!line || !line->activeSelf() || line->transform().childCount() == 0) co_return;
+    const auto* text = line->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+    if (text && text->text() == kNotYet) ProgressLine(false, "");
 }
 
 // ---- door buttons --------------------------------------------------------------------
@@ -89,7 +103,7 @@ void DoorOpenBtn::OnInteract() {
     DoorOpen* door = obj ? obj->GetComponent<DoorOpen>() : nullptr;
     if (!door) return;
     if (door->isLock) {
-        if (UIController* ui = UIController::instance) ui->DisplayHoverObjectName("Locked", true, HoverInstructionType::Unknown);
+        Toast(DoorOpen::kLockedText);  // held for the toast's time, unlike the hover caption
         return;
     }
     door->InteractWithDoor(!door->isOpen);

@@ -3,6 +3,7 @@
 // met, and the buttons beside the delivery, route and storage doors.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "interaction/InteractableObjects.h"
 
 namespace engine {
@@ -15,10 +16,17 @@ class WarehouseBed : public engine::Behaviour, public InteractableObjects {
 public:
     static constexpr const char* kHoverText = "Tap to Sleep!";
     static constexpr const char* kNotYet = "Finish all deliveries first. Then it's bedtime!";
+    // The refusal is a message of the moment: it goes as a toast would (3 s), unless
+    // another writer has replaced it.
+    static constexpr float kRefusalSeconds = 3.0f;
 
     void OnHoverItems() override;
     void OnInteract() override;
     void TurnOffOutline() override;
+
+private:
+    engine::Routine HideRefusalLater();
+    engine::RoutineHandle refusalHide_;
 };
 
 class DoorOpenBtn : public engine::Behaviour, public InteractableObjects {

@@ -94,6 +94,9 @@ engine::Routine WarehouseManager::InitializeWarehouseData() {
     };
     hideFirst(trash, warehouseSaveableData.dustBinTrashCounter);
     hideFirst(dust, warehouseSaveableData.mopTrashCounter);
+    // What was cleared before counts on from there.
+    removableTrashCount = std::clamp(warehouseSaveableData.dustBinTrashCounter, 0, totalDustBinTrash);
+    removableDustCount = std::clamp(warehouseSaveableData.mopTrashCounter, 0, totalMopTrash);
     if (engine::GameObject* woods = warehouseProperties.warehouseWoodsLockParent.Get())
         woods->SetActive(!warehouseSaveableData.isWarehousePurchased);
     isDataInitialized = true;
@@ -190,13 +193,14 @@ void WarehouseManager::CheckWarehouseProgress(bool /*_isPreparingBank*/) {
 
 void WarehouseManager::OnRemoveDustBinTrash() {
     ++removableTrashCount;
-    if (removableTrashCount == totalDustBinTrash) warehouseSaveableData.dustBinTrashCounter = removableTrashCount;
+    // Kept at every piece, so that a restart keeps a partial cleaning.
+    warehouseSaveableData.dustBinTrashCounter = std::min(removableTrashCount, totalDustBinTrash);
     CheckWarehouseProgress(true);
 }
 
 void WarehouseManager::OnRemoveMopDust() {
     ++removableDustCount;
-    if (removableDustCount == totalMopTrash) warehouseSaveableData.mopTrashCounter = removableDustCount;
+    warehouseSaveableData.mopTrashCounter = std::min(removableDustCount, totalMopTrash);
     CheckWarehouseProgress(true);
 }
 

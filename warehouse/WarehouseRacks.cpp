@@ -2,8 +2,10 @@
 // the warehouse, freeing the slot of a parcel taken off a rack) and the check for the
 // bank machines placed there.
 #include <algorithm>
+#include <limits>
 
 #include "bank/BankMachines.h"
+#include "core/ItemsSavingManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +20,13 @@ namespace game {
 using warehouse_seams::ProgressLine;
 
 int WarehouseManager::AllocateRackId() {
-    const int id = engine::PlayerPrefs::GetInt(NextIdKey, 1);
+    int id = engine::PlayerPrefs::GetInt(NextIdKey, 1);
+    // The counter lives in the preference file, the ids in the bought-item records: after
+    // a lost or older preference file the counter must not hand out an id a saved rack holds.
+    if (const ItemsSavingManager* items = ItemsSavingManager::instance)
+        for (const ItemSavingPropsPtr& record : items->saveData.savedItems)
+            if (record && record->rackId >= id && record->rackId < std::numeric_limits<int>::max()) id = record->rackId + 1;
+    if (id < 1) id = 1;
     engine::PlayerPrefs::SetInt(NextIdKey, id + 1);
     engine::PlayerPrefs::Save();
     return id;

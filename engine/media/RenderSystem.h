@@ -53,6 +53,11 @@ public:
     std::vector<Camera*> cameras() const;
     // The camera tagged "MainCamera", else the first enabled one; null when none.
     Camera* mainCamera() const;
+    // The first enabled camera, in the order they came on, that `pred` accepts; no copy.
+    template <class P>
+    Camera* FindCamera(P&& pred) const {
+        return cameras_.FindFirst(pred);
+    }
     // Every visible renderer of the loaded scenes whose layer is in the mask.
     static std::vector<Renderer*> VisibleRenderers(int cullingMask = -1);
 

@@ -280,27 +280,39 @@ TEST_F(BankMachineTest, RefillAmountStepsByAHundredUpTo10100AndDownTo100) {
 struct OkCase {
     const char* name;
     int cash, amount;
+    bool aimed;  // the panel was opened at an ATM still aimed at
     bool charged;
 };
 
 class RefillOkTest : public BankMachineTest, public testing::WithParamInterface<OkCase> {};
 
-TEST_P(RefillOkTest, ChargesOnlyCashOnHandAndClosesThePanel) {
+// The ledger of a refill: the cash the player pays is the cash the aimed ATM gains.
+TEST_P(RefillOkTest, MovesCashOnHandIntoTheAimedAtmOnceAndClosesThePanel) {
     const OkCase& c = GetParam();
+    AtmMachine& atm = NewAtm();
+    PlaceIn(atm, &Area(AreaType::Warehouse));
+    atm.OnHoverItems();
     profile().playerCash = c.cash;
+    const int balanceBefore = atm.totalBalance;
     hud().OnInteractAtmBtnPressed();
     hud().AtmAmountRefill = c.amount;
+    if (!c.aimed) atm.OnHover = false;
     hud().OnPressAtmOk();
     EXPECT_FALSE(Shown(hud().AtmPanel));
-    EXPECT_EQ(profile().playerCash, c.charged ? c.cash - c.amount : c.cash);
-    if (!c.charged) {
+    const int paid = c.charged ? c.amount : 0;
+    EXPECT_EQ(profile().playerCash, c.cash - paid);
+    EXPECT_EQ(atm.totalBalance, balanceBefore + paid) << "what was paid is in the machine";
+    EXPECT_EQ(atm.itemsSavingProps->machineBalance, atm.totalBalance) << "and in its record";
+    if (c.aimed && !c.charged) {
         EXPECT_EQ(Toast(), "Out Off Cash");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cash, RefillOkTest,
-                         testing::Values(OkCase{"amount_zero", 50, 0, true}, OkCase{"exactly_the_cash", 500, 500, true},
-                                         OkCase{"more_than_the_cash", 499, 500, false}),
+                         testing::Values(OkCase{"amount_zero", 50, 0, true, true},
+                                         OkCase{"exactly_the_cash", 500, 500, true, true},
+                                         OkCase{"more_than_the_cash", 499, 500, true, false},
+                                         OkCase{"no_atm_aimed_at", 500, 500, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

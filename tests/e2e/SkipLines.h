@@ -15,13 +15,9 @@ namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
     "CounterManager",
-    "MonetizationManager",
     "OutlineHighlight",
     "ParcelCollectionManager",
     "ParcelOpenAndClose",
-    "PlayervehicleInteraction",
-    "Playervehiclemanager",
-    "UpgradesUIManager",
 };
 
 // The owner a skip line names, or "" for any other line.

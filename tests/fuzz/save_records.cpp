@@ -21,6 +21,7 @@
 #include "core/TranslationTable.h"
 #include "engine/device/DateTime.h"
 #include "engine/storage/nrbf/Serialize.h"
+#include "interaction/Playervehiclemanager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace {
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     fuzzsupport::Folder().Clear();
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 10) {
+    switch (data[0] % 11) {
         case 0: Player(Where::Current, bytes); break;
         case 1: Player(Where::Older, bytes); break;
         case 2: Check<game::GameData>(Where::Current, game::GameData::kRecordName, bytes); break;
@@ -90,7 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 8:
             Check<game::WarehouseSavableData>(Where::Current, game::WarehouseSavableData::kRecordName, bytes);
             break;
-        case 9:  // the staff record the game itself keeps
+        case 9:
+            Check<game::VehiclesSaveableData>(Where::Current, game::VehiclesSaveableData::kRecordName, bytes);
+            break;
+        case 10:  // the staff record the game itself keeps
             Check<game::EmplayeesSaveData>(Where::Current, game::EmplayeesSaveData::kRecordName, bytes);
             break;
     }

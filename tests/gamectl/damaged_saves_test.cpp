@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
+#include "interaction/Playervehiclemanager.h"
 #include "staff/EmployeeManager.h"
 #include "support/SaveDamage.h"
 #include "support/TempDir.h"
@@ -82,14 +83,14 @@ TEST_P(BlockedWrite, GivesProgressNotSavedAndNeverClaimsSuccess) {
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData", "EmployeesData"),
+INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData", "VehiclesData", "EmployeesData"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == '_' ? info.param + 1 : info.param);
                          });
 
 // --- damaged records at start-up -------------------------------------------------
 
-enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Employees };
+enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Vehicles, Employees };
 
 struct DamageCase {
     Record record;
@@ -108,6 +109,7 @@ const char* RecordName(Record r) {
         case Record::PurchasedItems: return "PurchasedItems";
         case Record::Localization: return "Localization";
         case Record::Warehouse: return "_WarehouseData";
+        case Record::Vehicles: return "VehiclesData";
         case Record::Employees: return "EmployeesData";
     }
     return "?";
@@ -121,6 +123,7 @@ const char* FlippedMember(Record r) {
         case Record::PurchasedItems: return "itemCount";
         case Record::Localization: return nullptr;  // a single string has no members
         case Record::Warehouse: return "allTimeValidSubmission";
+        case Record::Vehicles: return "spawnPointIndex";
         case Record::Employees: return "workPointIndex";
     }
     return nullptr;
@@ -132,6 +135,7 @@ const char* RecordClass(Record r) {
         case Record::PurchasedItems: return "ItemSavingProps";
         case Record::Localization: return "";
         case Record::Warehouse: return "WarehouseSavableData";
+        case Record::Vehicles: return "VehicleSaveableData";
         case Record::Employees: return "EmployeeSavableData";
     }
     return "";
@@ -179,6 +183,13 @@ protected:
                 ok = SerializationManager::Save(w, "_WarehouseData");
                 break;
             }
+            case Record::Vehicles: {
+                game::VehiclesSaveableData v;
+                // An owned board at its spot, and one whose spot this world lacks.
+                v.savedVehicles = {{1, 0}, {1, 7}};
+                ok = SerializationManager::Save(v, "VehiclesData");
+                break;
+            }
             case Record::Employees: {
                 // A cleaner with 200 s of duty left on the second cleaners' workplace.
                 game::EmplayeesSaveData staff;
@@ -219,6 +230,13 @@ protected:
                 EXPECT_FALSE(w.isWarehousePurchased);
                 break;
             }
+            case Record::Vehicles: {
+                const auto& v = game::Playervehiclemanager::Instance->saveData.savedVehicles;
+                ASSERT_EQ(v.size(), onlyMemberLost ? 2u : 0u);
+                for (const auto& entry : v) EXPECT_EQ(entry.spawnPointIndex, 0);
+                EXPECT_EQ(game::Playervehiclemanager::Instance->spawnedVehciles.size(), onlyMemberLost ? 2u : 0u);
+                break;
+            }
             case Record::Employees: {
                 // Without its workplace the record names the first one; its duty is kept.
                 const auto& staff = game::EmployeeManager::Instance->saveData.savedEmployees;
@@ -245,6 +263,7 @@ protected:
             case Record::GameData: return ReadsWhole<game::GameData>("_gameData");
             case Record::PurchasedItems: return ReadsWhole<game::PurchasedItemsData>("PurchasedItems");
             case Record::Warehouse: return ReadsWhole<game::WarehouseSavableData>("_WarehouseData");
+            case Record::Vehicles: return ReadsWhole<game::VehiclesSaveableData>("VehiclesData");
             case Record::Employees: return ReadsWhole<game::EmplayeesSaveData>("EmployeesData");
             case Record::Localization: break;
         }
@@ -287,7 +306,7 @@ TEST_P(DamagedRecord, GameGoesOnTheFileIsKeptAsideAndTheNextSaveIsWhole) {
 std::vector<DamageCase> AllDamageCases() {
     std::vector<DamageCase> cases;
     for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse,
-                     Record::Employees})
+                      Record::Vehicles, Record::Employees})
         for (SaveDamage d : {SaveDamage::Cut, SaveDamage::BitFlip, SaveDamage::Garbage, SaveDamage::MemberName})
             if (d != SaveDamage::MemberName || FlippedMember(r)) cases.push_back({r, d});
     return cases;

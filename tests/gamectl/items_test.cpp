@@ -93,9 +93,9 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
             EXPECT_LE(std::hypot(p.x - spawn.x, p.z - spawn.z), ItemsSavingManager::kSpawnRadius + 1e-3f);
         }
     }
-    // The bought-item action joined the list after the profile; the warehouse's and the
-    // tutorial's after it.
-    EXPECT_EQ(gc().savingActions.size(), 5u);
+    // The bought-item action joined the list after the profile; the warehouse's, the
+    // owned vehicles', the staff's and the tutorial's after it.
+    EXPECT_EQ(gc().savingActions.size(), 7u);
 }
 
 TEST_F(ItemsTest, OneItemPerTenthOfASecond) {

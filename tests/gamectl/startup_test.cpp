@@ -2,9 +2,14 @@
 
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
+#include "interaction/Playervehiclemanager.h"
+#include "services/MonetizationManager.h"
+#include "staff/EmployeeRecords.h"
 #include "tutorial/TutorialRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "hud/UIController.h"
 #include "tests/gamectl/GameWorldFixture.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -50,10 +55,12 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     EXPECT_TRUE(gc().parentOFPickedObj->activeSelf());
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Persistent Path: "));
     // Owners not in the world are skipped with a line each, and the start-up goes on.
-    for (const char* owner : {"ParcelCollectionManager.InitializeBusinessData", "Playervehiclemanager.InitializeVehicleData",
-                              "MonetizationManager.InitilizeMonetizationManager"})
-        EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(owner) + " skipped")) << owner;
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "ParcelCollectionManager.InitializeBusinessData skipped"));
     EXPECT_FALSE(log.Contains(engine::LogType::Log, "CanteenCounterUI.Initialization skipped")) << "the canteen starts";
+    // The owned vehicles are recreated and the rental offers started.
+    EXPECT_TRUE(game::Playervehiclemanager::Instance->isDataInitialized);
+    EXPECT_FLOAT_EQ(game::MonetizationManager::instance->reSpawnTimerVehicleInitial,
+                    game::MonetizationManager::instance->reSpawnTimerVehicle);
     // A current profile is not migrated.
     EXPECT_FALSE(gc().refundPaid);
 }
@@ -62,14 +69,16 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items, warehouse, tutorial.
-    ASSERT_EQ(gc().savingActions.size(), 5u);
+    // Game data, profile, bought items, warehouse, owned vehicles, staff, tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 7u);
     gc().gameData.bankName = "FIRST";
     for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
     EXPECT_EQ(game::SerializationManager::LoadFile<game::PlayerData>("Player")->playerCash, 4321);
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::PurchasedItemsData>("PurchasedItems").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::WarehouseSavableData>("_WarehouseData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::VehiclesSaveableData>("VehiclesData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::EmplayeesSaveData>("EmployeesData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 
@@ -80,10 +89,33 @@ TEST_F(StartupTest, GameRecordIsReadAndMissingOneIsNew) {
     saved.bankName = "ACME";
     saved.warehouseOpenStatus = true;
     ASSERT_TRUE(game::SerializationManager::Save(saved, "_gameData"));
+    game::WarehouseSavableData warehouse;  // bought and prepared: it may open again
+    warehouse.isWarehousePurchased = warehouse.isWarehouseReady = true;
+    ASSERT_TRUE(game::SerializationManager::Save(warehouse, "_WarehouseData"));
     ASSERT_TRUE(EnterGameWorld());
     EXPECT_EQ(gc().gameData.currentDay, 7);
     EXPECT_EQ(gc().gameData.bankName, "ACME");
     EXPECT_TRUE(gc().gameData.warehouseOpenStatus);
+}
+
+// The HUD's cash counter never shows another figure than the profile's while the game
+// world starts: not its authored "$0", not the menu's form.
+TEST_F(StartupTest, TheCashCounterShowsTheProfilesCashFromItsFirstFrame) {
+    EnterMenuAndDismissNoInternet();
+    profile().playerCash = 4321;
+    profile().playerXP = 10;
+    engine::SceneManager::LoadScene(content::kGameWorldSceneIndex);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 1200; ++frame) {
+        Step(1);
+        const game::UIController* ui = game::UIController::instance;
+        const engine::Text* cash = ui ? ui->CashText.Get() : nullptr;
+        if (cash && cash->gameObject().activeInHierarchy() && (shown.empty() || shown.back() != cash->text()))
+            shown.push_back(cash->text());
+        if (game::GameController::instance && gc().gameStarted) break;
+    }
+    ASSERT_TRUE(game::GameController::instance && gc().gameStarted);
+    EXPECT_EQ(shown, std::vector<std::string>{"$4321"});
 }
 
 TEST_F(StartupTest, NothingIsWrittenBeforeTheStartUpLoadedEverything) {

@@ -203,8 +203,12 @@ TEST_P(InteractTableTest, InteractCommand) {
     EXPECT_EQ(parcel && parcel->itemCondition == game::ItemPickandPlace::ItemState::throwing, c.thrown);
     // The tool manager always gets the press; this tool has no action of its own.
     const bool tagged = c.tool && std::string(c.tool) == game::kToolTag;
-    EXPECT_TRUE(log.Contains(tagged ? std::string(game::ToolsManager::kNoActionText) + "Brush"
-                                    : std::string(game::ToolsManager::kNoToolText)));
+    if (!c.tool) {
+        EXPECT_FALSE(log.Contains(game::ToolsManager::kNoToolText)) << "empty hands are no fault";
+    } else {
+        EXPECT_TRUE(log.Contains(tagged ? std::string(game::ToolsManager::kNoActionText) + "Brush"
+                                        : std::string(game::ToolsManager::kNoToolText)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

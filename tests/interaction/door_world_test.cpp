@@ -24,7 +24,11 @@ TEST_F(DoorWorldTest, LockedDoorTappedSaysLockedAndAnUnlockedOneOpens) {
         EXPECT_EQ(Caption(), door.interactName);
         door.isLock = true;
         door.OnInteract();
-        EXPECT_EQ(Caption(), "Locked");
+        // The next frame's aim rewrites the caption; the refusal is still to be read.
+        Step();
+        door.OnHoverItems();
+        Step(60);
+        EXPECT_EQ(Toast(), "Locked");
         EXPECT_FALSE(door.isOpen);
         door.isLock = false;
         door.OnInteract();

@@ -153,6 +153,10 @@ TEST_F(TouchTest, TheFirstSecondOfSwipingIsReportedOnce) {
     EXPECT_TRUE(touch().firstSwiped);
     EXPECT_FLOAT_EQ(touch().swipeTimer, 0.0f);
     EXPECT_TRUE(log.Contains("Controls_T0_Swipe"));
+    // Looking around writes no line per frame (a bare distance number was logged once).
+    for (const engine::LogEntry& e : log.entries())
+        EXPECT_NE(e.message.find_first_not_of("0123456789.-e+"), std::string::npos) << "a bare number: " << e.message;
+    EXPECT_LT(log.entries().size(), 10u);
     Up(0, kLookPoint + Vector2(128, 0));
     Step();
     log.Clear();

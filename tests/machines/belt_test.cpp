@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/GameManager.h"
 #include "core/ItemsSavingManager.h"
 #include "core/SerializationManager.h"
 #include "engine/core/Engine.h"
@@ -275,8 +276,19 @@ TEST_F(BeltTest, TheSurfaceBlinksGreenForTwoSecondsAndDarkForTwo) {
 
 class BeltPlacementTest : public BeltTest {
 protected:
+    // A short belt with its record, as opening its delivered box hands it over.
     ConveyorBelt& TakeBelt() {
-        content::BuildBeltDispenser(kFloor + Vector3(-3.0f, 0.4f, 0.5f))->OnInteract();
+        const game::ItemData* entry = gm().GetItem(game::CategoryName::Products, 0, 0);
+        const engine::Prefab* prefab = entry ? engine::PrefabRegistry::Find(entry->itemPrefab) : nullptr;
+        EXPECT_NE(prefab, nullptr);
+        if (prefab) {
+            engine::GameObject* go = engine::Instantiate(*prefab, kFloor + Vector3(-3.0f, 1.4f, 0.5f),
+                                                         engine::Quaternion::identity());
+            auto* item = go->GetComponent<game::ItemPickandPlace>();
+            item->SetSpawnedItemProp(*entry, go);
+            item->AddItemToSavingList();
+            if (auto* spawn = go->GetComponent<game::IRuntimeSpawn>()) spawn->OnNewSpawnItem();
+        }
         auto* belt = Held() ? Held()->GetComponent<ConveyorBelt>() : nullptr;
         EXPECT_NE(belt, nullptr);
         return *belt;

@@ -35,8 +35,11 @@ protected:
     void Prepare() {
         VanParcelTrigger& v = van();
         v.MaxLimitOfVan = kCapacity;
-        v.parcelPrefabs = {ParcelPrefab()};
+        const engine::Prefab* world = worldParcels_ ? engine::PrefabRegistry::Find("ParcelBox") : nullptr;
+        v.parcelPrefabs = {world ? *world : ParcelPrefab()};
     }
+    // The deliveries' own parcels (with product types) instead of the plain test parcel.
+    bool worldParcels_ = false;
     VanParcelTrigger& van() {
         return *warehouse().vanTrigger->GetComponent<VanParcelTrigger>();
     }
@@ -237,7 +240,8 @@ TEST_F(VanTest, TheLoadIsSavedAtEveryChangeAndARollingOutParcelLeavesIt) {
     Parcel& p = LoadNew(true);
     EXPECT_EQ(Saved(),
               R"({"parcels":[{"vanArea":{"instanceID":0},"prefabIndex":0,"isParcelDetailsValid":true,)"
-              R"("isStickerValid":true,"isWeightValid":true,"validRouteType":1}]})");
+              R"("isStickerValid":true,"isWeightValid":true,"validRouteType":1,"productType":null}]})")
+        << "a parcel without a product type saves none";
     EXPECT_EQ(p.transform().parent(), &vanBody()) << "it rides with the van";
     p.transform().SetParent(nullptr, true);
     p.transform().SetPosition(Parking() + Vector3(-3.0f, 0.5f, 0.0f));  // rolled off the bed
@@ -305,6 +309,64 @@ TEST_F(VanRestartTest, TheLoadComesBackThroughThePreferenceFileOneParcelEveryTwo
     EXPECT_FALSE(b.isParcelDetailsValid || b.isStickerValid || b.isWeightValid);
     EXPECT_EQ(b.validRouteType, ValidAreaType::ByAir);
     EXPECT_EQ(a.transform().parent(), &vanBody());
+}
+
+// A parcel thrown in while the load is still coming back joins it; the parcels not yet
+// recreated stay in what is saved, so a second restart brings every one of them back.
+TEST_F(VanRestartTest, AChangeWhileTheLoadComesBackKeepsThePartsStillToCome) {
+    van().MaxLimitOfVan = 10;
+    for (int i = 0; i < 3; ++i) LoadNew(true);
+    ASSERT_TRUE(Restart([&] {}));
+    van().MaxLimitOfVan = 10;
+    ASSERT_TRUE(RunUntil(400, [&] { return van().parcelCount >= 1; }));
+    ASSERT_LT(van().parcelCount, 3) << "still coming back";
+    LoadNew(true);
+    const auto saved = VanParcelTrigger::FromJson(Saved());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->parcels.size(), 4u) << Saved();
+    ASSERT_TRUE(RunUntil(600, [&] { return van().parcelCount == 4; }));
+    Step(2);
+    EXPECT_EQ(VanParcelTrigger::FromJson(Saved())->parcels.size(), 4u);
+}
+
+// The type each parcel showed comes back with it; an older load without types gets types
+// whose ranges agree with the stored weight check.
+TEST_F(VanRestartTest, ARestoredParcelShowsItsTypeAndAWeightInItsRange) {
+    worldParcels_ = true;
+    Prepare();
+    const engine::Prefab* box = engine::PrefabRegistry::Find("ParcelBox");
+    ASSERT_NE(box, nullptr);
+    Parcel& heavy = *engine::Instantiate(*box, kFloor + Vector3(1.0f, 0.3f, 1.0f), engine::Quaternion::identity())
+                         ->GetComponent<Parcel>();
+    Step();  // its first frame draws its details
+    Load(heavy);
+    ASSERT_EQ(van().parcelCount, 1);
+    ASSERT_FALSE(heavy.types.empty());
+    const std::string type = heavy.TypeSprite();
+    ASSERT_FALSE(type.empty());
+    heavy.isWeightValid = false;
+    van().SaveVanParcels();
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(RunUntil(400, [&] { return van().parcelCount == 1; }));
+    Step(2);
+    const Parcel& back = *van().parcelsInVan[0];
+    EXPECT_EQ(back.TypeSprite(), type);
+    EXPECT_EQ(back.finalType->GetComponent<engine::Image>()->sprite(), type);
+    const game::TypeData& t = back.types[static_cast<size_t>(back.typeIndex)];
+    EXPECT_GE(back.FinalWeight, t.maxWeight + Parcel::kOverweightMin);
+    EXPECT_LE(back.FinalWeight, t.maxWeight + Parcel::kOverweightMax);
+
+    engine::PlayerPrefs::SetString(VanParcelTrigger::SaveKey,
+                                   R"({"parcels":[{"prefabIndex":0,"isWeightValid":true,"validRouteType":1}]})");
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(RunUntil(400, [&] { return van().parcelCount == 1; }));
+    Step(2);
+    const Parcel& old = *van().parcelsInVan[0];
+    ASSERT_GE(old.typeIndex, 0);
+    const game::TypeData& drawn = old.types[static_cast<size_t>(old.typeIndex)];
+    EXPECT_GE(old.FinalWeight, drawn.minWeight);
+    EXPECT_LE(old.FinalWeight, drawn.maxWeight);
 }
 
 TEST_F(VanRestartTest, AnUnreadableLoadOrAnUnknownTemplateIsLeftOutWithAWarning) {

@@ -20,6 +20,7 @@
 #include "engine/storage/nrbf/Serialize.h"
 #include "engine/storage/nrbf/Writer.h"
 #include "tutorial/TutorialRecords.h"
+#include "interaction/Playervehiclemanager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace stream_test {
@@ -276,6 +277,12 @@ std::vector<Case> Cases() {
         w.streak = 5;
         w.currentTaskProgress = 3;
         cases.push_back(Make("WarehouseDataVaried", w));
+    }
+    cases.push_back(Make("VehiclesDataEmpty", game::VehiclesSaveableData{}));
+    {
+        game::VehiclesSaveableData v;
+        v.savedVehicles = {{4, 0}, {1, 0}, {1, 2}};
+        cases.push_back(Make("VehiclesDataVaried", v));
     }
     cases.push_back(Make("PlayerDataDefaults", game::PlayerData{}));
     {

@@ -118,7 +118,7 @@ TEST_F(PickPlaceTest, PlacingOnASlotGlidesTheHeldItemOntoTheMarker) {
 
 // ---- throw --------------------------------------------------------------------
 
-TEST_F(PickPlaceTest, ThrowPushesAlongThePlayersForwardAndTheRecordTakesThePoseInFlight) {
+TEST_F(PickPlaceTest, ThrowPushesAlongThePlayersForwardAndTheRecordTakesThePoseWhereItComesToRest) {
     PlacableItem& parcel = Item("Test Parcel");
     auto record = NewRecord();
     parcel.UpdateItemSavingData(record);
@@ -145,8 +145,10 @@ TEST_F(PickPlaceTest, ThrowPushesAlongThePlayersForwardAndTheRecordTakesThePoseI
     EXPECT_NEAR(top, expected, 0.05f * expected);
     const Vector3 forward = game::PlayerController::instance->transform().forward();
     EXPECT_GT(Vector3::Dot(Body(parcel).velocity(), forward), 0.0f);
-    Step(120);
-    EXPECT_GT((parcel.transform().position() - record->itemPosition).magnitude(), 0.5f) << "not where it lands";
+    ASSERT_TRUE(RunUntil(1200, [&] { return record->positionSaved; })) << "it comes to rest";
+    EXPECT_GT((record->itemPosition - inFlight).magnitude(), 0.5f) << "not where it left the hands";
+    EXPECT_LT((parcel.transform().position() - record->itemPosition).magnitude(), 1e-4f) << "where it lies";
+    EXPECT_FALSE(record->isPlacedRight);
 }
 
 TEST_F(PickPlaceTest, CancelledPreviewIsThrownFromTheHandsOnceTwoFramesLater) {
@@ -374,6 +376,49 @@ TEST_F(PickPlaceTest, ABoughtItemPlacedAndSavedIsBackAtItsPlaceInTheNextSession)
     EXPECT_GT(std::fabs(Quaternion::Dot(back->transform().rotation(), turned)), 0.9999f);
     EXPECT_TRUE(back->GetComponent<engine::Rigidbody>()->isKinematic()) << "solid where it was placed";
     EXPECT_TRUE(back->GetComponent<PlacableItem>()->itemsSavingProps->isPlacedRight);
+}
+
+// Placed, picked up again and thrown instead: the next session finds it loose where it
+// came to rest, not standing solid in the air where it left the hands.
+TEST_F(PickPlaceTest, APlacedItemPickedUpAndThrownComesBackLooseWhereItLay) {
+    const game::ItemData* entry = gm().GetItem(game::CategoryName::Products, 4, 0);
+    ASSERT_NE(entry, nullptr);
+    engine::GameObject* go =
+        engine::Instantiate(*engine::PrefabRegistry::Find(entry->itemPrefab), Vector3(0, 1, 2), Quaternion::identity());
+    auto* plant = go->GetComponent<PlacableItem>();
+    plant->SetSpawnedItemProp(*entry, go);
+    plant->AddItemToSavingList();
+    plant->OnNewSpawnItem();
+    Step(3);
+    ASSERT_TRUE(plant->canPlaceObject);
+    hud().PlaceDynamicItem();
+    const game::ItemSavingPropsPtr record = plant->itemsSavingProps;
+    ASSERT_TRUE(record->isPlacedRight);
+    Step(10);
+
+    plant->OnInteract();  // taken up: the preview again
+    EXPECT_FALSE(record->isPlacedRight) << "no longer placed once picked up";
+    Step(3);
+    plant->ThrowPickedObjects();  // the preview cancelled: thrown from the hands
+    ASSERT_TRUE(RunUntil(1200, [&] { return record->positionSaved; }));
+    const Vector3 lay = go->transform().position();
+    EXPECT_LT(lay.y, 1.0f) << "on the floor";
+    gc().SaveData(false);
+    ASSERT_TRUE(RunUntil(600, [this] { return !gc().isSavingData; }));
+
+    const game::GameController* first = &gc();
+    ASSERT_TRUE(EnterGameWorld());
+    ASSERT_TRUE(RunUntil(1200, [&] { return game::GameController::instance != first && gc().gameStarted; }));
+    engine::GameObject* back = nullptr;
+    ASSERT_TRUE(RunUntil(600, [&] {
+        for (PlacableItem* p : engine::FindObjectsOfType<PlacableItem>())
+            if (p->gameObject().name() == entry->itemPrefab + "(Clone)") back = &p->gameObject();
+        return back != nullptr;
+    }));
+    Step(2);
+    EXPECT_FALSE(back->GetComponent<engine::Rigidbody>()->isKinematic()) << "loose, not floating";
+    EXPECT_FALSE(back->GetComponent<PlacableItem>()->itemsSavingProps->isPlacedRight);
+    EXPECT_LT(Horizontal(back->transform().position() - lay), 0.05f) << "where it lay";
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ std::string OutlineCondition(const Condition& c) {
         case Condition::Kind::Sees: return out + "sees " + OutlineMatch(c.match, c.text);
         case Condition::Kind::Variable: return out + "var " + c.variable + " " + OutlineMatch(c.match, c.text);
         case Condition::Kind::Any: return out + "any " + Q(c.text) + (c.area.empty() ? "" : " in " + Q(c.area));
+        case Condition::Kind::Count: {
+            static const char* kCountOps[] = {"<", "<=", "=", ">=", ">", "inside", "outside"};
+            return out + "count " + Q(c.text) + (c.area.empty() ? "" : " in " + Q(c.area)) + " " +
+                   kCountOps[static_cast<int>(c.compare)] + " " + (c.number ? Num(*c.number) : "?");
+        }
         case Condition::Kind::Highlighted: return out + "highlighted";
         case Condition::Kind::Marked: return out + "marked";
         case Condition::Kind::Number: break;
@@ -79,6 +84,7 @@ std::string OutlineStep(const Step& s) {
             return "if " + OutlineCondition(s.condition) + " {" + Outline(s.body) + "}" +
                    (s.orElse.empty() ? "" : " else {" + Outline(s.orElse) + "}");
         case StepKind::Repeat: return "repeat " + OutlineCondition(s.condition) + within + " {" + Outline(s.body) + "}";
+        case StepKind::Restart: return "restart" + within;
     }
     return "?";
 }
@@ -147,6 +153,13 @@ const GoodCase kGoodCases[] = {
      "W > 5 {}; if number W <= -1.5 {}; if number W = var T {}"},
     {"AnyInArea", "if any \"Parcel\" in \"Dock\"\nend\nrepeat until not any Parcel within 9\nend\n",
      "if any \"Parcel\" in \"Dock\" {}; repeat not any \"Parcel\" within 9 {}"},
+    {"CountsInAreas",
+     "expect count \"ParcelBox\" in \"Rack 1\" = 2 within 3\nif count Parcel < 1\nend\n"
+     "repeat until not count \"Box\" >= 10 within 5\nend\n",
+     "expect count \"ParcelBox\" in \"Rack 1\" = 2 within 3; if count \"Parcel\" < 1 {}; repeat not count \"Box\" >= 10 "
+     "within 5 {}"},
+    {"RestartAndAfter", "restart\nrestart within 200\nwalk to nearest \"Parcel\"\nrestart\n",
+     "restart; restart within 200; walk nearest \"Parcel\"; restart"},
     {"ExpectSees", "expect sees contains \"Flag\" within 1\nexpect not sees nothing\n",
      "expect sees contains \"Flag\" within 1; expect not sees nothing"},
     {"VariableReadInABranchCountsBelow", "if toast \"a\"\n  read X from toast\nend\nexpect X \"a\"\n",
@@ -169,9 +182,40 @@ TEST(ScenarioBlockErrorsAll, EveryBadLineOfABlockIsToldInLineOrder) {
     EXPECT_EQ(r.Describe("scenarios/x"),
               "scenarios/x:1: 'if' is not closed by an 'end'\n"
               "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
-              "if, else, end, repeat or profile\n"
+              "restart, if, else, end, repeat, profile or settings\n"
               "scenarios/x:4: a second 'else' for the 'if' on line 1 (the first is on line 3)\n");
 }
+
+struct BadCountCase {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class ScenarioBadCounts : public ::testing::TestWithParam<BadCountCase> {};
+
+TEST_P(ScenarioBadCounts, AreToldWithTheirLine) {
+    const BadCountCase& c = GetParam();
+    const auto r = play::ParseScenario(c.text, "s");
+    EXPECT_FALSE(r.scenario);
+    ASSERT_EQ(r.errors.size(), 1u) << r.Describe("s");
+    EXPECT_EQ(r.errors[0].message, c.message);
+}
+
+const BadCountCase kBadCounts[] = {
+    {"NoComparison", "expect count \"Box\"\n", "missing a comparison (<, <=, =, >= or >)"},
+    {"RangeIsNoCountComparison", "expect count \"Box\" inside 3\n",
+     "count \"Box\" must be followed by <, <=, =, >= or >, not 'inside'"},
+    {"NotAWholeNumber", "expect count \"Box\" = 2.5\n", "a count is compared with a whole number of 0 or more, not '2.5'"},
+    {"Negative", "expect count \"Box\" > -1\n", "a count is compared with a whole number of 0 or more, not '-1'"},
+    {"ItAfterARestart", "walk to nearest Box\nrestart\nlook at it\n",
+     "'it' is the object an earlier 'walk to nearest', 'look at nearest' or 'tap on nearest' chose, and no line above "
+     "chooses one"},
+    {"CountIsNoVariableName", "read count from toast\n", "'count' cannot name a variable: conditions start with it"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bad, ScenarioBadCounts, ::testing::ValuesIn(kBadCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioBlockErrorsAll, BlocksNestOnlySoDeep) {
     std::string text;

@@ -178,9 +178,31 @@ TEST_F(GameScenarioTest, WarehouseMachinesCarryShelveAndPayTheVanLoadOnce) {
     run.session.reset();
     const auto player = game::SerializationManager::LoadFile<game::PlayerData>("Player");
     ASSERT_TRUE(player);
-    // The warehouse, the level-2 reward, then five invalid parcels charged once each.
-    EXPECT_EQ(player->playerCash, 6000 - 1500 + 300 - 5 * 2);
+    // The warehouse, the belt and the shelf bought at the store, then five invalid parcels
+    // charged once each.
+    EXPECT_EQ(player->playerCash, 6000 - 1500 - 450 - 600 - 5 * 2);
 }
+
+// Parcels shelved, the game restarted on the same data folder, a restored parcel judged
+// from its type picture and the scale and found right by its gate.
+class ShelfRestartTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShelfRestartTest, RestoredParcelsAreJudgedRightFromWhatTheyShow) {
+    const auto scenario = Shipped("shelf-restart");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run, GetParam());
+    play::EnableRestart(*run.driver, run.session, GetParam());
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    EXPECT_NE(printout.find("the game saved, stopped and started again"), std::string::npos);
+    EXPECT_NE(printout.find("toast: \"Great job! Your submission is valid.\""), std::string::npos);
+    // One shelf, made once: its parcels came back once.
+    EXPECT_EQ(engine::FindObjectsOfType<game::StorageRack>().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShelfRestartTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 // The whole first day, for several seeds: every parcel judged from what the player sees,
 // then the night; what was printed and what was saved agree with the day played.

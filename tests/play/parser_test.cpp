@@ -120,8 +120,8 @@ TEST_P(ScenarioParserErrors, NameTheLineAndWhatIsWrong) {
 
 const BadLine kBadLines[] = {
     {"UnknownStep", "wait 1\njump\n", 2,
-     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect, read, if, else, end, repeat "
-     "or profile"},
+     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat, "
+     "profile or settings"},
     {"WalkWithoutTo", "walk Crate\n", 1, "walk must be followed by 'to'"},
     {"WalkWithoutTarget", "walk to\n", 1, "missing the object to walk to"},
     {"LookWithoutAt", "look Crate\n", 1, "look must be followed by 'at'"},
@@ -134,7 +134,7 @@ const BadLine kBadLines[] = {
     {"HoldWhat", "hold button\n", 1, "hold must be followed by 'interact'"},
     {"UnknownDisplay", "expect score \"1\"\n", 1,
      "cannot expect 'score'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock, day, "
-     "tutorial, sees, number, any, highlighted, marked, not or a variable read earlier"},
+     "tutorial, sees, number, any, count, highlighted, marked, not or a variable read earlier"},
     {"ExpectWithoutText", "expect toast\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
     {"ExpectWithinNoText", "expect toast within 2 s\n", 1, "missing the text to expect (in quotes), or 'nothing'"},
     {"ProfileAfterSteps", "wait 1\nprofile cash 5\n", 2, "the profile must come before the first step"},
@@ -164,9 +164,9 @@ const BadLine kBadLines[] = {
     {"EndWithWords", "if toast \"a\"\nend if\n", 2, "unexpected 'if' at the end of the step"},
     {"BadIfStillTakesItsEnd", "if score \"1\"\n  tap\nend\n", 1,
      "unknown condition 'score' after if; a condition is caption, toast, progress, cash, blitz, xp, level, health, "
-     "clock, day, tutorial, sees, number, any, highlighted, marked, not or a variable read earlier"},
+     "clock, day, tutorial, sees, number, any, count, highlighted, marked, not or a variable read earlier"},
     {"IfWithoutCondition", "if\nend\n", 1,
-     "missing the condition (caption, toast, progress, cash, blitz, xp, level, health, clock, day, tutorial, sees, number, any, "
+     "missing the condition (caption, toast, progress, cash, blitz, xp, level, health, clock, day, tutorial, sees, number, any, count, "
      "highlighted, marked, not or a variable read earlier)"},
     {"IfWithWithin", "if toast \"a\" within 2\nend\n", 1, "unexpected 'within' at the end of the step"},
     {"RepeatWithoutUntil", "repeat toast \"a\" within 2\nend\n", 1, "repeat must be followed by 'until'"},
@@ -177,7 +177,7 @@ const BadLine kBadLines[] = {
     {"SeesWithoutText", "expect sees\n", 1, "missing the text to see (in quotes), or 'nothing'"},
     {"UnreadVariable", "expect W contains \"KG\"\n", 1,
      "cannot expect 'W'; a scenario can expect caption, toast, progress, cash, blitz, xp, level, health, clock, day, "
-     "tutorial, sees, number, any, highlighted, marked, not or a variable read earlier"},
+     "tutorial, sees, number, any, count, highlighted, marked, not or a variable read earlier"},
     {"VariableReadBelow", "if number W > 3\nend\nread W from Scale\n", 1,
      "'W' is not a variable read by an earlier line"},
     {"NumberBadComparison", "read W from Scale\nexpect number W above 3\n", 2,
@@ -216,8 +216,19 @@ TEST(ScenarioParser, ReportsEveryBadLineWithItsFileAndLine) {
     EXPECT_FALSE(r.scenario);
     EXPECT_EQ(r.Describe("scenarios/x"),
               "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
-              "if, else, end, repeat or profile\n"
+              "restart, if, else, end, repeat, profile or settings\n"
               "scenarios/x:4: missing the text to expect (in quotes), or 'nothing'\n");
 }
 
 }  // namespace
+
+TEST(ScenarioParser, SettingsLinesComeBeforeTheSteps) {
+    const auto ok = ParseScenario("settings ads.secondNetwork.rewardedUnitId \"local unit\"\nwait 1\n", "x");
+    ASSERT_TRUE(ok.scenario);
+    ASSERT_EQ(ok.scenario->settings.size(), 1u);
+    EXPECT_EQ(ok.scenario->settings[0].first, "ads.secondNetwork.rewardedUnitId");
+    EXPECT_EQ(ok.scenario->settings[0].second, "local unit");
+    EXPECT_EQ(ParseScenario("wait 1\nsettings a b\n", "x").Describe("x"),
+              "x:2: settings must come before the first step\n");
+    EXPECT_FALSE(ParseScenario("settings a\n", "x").scenario);
+}

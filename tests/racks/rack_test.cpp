@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/WarehouseItems.h"
+#include "engine/ui/Graphic.h"
 #include "core/ItemsSavingManager.h"
 #include "engine/core/Debug.h"
 #include "engine/media/Outline.h"
@@ -56,7 +57,8 @@ protected:
     }
     // A delivery parcel picked up by the player, then given the facts.
     Parcel& HeldParcel(const Facts& f = {}) {
-        const engine::Prefab* prefab = engine::PrefabRegistry::Find(content::kShelfParcelTemplate);
+        // The deliveries' own parcel, the one the shelves re-create.
+        const engine::Prefab* prefab = engine::PrefabRegistry::Find("ParcelBox");
         EXPECT_NE(prefab, nullptr);
         engine::GameObject* go = engine::Instantiate(*prefab, engine::Vector3(1, 1, 2), engine::Quaternion::identity());
         Step();  // its first frame draws its details
@@ -99,6 +101,30 @@ TEST_F(RackTest, RackIdsComeFromTheCounterOnceAndNeverRepeatAcrossSessions) {
     EXPECT_EQ(ids, (std::vector<int>{1, 2})) << "restored racks keep their ids";
     EXPECT_EQ(PlayerPrefs::GetInt(game::WarehouseManager::NextIdKey), 3) << "and consume none";
     EXPECT_EQ(NewRack().rackId, 3);
+}
+
+// The preference file (with the counter) lost, the bought-item records (with the ids) kept:
+// a new rack must not take a saved rack's id, or both would fill the same shelf keys.
+TEST_F(RackTest, AfterALostCounterNewIdsStartAboveEveryRackIdInTheRecords) {
+    StorageRack& first = PlacedRack();
+    HeldParcel();
+    Shelf(first, 0).OnInteract();
+    ASSERT_EQ(first.rackId, 1);
+    gc().SaveData(false);
+    ASSERT_TRUE(RunUntil(600, [this] { return !gc().isSavingData; }));
+    PlayerPrefs::DeleteKey(game::WarehouseManager::NextIdKey);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    ASSERT_TRUE(RunUntil(600, [&] { return engine::FindObjectsOfType<StorageRack>().size() == 1; }));
+    Step(2);
+    StorageRack& fresh = NewRack();
+    Step();
+    EXPECT_EQ(fresh.rackId, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(game::WarehouseManager::NextIdKey), 3);
+    Step(4);
+    int parcels = 0;
+    for (const Parcel* p : engine::FindObjectsOfType<Parcel>()) parcels += p->isOnRack;
+    EXPECT_EQ(parcels, 1) << "the shelved parcel comes back once";
 }
 
 TEST_F(RackTest, ShelfKeysNameTheProductTheRackAndTheShelf) {
@@ -177,10 +203,12 @@ TEST_F(RackTest, AShelvedParcelKeepsItsChecksAcrossARestart) {
     StorageRack& rack = PlacedRack();
     const Facts f{.declarationValid = false, .route = ValidAreaType::BySea, .weightValid = false,
                   .haveSticker = true, .stickerValid = false};
-    HeldParcel(f);
+    const std::string type = HeldParcel(f).TypeSprite();
+    ASSERT_FALSE(type.empty());
     Shelf(rack, 1).OnInteract();
     HeldParcel();
     Shelf(rack, 1).OnInteract();
+    EXPECT_EQ(Shelf(rack, 1).rackItemPlacers[0].productType, type);
     Restart();
 
     StorageRack* back = nullptr;
@@ -197,8 +225,14 @@ TEST_F(RackTest, AShelvedParcelKeepsItsChecksAcrossARestart) {
     EXPECT_FALSE(parcel->isParcelDetailsValid);
     EXPECT_EQ(parcel->validRouteType, ValidAreaType::BySea);
     EXPECT_FALSE(parcel->isWeightValid);
-    EXPECT_GE(parcel->FinalWeight, 40);
-    EXPECT_LE(parcel->FinalWeight, 49);
+    // The box shows its type again, and the scale an overweight for that type.
+    EXPECT_EQ(parcel->TypeSprite(), type);
+    const engine::GameObject* picture = parcel->finalType.Get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent<engine::Image>()->sprite(), type);
+    const game::TypeData& drawn = parcel->types[static_cast<size_t>(parcel->typeIndex)];
+    EXPECT_GE(parcel->FinalWeight, drawn.maxWeight + Parcel::kOverweightMin);
+    EXPECT_LE(parcel->FinalWeight, drawn.maxWeight + Parcel::kOverweightMax);
     EXPECT_TRUE(parcel->isHaveSticker);
     EXPECT_FALSE(parcel->isStickerValid);
     EXPECT_TRUE(parcel->isOnRack);
@@ -212,13 +246,17 @@ struct LoadCase {
     const char* occ;
     const char* route;
     const char* weight;
+    const char* type;  // nullptr: a save from before types were kept
     std::vector<bool> occupied;  // per slot after the load
     int routeOfSlot0;
-    int minWeight, maxWeight;     // of the parcel in slot 0
+    const char* typeOfSlot0;  // nullptr: any type, drawn anew
 };
 
 class ShelfLoadTest : public RackTest, public testing::WithParamInterface<LoadCase> {};
 
+// The weight a restored parcel shows lies in the range of the type it shows (overweight
+// for it when its weight was wrong), so the scale and the type picture give the verdict
+// kept for it.
 TEST_P(ShelfLoadTest, StoredValuesAreReadUpToTheShorterLength) {
     const LoadCase& c = GetParam();
     StorageRack& rack = PlacedRack();
@@ -227,6 +265,11 @@ TEST_P(ShelfLoadTest, StoredValuesAreReadUpToTheShorterLength) {
     PlayerPrefs::SetString(shelf.PrefKeyOcc(), c.occ);
     PlayerPrefs::SetString(shelf.PrefKeyRoute(), c.route);
     PlayerPrefs::SetString(shelf.PrefKeyWeight(), c.weight);
+    if (c.type) {
+        PlayerPrefs::SetString(shelf.PrefKeyType(), c.type);
+    } else {
+        PlayerPrefs::DeleteKey(shelf.PrefKeyType());
+    }
     shelf.LoadShelf();
     for (size_t i = 0; i < c.occupied.size(); ++i) {
         EXPECT_EQ(shelf.rackItemPlacers[i].isOccupied, c.occupied[i]) << "slot " << i;
@@ -236,16 +279,33 @@ TEST_P(ShelfLoadTest, StoredValuesAreReadUpToTheShorterLength) {
     if (!c.occupied[0]) return;
     const Parcel& parcel = *shelf.rackItemPlacers[0].placedItemRef->GetComponent<Parcel>();
     EXPECT_EQ(static_cast<int>(parcel.validRouteType), c.routeOfSlot0);
-    EXPECT_GE(parcel.FinalWeight, c.minWeight);
-    EXPECT_LE(parcel.FinalWeight, c.maxWeight);
+    ASSERT_GE(parcel.typeIndex, 0) << "every restored parcel shows a type";
+    if (c.typeOfSlot0) {
+        EXPECT_EQ(parcel.TypeSprite(), c.typeOfSlot0);
+    }
+    const game::TypeData& type = parcel.types[static_cast<size_t>(parcel.typeIndex)];
+    const int low = parcel.isWeightValid ? type.minWeight : type.maxWeight + Parcel::kOverweightMin;
+    const int high = parcel.isWeightValid ? type.maxWeight : type.maxWeight + Parcel::kOverweightMax;
+    EXPECT_GE(parcel.FinalWeight, low);
+    EXPECT_LE(parcel.FinalWeight, high);
+    // A type drawn for an older save is kept from now on.
+    EXPECT_EQ(shelf.rackItemPlacers[0].productType, parcel.TypeSprite());
+    EXPECT_EQ(Pref(shelf.PrefKeyType()).substr(0, parcel.TypeSprite().size()), parcel.TypeSprite());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ShelfLoadTest,
-    testing::Values(LoadCase{"two_entries_on_three_slots", "1|0", "1|0", "1|1", {true, false, false}, 1, 3, 9},
-                    LoadCase{"overweight", "1|0|0", "3|0|0", "0|0|0", {true, false, false}, 3, 40, 49},
-                    LoadCase{"route_not_a_number", "1|0|0", "x|0|0", "1", {true, false, false}, 2, 3, 9},
-                    LoadCase{"longer_than_the_shelf", "0|1|1|1", "0|0|0|0", "1|1|1|1", {false, true, true}, 0, 0, 0}),
+    testing::Values(
+        LoadCase{"two_entries_on_three_slots", "1|0", "1|0", "1|1", nullptr, {true, false, false}, 1, nullptr},
+        LoadCase{"overweight", "1|0|0", "3|0|0", "0|0|0", nullptr, {true, false, false}, 3, nullptr},
+        LoadCase{"route_not_a_number", "1|0|0", "x|0|0", "1", nullptr, {true, false, false}, 2, nullptr},
+        LoadCase{"longer_than_the_shelf", "0|1|1|1", "0|0|0|0", "1|1|1|1", nullptr, {false, true, true}, 0, nullptr},
+        LoadCase{"with_its_type", "1|0|0", "1|0|0", "1|0|0", "type_tools_5-9_kg||", {true, false, false}, 1,
+                 "type_tools_5-9_kg"},
+        LoadCase{"overweight_with_its_type", "1|0|0", "1|0|0", "0|0|0", "type_documents_1-3_kg||",
+                 {true, false, false}, 1, "type_documents_1-3_kg"},
+        LoadCase{"unknown_type_is_drawn_anew", "1|0|0", "1|0|0", "1|0|0", "type_rocks_90-99_kg||",
+                 {true, false, false}, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- carrying and throwing -----------------------------------------------------------------
@@ -391,26 +451,6 @@ TEST_F(RackTest, UprightsAndShelvesForwardTheAimToTheRack) {
     upright->OnInteract();
     EXPECT_TRUE(rack.isObjectInteracting) << "empty hands pick the rack up";
     EXPECT_EQ(Held(), &rack.gameObject());
-}
-
-// ---- the hand-over stand -------------------------------------------------------------------
-
-TEST_F(RackTest, TheStandHandsOverANewRackWithItsRecordIntoThePreview) {
-    content::ItemHandOver* stand = nullptr;
-    for (auto* s : engine::FindObjectsOfType<content::ItemHandOver>())
-        if (s->mainCat == CategoryName::Racks) stand = s;
-    ASSERT_NE(stand, nullptr);
-    stand->OnInteract();
-    auto* rack = Held() ? Held()->GetComponent<StorageRack>() : nullptr;
-    ASSERT_NE(rack, nullptr);
-    EXPECT_TRUE(rack->isObjectInteracting);
-    ASSERT_NE(rack->itemsSavingProps, nullptr);
-    EXPECT_TRUE(game::ItemsSavingManager::instance->Contains(rack->itemsSavingProps));
-    EXPECT_EQ(rack->itemsSavingProps->mainCatId, static_cast<int>(CategoryName::Racks));
-    const size_t racks = engine::FindObjectsOfType<StorageRack>().size();
-    stand->OnInteract();
-    EXPECT_EQ(Toast(), game::kItemAlreadyPickedText);
-    EXPECT_EQ(engine::FindObjectsOfType<StorageRack>().size(), racks);
 }
 
 }  // namespace

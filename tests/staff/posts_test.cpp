@@ -172,6 +172,19 @@ TEST_F(StaffPosts, ALockedPermanentMemberMovesToAFreeUnlockedWorkplaceWithoutASt
     EXPECT_EQ(staff().saveData.savedEmployees[0], e->savableData);
 }
 
+TEST_F(StaffPosts, PermanentHiresTakeTheRightEntryAndStopWhenEveryPlaceIsPermanent) {
+    // A department listing one employee hires that one.
+    staff().departments[kCleanerDept].avlEmployees.resize(1);
+    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCleanerDept));
+    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCleanerDept));
+    for (game::Employee* e : Members()) EXPECT_EQ(e->savableData->employeeId, 0);
+    CashLedger ledger(profileManager());
+    EXPECT_FALSE(staff().SpawnPermanentEmployee(kCleanerDept));
+    EXPECT_EQ(Toast(), "No More Workplace Available!");
+    EXPECT_EQ(Members().size(), 2u);
+    EXPECT_TRUE(ledger.bookings.empty());
+}
+
 TEST_F(StaffPosts, AgentIdsOutsideTheSettingsAreRefused) {
     ASSERT_TRUE(staff().SpawnNewEmployee(kCleanerDept, 0, 0, 1.0f));
     game::Employee* e = MemberAt(kCleanerDept, 0);

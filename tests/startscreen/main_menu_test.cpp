@@ -43,7 +43,7 @@ protected:
 
 TEST_F(StartScreenTest, PlayShowsPleaseWaitLoadsTheGameWorldAndAsksForAnInterstitial) {
     EnterWithServices();
-    EXPECT_EQ(UiProbe::TextOf("CashText"), "7200$");
+    EXPECT_EQ(UiProbe::TextOf("CashText"), "$7200") << "the cash as the game's HUD writes it";
     ASSERT_TRUE(UiProbe::Click("QualityCloseBtn"));
     ASSERT_TRUE(UiProbe::Click("PlayBtn"));
 
@@ -171,9 +171,9 @@ TEST_P(CashForVideo, PaysOnAWatchedVideoAndShowsTheMessageForTwoSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, CashForVideo,
-    testing::Values(VideoCase{"Watched", test::FakeAds::Outcome::Success, "Reward Granted", 7200 + 500, "7700",
+    testing::Values(VideoCase{"Watched", test::FakeAds::Outcome::Success, "Reward Granted", 7200 + 500, "$7700",
                               "successRVAd_main"},
-                    VideoCase{"NoAd", test::FakeAds::Outcome::Failure, "Ad Not Available!", 7200, "7200$",
+                    VideoCase{"NoAd", test::FakeAds::Outcome::Failure, "Ad Not Available!", 7200, "$7200",
                               "failRVAd_main"}),
     [](const testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.what); });
 

@@ -56,6 +56,13 @@ protected:
     }
 };
 
+// Bought items come only from the store: nothing in the world hands them out for free.
+TEST_F(BoxesTest, TheWorldHasNoStandThatHandsOutCatalogueItems) {
+    for (const char* name : {"Rack Stand", "ATM Stand", "Ticket Machine Stand", "Belt Crate"})
+        EXPECT_EQ(engine::GameObject::Find(name), nullptr) << name;
+    EXPECT_TRUE(items().saveData.savedItems.empty()) << "a new profile owns no item";
+}
+
 TEST_F(BoxesTest, BoxesDropOneIntervalApartAndQueueBehindARunningDelivery) {
     EXPECT_FLOAT_EQ(boxes().spawnInterval, 300.0f) << "the world keeps the default interval";
     boxes().spawnInterval = 2.0f;

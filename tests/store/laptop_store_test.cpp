@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiProbe.h"
 #include "engine/ui/Selectable.h"
 #include "hud/UIController.h"
 #include "store/Box.h"
@@ -261,6 +262,29 @@ TEST_F(LaptopStoreTest, CheckoutBooksOneRecordPerBoxAndDropsTheFirst) {
     // The first box is outside already; the toast that follows replaces the delivery one.
     ASSERT_EQ(game::BoxManager::instance->spawnedBoxes.size(), 1u);
     EXPECT_EQ(ui().instructionsText->text(), "Order Placed!");
+}
+// The refusal comes up in front of the laptop, takes the press, and closing it leaves the
+// player on the store page they were buying from.
+TEST_F(LaptopStoreTest, NotEnoughCashComesInFrontOfTheLaptopAndClosesBackToTheStore) {
+    StoreItemsValuse& atm = Row(CategoryName::Products, 2, 1);
+    ui().OnPressPcTutorial();
+    ui().OnPcTabPressed(1);
+    profile().playerCash = atm.itemProps.itemPrice - 1;
+    atm.OnAddToCartBtnPress();
+    ui().OnPressBuyItems();
+    ASSERT_TRUE(Shown(ui().notEnoughCashPanel));
+    // The tutorial's overlay stays over everything; without it, as for a returning player:
+    engine::GameObject* overlay = engine::UiProbe::Find("HUD/Tutorial");
+    ASSERT_NE(overlay, nullptr);
+    overlay->SetActive(false);
+    Step();
+    const engine::ProbeClick click = engine::UiProbe::Click("NoCashClose");
+    EXPECT_TRUE(click.reached) << click.message;
+    EXPECT_FALSE(Shown(ui().notEnoughCashPanel));
+    EXPECT_TRUE(Shown(ui().pcClickPanel));
+    EXPECT_TRUE(Shown(ui().pcTabs[1].tabPanel)) << "still on the store page";
+    EXPECT_FALSE(Shown(ui().pcTabs[2].tabPanel)) << "not sent to the cash tab";
+    EXPECT_EQ(profile().playerCash, atm.itemProps.itemPrice - 1);
 }
 
 TEST_F(LaptopStoreTest, ClosingTheLaptopAsksForTheBanner) {

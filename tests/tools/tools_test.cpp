@@ -179,15 +179,20 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolActionTest,
                                          ActionCase{"Hammer", "PlayHammer", "HammerHit"}),
                          [](const auto& info) { return testsupport::CaseName(info.param.tool); });
 
-TEST_F(ToolsTest, APressWithoutAToolOrWithAToolWithoutActionOnlyWarns) {
+// Every tap presses the action button: empty hands log nothing, a tool without an action
+// is told once, not at every tap.
+TEST_F(ToolsTest, APressWithoutAToolLogsNothingAndAToolWithoutActionWarnsOnce) {
     engine::LogCapture log;
     hud().OnInteractBtnPressed();
-    EXPECT_TRUE(log.Contains(ToolsManager::kNoToolText));
+    EXPECT_FALSE(log.Contains(ToolsManager::kNoToolText));
     engine::GameObject* bare = engine::GameObject::Create("Bare Tool", &gc().toolParent->transform());
     bare->SetTag(game::kToolTag);
     tools().SelectTool(bare);
-    hud().OnInteractBtnPressed();
-    EXPECT_TRUE(log.Contains(std::string(ToolsManager::kNoActionText) + "Bare Tool"));
+    const std::string warning = std::string(ToolsManager::kNoActionText) + "Bare Tool";
+    for (int i = 0; i < 3; ++i) hud().OnInteractBtnPressed();
+    int warned = 0;
+    for (const auto& line : log.entries()) warned += line.message.find(warning) != std::string::npos;
+    EXPECT_EQ(warned, 1);
 }
 
 TEST_F(ToolsTest, AHeldObjectNotTaggedAsAToolIsNoToolForTheButton) {
@@ -195,7 +200,11 @@ TEST_F(ToolsTest, AHeldObjectNotTaggedAsAToolIsNoToolForTheButton) {
     gc().currentPickedTool = stick;
     engine::LogCapture log;
     tools().OnPressActionButton();
+    tools().OnPressActionButton();
     EXPECT_TRUE(log.Contains(ToolsManager::kNoToolText));
+    int warned = 0;
+    for (const auto& line : log.entries()) warned += line.message.find(ToolsManager::kNoToolText) != std::string::npos;
+    EXPECT_EQ(warned, 1) << "once";
     EXPECT_FALSE(tools().IsPaintBrushActive());
 }
 

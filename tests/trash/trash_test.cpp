@@ -199,6 +199,29 @@ TEST_F(TrashTest, ClearingTheLastStainPreparesTheWarehouseAtOnce) {
     EXPECT_EQ(ProgressLine(), "");
 }
 
+// Part of the cleaning done, then a restart: as many pieces as were cleared stay cleared
+// (the first ones of the container: the record keeps a count) and the count goes on.
+TEST_F(TrashTest, APartialCleaningIsKeptAcrossARestart) {
+    BoughtAndInside();
+    Take("Dust Bin");
+    Piece(false, 2).GetComponent<BankDustBinTrash>()->OnInteract();
+    EXPECT_EQ(warehouse().warehouseSaveableData.dustBinTrashCounter, 1);
+    gc().SaveData(false);
+    ASSERT_TRUE(RunUntil(600, [this] { return !gc().isSavingData; }));
+    const game::GameController* first = &gc();
+    ASSERT_TRUE(EnterGameWorld());
+    ASSERT_TRUE(RunUntil(1200, [&] { return game::GameController::instance != first && gc().gameStarted; }));
+    Step(2);
+    int shown = 0;
+    for (const engine::Transform* piece : Container(false).transform().children()) {
+        shown += piece->gameObject().activeSelf();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(warehouse().removableTrashCount, 1);
+    warehouse().UpdateAroundWarehouseTrigger(true);
+    EXPECT_EQ(ProgressLine(), "Dispose of Trash in Dustbin (1/3)");
+}
+
 TEST_F(TrashTest, TakingTheDustBinInTheTutorialHighlightsTheTrashLeft) {
     Piece(false, 0).SetActive(false);
     game::WarehouseManager::instance->EnableTrashOutline();

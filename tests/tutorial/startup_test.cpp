@@ -72,15 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Profiles, NewPlayerTest,
                                          ProfileCase{"Cash7000", 0, 7000, true}),
                          [](const testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, ARecordIsAppliedByPositionAndTheRestStartFromTheirAuthoredFlags) {
+TEST_F(StartupTest, ARecordIsAppliedByAreaIdAndTheRestStartFromTheirAuthoredFlags) {
     auto& areas = tutorial->tutorialAreas;
     areas.push_back(Area("C", {Task("T4", {Sub("S7")})}));
     areas[1].isActionDependentTutorial = true;
     areas[2].isActionDependentTutorial = true;
     areas[2].areaTutorialComplete = true;  // authored
     TutorialSavable record;
-    // The first id differs from the catalogue's: entries go by position.
-    record.areas = {Saved("Renamed", false, false, {"T2", "T7"}), Saved("B", true, true)};
+    // Saved in another order, with an area the catalogue no longer has: entries go by id.
+    record.areas = {Saved("B", true, true), Saved("Gone", true, true, {"T1"}), Saved("A", false, false, {"T2", "T7"})};
     ASSERT_TRUE(SerializationManager::Save(record, "TutorialData"));
     profiles->playerData.playerXP = 500;  // the rule is for players without a record
 
@@ -171,7 +171,7 @@ TEST_F(WorldStartupTest, ANewPlayerSeesTheFirstStepAndTheTutorialIsSavedLast) {
     EXPECT_TRUE(engine::UiProbe::ClickDirect("ToolButton"));
     EXPECT_EQ(engine::UiProbe::TextOf("InstructionsText"), "Follow Tutorial Instrucions!");
 
-    ASSERT_EQ(gc().savingActions.size(), 5u);
+    ASSERT_EQ(gc().savingActions.size(), 7u);
     ASSERT_TRUE(gc().savingActions.back()());
     auto saved = game::SerializationManager::LoadFile<TutorialSavable>("TutorialData");
     ASSERT_TRUE(saved);

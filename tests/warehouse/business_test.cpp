@@ -112,7 +112,7 @@ TEST_F(BusinessTest, TrashLeftInTheContainersKeepsItUnpreparedUntilEveryPieceIsC
     EXPECT_EQ(Progress(), "Dispose of Trash in Dustbin (0/2)");
     wm().OnRemoveDustBinTrash();
     EXPECT_EQ(Progress(), "Dispose of Trash in Dustbin (1/2)");
-    EXPECT_EQ(record().dustBinTrashCounter, 0) << "partial cleaning is not kept";
+    EXPECT_EQ(record().dustBinTrashCounter, 1) << "a partial cleaning is kept";
     wm().OnRemoveDustBinTrash();
     EXPECT_EQ(record().dustBinTrashCounter, 2);
     EXPECT_EQ(Progress(), "Clean Dust with Mop (0/1)");
@@ -186,5 +186,39 @@ TEST_F(BusinessTest, AMissingOrUnreadableRecordIsAFreshWarehouse) {
     EXPECT_FLOAT_EQ(record().allTimeAccuracy, 100.0f);
     EXPECT_TRUE(BarrierShown());
 }
+
+// The game record says open, the warehouse's own record cannot say it was bought and
+// prepared: the start-up asks whether it may open, as the HUD's toggle would.
+struct ReopenCase {
+    const char* name;
+    const char* warehouseRecord;  // nullptr: a readable one, bought but not prepared
+};
+
+class ReopenTest : public BusinessTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(ReopenTest, AWarehouseSavedOpenStaysClosedWhenItCannotOpen) {
+    EnterMenuAndDismissNoInternet();
+    std::filesystem::create_directories(game::SerializationManager::CurrentFolder());
+    game::GameData saved;
+    saved.warehouseOpenStatus = true;
+    ASSERT_TRUE(game::SerializationManager::Save(saved, "_gameData"));
+    if (GetParam().warehouseRecord) {
+        testsupport::WriteFile(game::SerializationManager::CurrentPath("_WarehouseData"), GetParam().warehouseRecord);
+    } else {
+        game::WarehouseSavableData bought;
+        bought.isWarehousePurchased = true;
+        ASSERT_TRUE(game::SerializationManager::Save(bought, "_WarehouseData"));
+    }
+    profile().playerXP = 10;
+    engine::LogCapture log;
+    ASSERT_TRUE(EnterGameWorld());
+    EXPECT_FALSE(record().openStatus);
+    EXPECT_FALSE(gc().gameData.warehouseOpenStatus);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "it stays closed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ReopenTest,
+                         ::testing::Values(ReopenCase{"unreadable", "not a record"}, ReopenCase{"not_prepared", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

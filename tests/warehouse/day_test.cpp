@@ -79,6 +79,30 @@ TEST_F(DayTest, OnceTheQuotaIsMetTheClockRunsOnAndAsksForSleep) {
     EXPECT_EQ(Shown("TimeDisplay"), "12:00 PM");
 }
 
+// Leaving the warehouse or tapping the bed with full hands hides the line; while the quota
+// is met and nobody has slept, the prompt comes back.
+TEST_F(DayTest, TheSleepPromptComesBackUntilThePlayerSleeps) {
+    record().currentTaskProgress = pm().GetTotalTasksForToday();
+    wm().UpdateAroundWarehouseTrigger(false);  // out of the warehouse
+    Step(2);
+    EXPECT_EQ(Progress(), game::ParcelManager::kAllTasksDone);
+    gc().currentPicketItem = engine::GameObject::Create("Held");
+    Bed().OnInteract();
+    EXPECT_EQ(Toast(), "Item Already Picked");
+    Step(2);
+    EXPECT_EQ(Progress(), game::ParcelManager::kAllTasksDone);
+}
+
+// The refusal goes after a toast's time, and not before.
+TEST_F(DayTest, TheBedsRefusalLeavesTheProgressLineAfterThreeSeconds) {
+    Bed().OnInteract();
+    EXPECT_EQ(Progress(), game::WarehouseBed::kNotYet);
+    Step(static_cast<int>(2.5f / kFrame));
+    EXPECT_EQ(Progress(), game::WarehouseBed::kNotYet);
+    Step(static_cast<int>(1.0f / kFrame));
+    EXPECT_EQ(Progress(), "");
+}
+
 TEST_F(DayTest, TheWeekdayAndItsQuota) {
     EXPECT_EQ(Shown("DayDisplay"), "Tuesday");
     EXPECT_EQ(pm().GetTotalTasksForToday(), 3);
@@ -182,6 +206,19 @@ TEST_F(DayTest, TheBedRefusesBeforeTheQuotaAndStartsOneNewDayAfterIt) {
     EXPECT_EQ(gc().gameData.currentDay, 2);
 }
 
+// The night's fade takes a few seconds; a save in it writes the day and its counts together.
+TEST_F(DayTest, TheNewDayAndItsEmptyDailyCountsComeInOneStep) {
+    record().currentTaskProgress = 3;
+    record().DailyValidSubmission = 4;
+    record().DailyinValidSubmission = 2;
+    Bed().OnInteract();
+    ASSERT_TRUE(RunUntil(900, [&] { return gc().gameData.currentDay == 2; }));
+    EXPECT_EQ(record().DailyValidSubmission, 0);
+    EXPECT_EQ(record().DailyinValidSubmission, 0);
+    EXPECT_EQ(record().currentTaskProgress, 0);
+    EXPECT_NE(Progress(), game::ParcelManager::kGoodMorning) << "still in the fade";
+}
+
 TEST_F(DayTest, TodaysRouteDoorsAreUnlockedAndTheOthersLocked) {
     // Tuesday: Road, Rail, Sea.
     EXPECT_FALSE(GateDoor("Road Gate").isLock);
@@ -190,6 +227,16 @@ TEST_F(DayTest, TodaysRouteDoorsAreUnlockedAndTheOthersLocked) {
     EXPECT_TRUE(GateDoor("Air Gate").DoorLock->activeSelf());
     EXPECT_FALSE(GateDoor("Air Gate").DoorUnlock->activeSelf());
     EXPECT_EQ(engine::UiProbe::FindByName("RouteBoard3")->GetComponent<engine::Image>()->sprite(), "tag_sea");
+
+    // The locked gate's button refuses in a toast that outlasts the next frames' aim.
+    auto* button = engine::UiProbe::FindByName("Air Gate Button")->GetComponent<game::DoorOpenBtn>();
+    ASSERT_NE(button, nullptr);
+    button->OnInteract();
+    Step();
+    button->OnHoverItems();
+    Step(60);
+    EXPECT_EQ(Toast(), "Locked");
+    EXPECT_FALSE(GateDoor("Air Gate").isOpen);
 }
 
 class DayLoadTest : public test::WarehouseTest {};
@@ -210,15 +257,22 @@ struct DamagedClock {
     const char* name;
     int day;
     float time;
+    int dayAfter;  // a bad clock alone keeps the day
+    const char* weekday;
+    const char* logged;
 };
 
-const DamagedClock kDamaged[] = {{"negative_day", -3, 10.0f}, {"day_zero", 0, 10.0f},
-                                 {"absurd_day", 2000000000, 10.0f}, {"negative_time", 4, -50.0f},
-                                 {"absurd_time", 4, 3.0e9f}};
+const DamagedClock kDamaged[] = {
+    {"negative_day", -3, 10.0f, 1, "Tuesday", "starting at day 1, 12:00 AM"},
+    {"day_zero", 0, 10.0f, 1, "Tuesday", "starting at day 1, 12:00 AM"},
+    {"absurd_day", 2000000000, 10.0f, 1, "Tuesday", "starting at day 1, 12:00 AM"},
+    {"negative_time", 4, -50.0f, 4, "Friday", "starting at day 4, 12:00 AM"},
+    {"absurd_time", 4, 3.0e9f, 4, "Friday", "starting at day 4, 12:00 AM"},
+    {"both", -1, 3.0e9f, 1, "Tuesday", "starting at day 1, 12:00 AM"}};
 
 class DamagedGameRecord : public test::WarehouseTest, public ::testing::WithParamInterface<DamagedClock> {};
 
-TEST_P(DamagedGameRecord, StartsAtDayOneMidnightWithALogLine) {
+TEST_P(DamagedGameRecord, StartsAtMidnightOfAGoodDayWithALogLine) {
     EnterMenuAndDismissNoInternet();
     game::GameData saved;
     saved.currentDay = GetParam().day;
@@ -227,10 +281,10 @@ TEST_P(DamagedGameRecord, StartsAtDayOneMidnightWithALogLine) {
     engine::LogCapture log;
     ASSERT_TRUE(EnterGameWorld());
     Step(2);
-    EXPECT_EQ(gc().gameData.currentDay, 1);
+    EXPECT_EQ(gc().gameData.currentDay, GetParam().dayAfter);
     EXPECT_LT(gc().gameData.currentTime, 1.0f);
-    EXPECT_EQ(Shown("DayDisplay"), "Tuesday");
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "starting at day 1, 12:00 AM"));
+    EXPECT_EQ(Shown("DayDisplay"), GetParam().weekday);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, GetParam().logged));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedGameRecord, ::testing::ValuesIn(kDamaged),
