@@ -9,6 +9,7 @@
 #include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
+#include "content/Robbery.h"
 #include "content/Staff.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
@@ -115,6 +116,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildVehicleHud(*hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
+    BuildRobbery(*hud, player);
     BuildTutorial(hud);
     BuildGamePlaySound();
 }
