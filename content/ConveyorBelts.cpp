@@ -29,7 +29,7 @@ constexpr float kRideHeight = 0.3f;
 constexpr float kOverhang = 0.35f;
 constexpr float kZoneDepth = 0.9f;
 
-engine::Transform* Point(const std::string& name, engine::Transform& belt, const Vector3& local) {
+engine::Transform* BeltPoint(const std::string& name, engine::Transform& belt, const Vector3& local) {
     engine::GameObject* go = engine::GameObject::Create(name, &belt);
     go->transform().SetLocalPosition(local);
     return &go->transform();
@@ -76,10 +76,10 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
 
     const float rideY = kBeltTopHeight + kRideHeight;
     const float back = -length * 0.5f;
-    belt->placingPoint.Reset(Point("PlacingPoint", go->transform(), Vector3(0.0f, rideY, back + kZoneDepth * 0.5f)));
+    belt->placingPoint.Reset(BeltPoint("PlacingPoint", go->transform(), Vector3(0.0f, rideY, back + kZoneDepth * 0.5f)));
     belt->targetPoints = {
-        engine::Ref<engine::Transform>(Point("MidPoint", go->transform(), Vector3(0.0f, rideY, 0.0f))),
-        engine::Ref<engine::Transform>(Point("EndPoint", go->transform(), Vector3(0.0f, rideY, -back + kOverhang)))};
+        engine::Ref<engine::Transform>(BeltPoint("MidPoint", go->transform(), Vector3(0.0f, rideY, 0.0f))),
+        engine::Ref<engine::Transform>(BeltPoint("EndPoint", go->transform(), Vector3(0.0f, rideY, -back + kOverhang)))};
 
     // The loading zone: its own kinematic body, so that what it sees stays its own.
     engine::GameObject* zone = engine::GameObject::Create("LoadingZone", &go->transform());

@@ -1,6 +1,7 @@
 #include "content/GameWorld.h"
 
 #include "content/Canteen.h"
+#include "content/CollectionArea.h"
 #include "content/Hud.h"
 #include "content/InspectionCounter.h"
 #include "content/LevelUpUi.h"
@@ -106,6 +107,7 @@ void BuildGameWorld(engine::Scene& scene) {
     const BuiltWarehouse warehouse = BuildWarehouse();
     BuildWarehouseTrash(warehouse.warehouse);
     BuildWarehouseMachines(warehouse.warehouse, warehouse.parcels);
+    const BuiltCollectionArea collection = BuildCollectionArea(&player.camera->transform());
     BuildTotalSpendingCalculator();
     BuildStaff();
     BuildLevelUpUi();
@@ -116,6 +118,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildVehicleHud(*hud);
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
+    BuildCollectionHud(*hud, collection.counter);
     BuildRobbery(*hud, player);
     BuildTutorial(hud);
     BuildGamePlaySound();

@@ -30,7 +30,7 @@ using engine::Transform;
 using engine::UiFactory;
 using engine::Vector2;
 
-void Place(engine::Component* c, Vector2 at) {
+void PlaceOnHud(engine::Component* c, Vector2 at) {
     if (auto* rt = engine::RectTransform::From(&c->transform())) rt->SetAnchoredPosition(at);
 }
 
@@ -45,7 +45,7 @@ engine::GameObject* Box(const std::string& name, Transform* parent, Vector2 size
     engine::Image* img = UiFactory::CreateImage(name, parent, size);
     img->SetColor(engine::Color(0, 0, 0, 0.6f));
     img->SetRaycastTarget(false);
-    Place(img, at);
+    PlaceOnHud(img, at);
     return &img->gameObject();
 }
 
@@ -64,7 +64,7 @@ void Counter(const std::string& name, Transform* parent, Vector2 at, const std::
     engine::GameObject* container = Box(name + "Container", parent, Vector2(260, 50), at);
     counter = UiFactory::CreateText(name + "Text", &container->transform(), initial, Vector2(240, 40));
     engine::Text* f = UiFactory::CreateText(name + "TextAnimation", parent, "", Vector2(200, 40));
-    Place(f, at + Vector2(0, -50));
+    PlaceOnHud(f, at + Vector2(0, -50));
     f->gameObject().AddComponent<engine::Animator>()->SetController(fade);
     f->gameObject().SetActive(false);
     floating = f;
@@ -73,7 +73,7 @@ void Counter(const std::string& name, Transform* parent, Vector2 at, const std::
 engine::Button* Btn(const std::string& name, Transform* parent, const std::string& label, Vector2 at,
                     std::function<void()> onClick, Vector2 size = Vector2(160, 60)) {
     engine::Button* b = UiFactory::CreateButton(name, parent, label, size);
-    Place(b, at);
+    PlaceOnHud(b, at);
     b->onClick.Add(std::move(onClick));
     return b;
 }
@@ -129,7 +129,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->XPText = UiFactory::CreateText("XPText", &xpBox->transform(), "", Vector2(340, 30));
     ui->cargoLevelText = UiFactory::CreateText("CargoLevelText", &xpBox->transform(), "CARGO LEVEL 1");
     engine::Text* xpFloat = UiFactory::CreateText("XPTextAnimation", root, "", Vector2(200, 40));
-    Place(xpFloat, Vector2(0, 420));
+    PlaceOnHud(xpFloat, Vector2(0, 420));
     xpFloat->gameObject().AddComponent<engine::Animator>()->SetController(fade);
     xpFloat->gameObject().SetActive(false);
     ui->XPTextAnimation = xpFloat;
@@ -146,7 +146,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->Heart = UiFactory::CreateImage("Heart", &hpBox->transform(), Vector2(40, 40), ui->GreenHeart);
     ui->healthText = UiFactory::CreateText("HealthText", &hpBox->transform(), "", Vector2(120, 30));
     engine::Text* hpFloat = UiFactory::CreateText("HPTextAnimation", root, "", Vector2(200, 40));
-    Place(hpFloat, Vector2(600, 420));
+    PlaceOnHud(hpFloat, Vector2(600, 420));
     hpFloat->gameObject().AddComponent<engine::Animator>()->SetController(fade);
     hpFloat->gameObject().SetActive(false);
     ui->HPTextAnimation = hpFloat;
@@ -229,7 +229,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
 
     // Shown while a box is held: its button opens the box.
     engine::GameObject* boxPanel = &UiFactory::CreateRect("BoxClickPanel", root, Vector2(220, 80))->gameObject();
-    Place(&boxPanel->transform(), Vector2(560, -300));
+    PlaceOnHud(&boxPanel->transform(), Vector2(560, -300));
     Btn("OpenBoxButton", &boxPanel->transform(), "OPEN BOX", Vector2(0, 0), [] {
         if (game::BoxManager* boxes = game::BoxManager::instance)
             boxes->OnPressOpenBoxPickedPanel();
@@ -281,7 +281,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
     ui->timerPanel = timer;
 
     engine::InputField* nameField = UiFactory::CreateInputField("WarehouseNameField", root, Vector2(360, 50), "NAME");
-    Place(nameField, Vector2(-700, -300));
+    PlaceOnHud(nameField, Vector2(-700, -300));
     nameField->gameObject().AddComponent<game::UppercaseInputForBankNameCustomization>();
     nameField->onEndEdit.Add([ui](const std::string&) { ui->OnUpdateBankName(); });
     ui->warehouseNameField = nameField;
@@ -291,7 +291,7 @@ game::UIController* BuildHud(engine::Scene& scene) {
     UiFactory::CreateText("InitialNameTitle", &naming->transform(), "NAME YOUR WAREHOUSE", Vector2(560, 50));
     engine::InputField* initialField =
         UiFactory::CreateInputField("InitialNameField", &naming->transform(), Vector2(400, 50), "NAME");
-    Place(initialField, Vector2(0, -10));
+    PlaceOnHud(initialField, Vector2(0, -10));
     ui->initialWareHouseRenameField = initialField;
     Btn("InitialNameOkButton", &naming->transform(), "OK", Vector2(0, -90), [ui] { ui->OnSetInitialName(); });
     naming->SetActive(false);

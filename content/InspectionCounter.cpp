@@ -51,7 +51,7 @@ constexpr float kPlayerFieldOfView = 60.0f;
 constexpr float kCounterFieldOfView = 55.0f;
 constexpr Vector2 kStickerSize{0.18f, 0.18f};
 
-engine::Transform* Point(const std::string& name, engine::Transform& parent, const Vector3& local) {
+engine::Transform* InspectionPoint(const std::string& name, engine::Transform& parent, const Vector3& local) {
     engine::GameObject* go = engine::GameObject::Create(name, &parent);
     go->transform().SetLocalPosition(local);
     return &go->transform();
@@ -68,23 +68,6 @@ engine::Text* Display(const std::string& name, engine::Transform& parent, const 
     engine::Text* text = engine::UiFactory::CreateText(name, canvas->rectTransform(), "0 KG", Vector2(120, 50));
     text->SetRaycastTarget(false);
     return text;
-}
-
-engine::Prefab StickerTemplate(const char* name, const char* sprite) {
-    return engine::Prefab{name, [name, sprite](engine::Scene&, const engine::PrefabArgs& args) {
-                              engine::GameObject* go = engine::GameObject::Create(name, args.parent);
-                              go->transform().SetPositionAndRotation(args.position, args.rotation);
-                              auto* picture = go->AddComponent<engine::SpriteRenderer>();
-                              picture->SetSprite(sprite);
-                              picture->SetSize(kStickerSize);
-                              // Only taps find it; parcels and the player pass through.
-                              auto* box = go->AddComponent<engine::BoxCollider>();
-                              box->SetSize(Vector3(kStickerSize.x, kStickerSize.y, 0.02f));
-                              box->SetIsTrigger(true);
-                              box->navigationStatic = false;
-                              go->AddComponent<game::Sticker>();
-                              return go;
-                          }};
 }
 
 engine::GameObject* StationBlock(const char* name, const Vector3& at, float yaw, const Vector3& size,
@@ -129,11 +112,28 @@ void BuildCounterPanel(game::UIController& hud, game::CounterComputer& counter) 
 
 }  // namespace
 
+engine::Prefab StickerTemplate(const char* name, const char* sprite) {
+    return engine::Prefab{name, [name, sprite](engine::Scene&, const engine::PrefabArgs& args) {
+                              engine::GameObject* go = engine::GameObject::Create(name, args.parent);
+                              go->transform().SetPositionAndRotation(args.position, args.rotation);
+                              auto* picture = go->AddComponent<engine::SpriteRenderer>();
+                              picture->SetSprite(sprite);
+                              picture->SetSize(kStickerSize);
+                              // Only taps find it; parcels and the player pass through.
+                              auto* box = go->AddComponent<engine::BoxCollider>();
+                              box->SetSize(Vector3(kStickerSize.x, kStickerSize.y, 0.02f));
+                              box->SetIsTrigger(true);
+                              box->navigationStatic = false;
+                              go->AddComponent<game::Sticker>();
+                              return go;
+                          }};
+}
+
 game::WeightMachine* BuildWeightMachine(const Vector3& at, float yaw) {
     engine::ConstructionScope construction;
     engine::GameObject* go = StationBlock(kWeightMachineName, at, yaw, kScaleSize, engine::Color(0.35f, 0.4f, 0.45f));
     auto* scale = go->AddComponent<game::WeightMachine>();
-    scale->parcelPoint = Point("ParcelPoint", go->transform(), FromFoot(kScalePlatePoint, kScaleSize));
+    scale->parcelPoint = InspectionPoint("ParcelPoint", go->transform(), FromFoot(kScalePlatePoint, kScaleSize));
     // The plate's own display on the front, the meter on a post behind the plate.
     scale->weightText = Display("WeightText", go->transform(), Vector3(0.0f, 0.1f, -kScaleSize.z * 0.5f - 0.01f));
     scale->weightMeterText = Display("WeightMeterText", go->transform(), Vector3(0.0f, 1.1f, kScaleSize.z * 0.5f));
@@ -145,7 +145,7 @@ game::CounterComputer* BuildInspectionCounter(game::UIController& hud, const Vec
     engine::GameObject* desk = StationBlock(kInspectionCounterName, at, yaw, kDeskSize, engine::Color(0.55f, 0.4f, 0.3f));
     engine::Transform& t = desk->transform();
     auto* counter = desk->AddComponent<game::CounterComputer>();
-    counter->parcelPoint = Point("ParcelPoint", t, FromFoot(kCounterParcelPoint, kDeskSize));
+    counter->parcelPoint = InspectionPoint("ParcelPoint", t, FromFoot(kCounterParcelPoint, kDeskSize));
 
     // The printer and the laptop sit on the desk: aimed at, they are the counter.
     engine::GameObject* printerBlock = BuildSolid({.name = kStickerPrinterName,
@@ -156,9 +156,9 @@ game::CounterComputer* BuildInspectionCounter(game::UIController& hud, const Vec
     auto* printer = printerBlock->AddComponent<game::StickerMachine>();
     printer->approvedSticker = StickerTemplate(kApprovedStickerName, "sticker_approved");
     printer->deniedSticker = StickerTemplate(kDeniedStickerName, "sticker_denied");
-    printer->spawnPoint = Point("StickerSpawnPoint", t, FromFoot(kStickerSpawn, kDeskSize));
+    printer->spawnPoint = InspectionPoint("StickerSpawnPoint", t, FromFoot(kStickerSpawn, kDeskSize));
     printer->spawnPoint.Get()->SetRotation(Quaternion::Euler(90.0f, 120.0f, 0.0f));
-    printer->targetPoint = Point("StickerTargetPoint", t, FromFoot(kStickerRest, kDeskSize));
+    printer->targetPoint = InspectionPoint("StickerTargetPoint", t, FromFoot(kStickerRest, kDeskSize));
     counter->stickerMachine = printerBlock;
     BuildSolid({.name = kCounterLaptopName,
                 .position = FromFoot(kLaptopAt, kDeskSize),

@@ -2,6 +2,7 @@
 // The scale and the inspection counter of the warehouse: the scale's plate with its two
 // weight displays; the counter with its parcel point, sticker printer, laptop and the
 // counter camera's fixed view; the sticker templates; and the counter panel on the HUD.
+#include "engine/core/Prefab.h"
 #include "engine/math/Vector3.h"
 
 namespace game {
@@ -26,6 +27,8 @@ inline constexpr const char* kLeaveCounterButtonName = "LeaveCounterButton";
 // Both stand on the floor at `at`, their working side facing -z (towards the player
 // coming in), turned about y by `yaw` degrees.
 game::WeightMachine* BuildWeightMachine(const engine::Vector3& at, float yaw = 0.0f);
+// A printed sticker: its picture, and a trigger box that only taps find.
+engine::Prefab StickerTemplate(const char* name, const char* sprite);
 game::CounterComputer* BuildInspectionCounter(game::UIController& hud, const engine::Vector3& at, float yaw = 0.0f);
 
 }  // namespace content

@@ -40,7 +40,7 @@ constexpr Vector2 kCartRow{340, 45};
 engine::RectTransform* RectOf(engine::Component* c) { return engine::RectTransform::From(&c->transform()); }
 engine::RectTransform* RectOf(engine::GameObject* go) { return engine::RectTransform::From(&go->transform()); }
 
-void Place(engine::Component* c, Vector2 at) { RectOf(c)->SetAnchoredPosition(at); }
+void PlaceOnLaptop(engine::Component* c, Vector2 at) { RectOf(c)->SetAnchoredPosition(at); }
 
 // Anchored and pivoted at the top of its parent, so that growing it grows it downward.
 void TopAnchored(engine::RectTransform* r) {
@@ -51,14 +51,14 @@ void TopAnchored(engine::RectTransform* r) {
 engine::Text* Text(const std::string& name, Transform* parent, const std::string& text, Vector2 size, Vector2 at) {
     engine::Text* t = UiFactory::CreateText(name, parent, text, size);
     t->SetRaycastTarget(false);
-    Place(t, at);
+    PlaceOnLaptop(t, at);
     return t;
 }
 
 engine::Button* Button(const std::string& name, Transform* parent, const std::string& label, Vector2 size, Vector2 at,
                        std::function<void()> onClick) {
     engine::Button* b = UiFactory::CreateButton(name, parent, label, size);
-    Place(b, at);
+    PlaceOnLaptop(b, at);
     if (onClick) b->onClick.Add(std::move(onClick));
     return b;
 }
@@ -69,7 +69,7 @@ engine::GameObject* StoreButton(const std::string& name, Transform* parent, Vect
     b->transform().GetChild(0)->gameObject().AddComponent<game::LocalizeText>();
     engine::Image* lock = UiFactory::CreateImage("LockMark", &b->transform(), Vector2(32, 32), "lock");
     lock->SetRaycastTarget(false);
-    Place(lock, Vector2(size.x * 0.5f - 24, 0));
+    PlaceOnLaptop(lock, Vector2(size.x * 0.5f - 24, 0));
     lock->gameObject().SetActive(false);
     return &b->gameObject();
 }
@@ -133,7 +133,7 @@ engine::Prefab StoreRowTemplate(game::UIController* ui) {
                 row->uiButtonSound = ui->uiButtonSound;
                 row->itemName = Text("ItemName", t, "", Vector2(190, 30), Vector2(0, 100));
                 row->itemImage = UiFactory::CreateImage("ItemImage", t, Vector2(80, 80));
-                Place(row->itemImage.Get(), Vector2(-45, 40));
+                PlaceOnLaptop(row->itemImage.Get(), Vector2(-45, 40));
                 row->itemImage->SetRaycastTarget(false);
                 row->itemPrice = Text("ItemPrice", t, "", Vector2(90, 30), Vector2(50, 55));
                 row->quantaityText = Text("UnitsPerBox", t, "", Vector2(90, 30), Vector2(50, 25));
@@ -191,7 +191,7 @@ void BuildStorePage(game::UIController& ui, Transform* page) {
 
     engine::Image* cart = UiFactory::CreateImage("StoreCartPanel", page, Vector2(380, 860));
     cart->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 0.9f));
-    Place(cart, Vector2(750, -40));
+    PlaceOnLaptop(cart, Vector2(750, -40));
     Transform* c = &cart->transform();
     Text("CartTitle", c, "Cart", Vector2(300, 40), Vector2(0, 400));
     engine::RectTransform* list = UiFactory::CreateRect("CartList", c, Vector2(kCartRow.x, 0));
@@ -239,7 +239,7 @@ engine::GameObject* RulesPanel(Transform* parent, const std::string& name, const
     for (const RuleCard& card : cards) {
         engine::Image* img = UiFactory::CreateImage(card.name, panel, Vector2(160, 110), card.sprite);
         img->SetRaycastTarget(false);
-        Place(img, Vector2(x, 80));
+        PlaceOnLaptop(img, Vector2(x, 80));
         Text(card.name + "Caption", panel, card.caption, Vector2(260, 40), Vector2(x, -5))
             ->SetAlignment(engine::TextAnchor::UpperCenter);
         x += kPitch;
@@ -286,13 +286,13 @@ void BuildRulesPage(game::UIController& ui, Transform* page) {
             engine::Image* ring = UiFactory::CreateImage(std::string(names[at]) + "Ring", row, Vector2(300, 84), "tutorial_ring");
             ring->SetRaycastTarget(false);
             ring->SetColor(engine::Color(1.0f, 0.85f, 0.2f, 0.8f));
-            Place(ring, where);
+            PlaceOnLaptop(ring, where);
             (i == 1 ? ui.countryTypeTutorialButton : ui.weightTypeTutorialBtn) = &ring->gameObject();
         }
         engine::Button* b = Button(names[at], row, labels[at], Vector2(280, 64), where, [hud, i] { hud->OnPressCargoTabButton(i); });
         engine::Image* logo = UiFactory::CreateImage("Logo", &b->transform(), Vector2(40, 40), ui.unpressedlogos[at]);
         logo->SetRaycastTarget(false);
-        Place(logo, Vector2(-105, 0));
+        PlaceOnLaptop(logo, Vector2(-105, 0));
         ui.tabs.push_back({.button = &b->gameObject(),
                            .panel = panels[at],
                            .logoImage = logo,
@@ -330,7 +330,7 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
         label->AddComponent<game::LocalizeText>();
         engine::Image* icon = UiFactory::CreateImage("TabIcon", &b->transform(), Vector2(40, 40));
         icon->SetRaycastTarget(false);
-        Place(icon, Vector2(-80, 0));
+        PlaceOnLaptop(icon, Vector2(-80, 0));
         engine::RectTransform* page = UiFactory::CreateRect(std::string(name) + "Page", p, Vector2(1900, 900));
         page->SetAnchoredPosition(Vector2(0, -60));
         page->gameObject().SetActive(false);

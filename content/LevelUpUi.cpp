@@ -29,7 +29,7 @@ engine::ParticleSystem* Effect(const char* name, engine::Transform* parent) {
     return ps;
 }
 
-void Place(engine::Component* c, Vector2 at) {
+void PlaceOnLevelUpPanel(engine::Component* c, Vector2 at) {
     if (auto* rt = engine::RectTransform::From(&c->transform())) rt->SetAnchoredPosition(at);
 }
 
@@ -79,9 +79,9 @@ game::LevelUpUiManager* BuildLevelUpUi() {
     blitz->rectTransform()->SetAnchoredPosition(Vector2(170, 40));
     blitz->SetFontSize(40);
     engine::Button* twice = UiFactory::CreateButton("DoubleRewardBtn", p, "Claim 2x", Vector2(360, 90));
-    Place(twice, Vector2(0, -120));
+    PlaceOnLevelUpPanel(twice, Vector2(0, -120));
     engine::Button* decline = UiFactory::CreateButton("NoThanksBtn", p, "No Thanks", Vector2(260, 60));
-    Place(decline, Vector2(0, -240));
+    PlaceOnLevelUpPanel(decline, Vector2(0, -240));
     decline->gameObject().SetActive(false);
     for (engine::Button* b : {twice, decline}) b->transform().GetChild(0)->gameObject().AddComponent<game::LocalizeText>();
 

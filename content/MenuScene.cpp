@@ -35,7 +35,7 @@ constexpr Vector2 kButtonSize{360, 80};
 const Color kLanguageLabel[2] = {Color(0.85f, 0.85f, 0.85f, 1.0f), Color(1.0f, 0.8f, 0.1f, 1.0f)};
 const char* const kLanguageButtonPicture[2] = {"LanguageBtn", "LanguageBtnSelected"};
 
-void Place(engine::Component* c, Vector2 at) {
+void PlaceOnMenu(engine::Component* c, Vector2 at) {
     if (auto* rt = engine::RectTransform::From(&c->transform())) rt->SetAnchoredPosition(at);
 }
 
@@ -45,7 +45,7 @@ engine::Text* Label(const char* name, engine::Transform* parent, const char* tex
     engine::Text* t = UiFactory::CreateText(name, parent, text, size);
     t->SetFontSize(fontSize);
     t->SetAlignment(engine::TextAnchor::MiddleCenter);
-    Place(t, at);
+    PlaceOnMenu(t, at);
     t->gameObject().AddComponent<game::LocalizeText>();
     return t;
 }
@@ -87,18 +87,18 @@ void BuildSettingsPanel(game::GameManager& gm, engine::Transform* canvas) {
     Label("Title", p, "Settings", Vector2(0, 420), Vector2(600, 80), 56);
 
     engine::Button* sound = TextButton("SoundBtn", p, "Sound", kButtonSize);
-    Place(sound, Vector2(-220, 270));
+    PlaceOnMenu(sound, Vector2(-220, 270));
     gm.soundBtn.Reset(sound->gameObject().GetComponent<engine::Image>());
     OnClick(sound, ref, &game::GameManager::OnChangeSound);
 
     engine::Button* music = TextButton("MusicBtn", p, "Music", kButtonSize);
-    Place(music, Vector2(220, 270));
+    PlaceOnMenu(music, Vector2(220, 270));
     gm.musicBtn.Reset(music->gameObject().GetComponent<engine::Image>());
     OnClick(music, ref, &game::GameManager::OnChangeMusic);
 
     Label("SensitivityLabel", p, "Sensitivity", Vector2(-420, 150), Vector2(300, 60));
     engine::Slider* slider = UiFactory::CreateSlider("SensitivitySlider", p, Vector2(700, 40));
-    Place(slider, Vector2(120, 150));
+    PlaceOnMenu(slider, Vector2(120, 150));
     slider->SetMinValue(1.0f);
     slider->SetMaxValue(20.0f);
     slider->SetValueWithoutNotify(game::GameManager::kDefaultSensitivity);
@@ -110,7 +110,7 @@ void BuildSettingsPanel(game::GameManager& gm, engine::Transform* canvas) {
     Label("QualityLabel", p, "Graphics", Vector2(-420, 40), Vector2(300, 60));
     engine::Dropdown* quality = UiFactory::CreateDropdown("QualityDropdown", p, {"Low", "Medium", "High"},
                                                           Vector2(500, 70));
-    Place(quality, Vector2(120, 40));
+    PlaceOnMenu(quality, Vector2(120, 40));
     gm.avlQualityStngs.Reset(quality);
     quality->onValueChanged.Add([ref](int option) {
         if (game::GameManager* g = ref.Get()) g->UpdateQualitySettings(option);
@@ -118,7 +118,7 @@ void BuildSettingsPanel(game::GameManager& gm, engine::Transform* canvas) {
 
     Label("LanguageLabel", p, "Language", Vector2(-420, -70), Vector2(300, 60));
     engine::Dropdown* languages = UiFactory::CreateDropdown("LanguageDropdown", p, {}, Vector2(500, 70));
-    Place(languages, Vector2(120, -70));
+    PlaceOnMenu(languages, Vector2(120, -70));
     languages->captionText->gameObject().AddComponent<game::FixArabicLegacyText>();
     languages->gameObject().SetActive(false);
     gm.availableLanguages.Reset(languages);
@@ -129,20 +129,20 @@ void BuildSettingsPanel(game::GameManager& gm, engine::Transform* canvas) {
     gm.languageLoadingTxt.Reset(&waiting->gameObject());
 
     engine::Button* privacy = TextButton("PrivacyBtn", p, "Privacy Policy", kButtonSize);
-    Place(privacy, Vector2(-220, -200));
+    PlaceOnMenu(privacy, Vector2(-220, -200));
     OnClick(privacy, ref, &game::GameManager::OnPrivacyPress);
     engine::Button* community = TextButton("DiscordBtn", p, "Join Community", kButtonSize);
-    Place(community, Vector2(220, -200));
+    PlaceOnMenu(community, Vector2(220, -200));
     OnClick(community, ref, &game::GameManager::OnDiscordLinkPressed);
 
     engine::Text* version = UiFactory::CreateText("VersionText", p, "v ", Vector2(400, 50));
     version->SetFontSize(28);
     version->SetAlignment(engine::TextAnchor::MiddleCenter);
-    Place(version, Vector2(0, -330));
+    PlaceOnMenu(version, Vector2(0, -330));
     gm.versionText.Reset(version);
 
     engine::Button* close = TextButton("CloseBtn", p, "Close", Vector2(240, 70));
-    Place(close, Vector2(0, -430));
+    PlaceOnMenu(close, Vector2(0, -430));
     OnClick(close, ref, &game::GameManager::OnCloseSetting);
 }
 
@@ -169,7 +169,7 @@ void BuildLanguagePanel(game::GameManager& gm, engine::Transform* canvas) {
     gm.languageBtnRef = LanguageButtonTemplate();
 
     engine::Button* proceed = TextButton("ContinueBtn", window, "Continue", kButtonSize);
-    Place(proceed, Vector2(0, -380));
+    PlaceOnMenu(proceed, Vector2(0, -380));
     proceed->SetInteractable(false);
     OnClick(proceed, ref, &game::GameManager::OnContinueInitialLanguagePanel);
     panel->gameObject().SetActive(false);
@@ -182,7 +182,7 @@ void BuildNoInternetPanel(game::GameManager& gm, engine::Transform* canvas) {
     Label("Message", p, "No Internet Connection! The game goes on in English.", Vector2(0, 80),
                                   Vector2(1000, 120), 36);
     engine::Button* proceed = TextButton("ContinueBtn", p, "Continue", kButtonSize);
-    Place(proceed, Vector2(0, -120));
+    PlaceOnMenu(proceed, Vector2(0, -120));
     OnClick(proceed, engine::Ref<game::GameManager>(&gm), &game::GameManager::OnContinueFailedFetching);
     gm.noInternetPanel.Reset(&panel->gameObject());
     panel->gameObject().SetActive(false);

@@ -14,7 +14,7 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kWallHeight = 3.0f;
+constexpr float kOfficeWallHeight = 3.0f;
 // The office spans x 8..15 and z 9..15 (the room's north-east corner); its doorway in the
 // south wall is 2 wide, centred on x = 11.5.
 constexpr float kWestX = 8.0f, kSouthZ = 9.0f, kEastX = 15.0f, kNorthZ = 15.0f;
@@ -26,15 +26,15 @@ constexpr float kDockSize = 3.6f, kDockHeight = 0.6f, kDockZ = kSouthZ - 3.5f;
 
 game::BoxManager* BuildOffice() {
     const engine::Color wall(0.75f, 0.78f, 0.82f), wood(0.45f, 0.3f, 0.2f);
-    const float y = kWallHeight * 0.5f;
+    const float y = kOfficeWallHeight * 0.5f;
     const float westPart = (kDoorX - kDoorWidth * 0.5f) - kWestX;
     const float eastPart = kEastX - (kDoorX + kDoorWidth * 0.5f);
     BuildSolid({.name = "OfficeWallSouthWest", .position = Vector3(kWestX + westPart * 0.5f, y, kSouthZ),
-                .size = Vector3(westPart, kWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = wall});
+                .size = Vector3(westPart, kOfficeWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "OfficeWallSouthEast", .position = Vector3(kEastX - eastPart * 0.5f, y, kSouthZ),
-                .size = Vector3(eastPart, kWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = wall});
+                .size = Vector3(eastPart, kOfficeWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "OfficeWallWest", .position = Vector3(kWestX, y, (kSouthZ + kNorthZ) * 0.5f),
-                .size = Vector3(0.2f, kWallHeight, kNorthZ - kSouthZ), .layer = Layer::Wall, .tag = "Wall", .color = wall});
+                .size = Vector3(0.2f, kOfficeWallHeight, kNorthZ - kSouthZ), .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildSolid({.name = "OfficeDesk", .position = Vector3(11.5f, 0.4f, 13.0f), .size = Vector3(2.0f, 0.8f, 1.0f),
                 .layer = Layer::Wall, .tag = "Table", .color = wood});
 

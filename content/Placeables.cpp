@@ -27,10 +27,10 @@ namespace {
 
 // The partition runs across the room south of the spawn; its doorway is centred on x = 0.
 constexpr float kPartitionZ = -8.0f;
-constexpr float kDoorWidth = 2.0f;
+constexpr float kPartitionDoorWidth = 2.0f;
 constexpr float kDoorHeight = 2.4f;
-constexpr float kRoomHalf = 15.0f;
-constexpr float kWallHeight = 3.0f;
+constexpr float kPlaceablesRoomHalf = 15.0f;
+constexpr float kPlaceablesWallHeight = 3.0f;
 
 // The size and colour of a placeable stand-in block.
 struct BlockLook {
@@ -155,29 +155,29 @@ game::PlacableItem* BuildPlacable(const PlaceableSpec& spec) {
 
 void BuildDoors() {
     const engine::Color wall(0.8f, 0.78f, 0.7f), wood(0.5f, 0.32f, 0.18f), steel(0.6f, 0.62f, 0.66f);
-    const float y = kWallHeight * 0.5f;
-    const float side = kRoomHalf - kDoorWidth * 0.5f;
+    const float y = kPlaceablesWallHeight * 0.5f;
+    const float side = kPlaceablesRoomHalf - kPartitionDoorWidth * 0.5f;
     for (float sign : {-1.0f, 1.0f})
         BuildSolid({.name = sign < 0 ? "PartitionWest" : "PartitionEast",
-                    .position = Vector3(sign * (kDoorWidth * 0.5f + side * 0.5f), y, kPartitionZ),
-                    .size = Vector3(side, kWallHeight, 0.2f),
+                    .position = Vector3(sign * (kPartitionDoorWidth * 0.5f + side * 0.5f), y, kPartitionZ),
+                    .size = Vector3(side, kPlaceablesWallHeight, 0.2f),
                     .layer = Layer::Wall,
                     .tag = "Wall",
                     .color = wall});
     BuildSolid({.name = "PartitionLintel",
-                .position = Vector3(0, kDoorHeight + (kWallHeight - kDoorHeight) * 0.5f, kPartitionZ),
-                .size = Vector3(kDoorWidth, kWallHeight - kDoorHeight, 0.2f),
+                .position = Vector3(0, kDoorHeight + (kPlaceablesWallHeight - kDoorHeight) * 0.5f, kPartitionZ),
+                .size = Vector3(kPartitionDoorWidth, kPlaceablesWallHeight - kDoorHeight, 0.2f),
                 .layer = Layer::Wall,
                 .tag = "Wall",
                 .color = wall});
 
     // The hinge on the west jamb; the leaf swings south, away from the spawn.
     engine::GameObject* hinge = engine::GameObject::Create("Test Door");
-    hinge->transform().SetPosition(Vector3(-kDoorWidth * 0.5f, 0, kPartitionZ));
+    hinge->transform().SetPosition(Vector3(-kPartitionDoorWidth * 0.5f, 0, kPartitionZ));
     hinge->AddComponent<engine::Outline>()->SetEnabled(false);
     engine::GameObject* leaf = BuildSolid({.name = "Test Door Leaf",
-                                           .position = Vector3(kDoorWidth * 0.5f, kDoorHeight * 0.5f, 0),
-                                           .size = Vector3(kDoorWidth, kDoorHeight, 0.08f),
+                                           .position = Vector3(kPartitionDoorWidth * 0.5f, kDoorHeight * 0.5f, 0),
+                                           .size = Vector3(kPartitionDoorWidth, kDoorHeight, 0.08f),
                                            .layer = Layer::Interactable,
                                            .tag = "Door",
                                            .color = wood,
@@ -197,7 +197,7 @@ void BuildDoors() {
     volume->SetTag("DoorTrigger");
     volume->transform().SetPosition(Vector3(0, 1.0f, kPartitionZ));
     auto* trigger = volume->AddComponent<engine::BoxCollider>();
-    trigger->SetSize(Vector3(kDoorWidth, 2.0f, 7.0f));
+    trigger->SetSize(Vector3(kPartitionDoorWidth, 2.0f, 7.0f));
     trigger->SetIsTrigger(true);
     trigger->navigationStatic = false;
     volume->AddComponent<game::TriggerDetecter>()->door.Reset(hinge);
@@ -206,7 +206,7 @@ void BuildDoors() {
 
     // A roller shutter over a window in the east wall: tapping rolls its leaf up.
     engine::GameObject* shutter = engine::GameObject::Create("Test Shutter");
-    shutter->transform().SetPosition(Vector3(kRoomHalf - 0.15f, 2.6f, -3.0f));
+    shutter->transform().SetPosition(Vector3(kPlaceablesRoomHalf - 0.15f, 2.6f, -3.0f));
     shutter->AddComponent<engine::Outline>()->SetEnabled(false);
     engine::GameObject* blind = engine::GameObject::Create("Test Shutter Leaf", &shutter->transform());
     blind->SetLayer(static_cast<int>(Layer::Interactable));

@@ -71,7 +71,7 @@ std::vector<StaffKind> StaffKinds() {
         {game::EmployeeType::CashierOfficer, "CashierPost", "Cashier", 2, {SouthWallSpot(-7.5f), SouthWallSpot(-5.0f)}},
         {game::EmployeeType::Teller, "TellerPost", "Teller", 2, {SouthWallSpot(5.0f)}},
         {game::EmployeeType::OperationsOfficer, "OperationsOfficerPost", "Operation Officer", 2, {SouthWallSpot(9.0f)}},
-        {game::EmployeeType::Cleaner, "CleanerPost", "Cleaner", 2, {NorthWallSpot(-12.0f), NorthWallSpot(-9.5f)}},
+        {game::EmployeeType::Cleaner, "CleanerPost", "Cleaner", 2, {NorthWallSpot(-7.0f), NorthWallSpot(1.0f)}},
     };
 }
 

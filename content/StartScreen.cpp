@@ -20,7 +20,7 @@ using engine::Color;
 using engine::UiFactory;
 using engine::Vector2;
 
-void Place(engine::Component* c, Vector2 at) {
+void PlaceOnStartScreen(engine::Component* c, Vector2 at) {
     if (auto* rt = engine::RectTransform::From(&c->transform())) rt->SetAnchoredPosition(at);
 }
 
@@ -29,7 +29,7 @@ engine::Text* Label(const char* name, engine::Transform* parent, const char* tex
     engine::Text* t = UiFactory::CreateText(name, parent, text, size);
     t->SetFontSize(fontSize);
     t->SetAlignment(engine::TextAnchor::MiddleCenter);
-    Place(t, at);
+    PlaceOnStartScreen(t, at);
     if (localized) t->gameObject().AddComponent<game::LocalizeText>();
     return t;
 }
@@ -39,7 +39,7 @@ engine::Button* Button(const char* name, engine::Transform* parent, const char* 
                        T* target, Fn handler) {
     engine::Button* b = UiFactory::CreateButton(name, parent, label, size);
     b->transform().GetChild(0)->gameObject().AddComponent<game::LocalizeText>();
-    Place(b, at);
+    PlaceOnStartScreen(b, at);
     engine::Ref<T> ref(target);
     b->onClick.Add([ref, handler] {
         if (T* t = ref.Get()) (t->*handler)();
@@ -67,7 +67,7 @@ void BuildQualityPanel(game::MainMenu& menu, engine::Transform* canvas) {
     for (int i = 0; i < 3; ++i) {
         engine::Toggle* toggle = UiFactory::CreateToggle(std::string("QualityToggle") + std::to_string(i + 1), p,
                                                          names[i], Vector2(300, 60));
-        Place(toggle, Vector2(-350.0f + 350.0f * static_cast<float>(i), 40));
+        PlaceOnStartScreen(toggle, Vector2(-350.0f + 350.0f * static_cast<float>(i), 40));
         menu.qltyToggles.emplace_back(toggle);
     }
     // Picking one option switches the others off.
@@ -88,7 +88,7 @@ void BuildQualityPanel(game::MainMenu& menu, engine::Transform* canvas) {
 void BuildResponseBox(game::MainMenu& menu, engine::Transform* canvas) {
     engine::Image* box = UiFactory::CreateImage("RVResponse", canvas, Vector2(900, 140));
     box->SetColor(Color(0.1f, 0.1f, 0.1f, 0.9f));
-    Place(box, Vector2(0, -300));
+    PlaceOnStartScreen(box, Vector2(0, -300));
     Label("Message", box->rectTransform(), "", Vector2(0, 0), Vector2(860, 120), 36);
     menu.rvResponseContianer.Reset(&box->gameObject());
     box->gameObject().SetActive(false);
@@ -141,7 +141,7 @@ void BuildStartScreen() {
     menu->areaLeft.Reset(&areaLeft->gameObject());
 
     engine::Image* cashBox = UiFactory::CreateImage("CashBox", c, Vector2(360, 80), "CashBox");
-    Place(cashBox, Vector2(700, 460));
+    PlaceOnStartScreen(cashBox, Vector2(700, 460));
     menu->CashText.Reset(Label("CashText", cashBox->rectTransform(), "", Vector2(0, 0), Vector2(340, 70), 40, false));
 
     engine::Button* rv = Button("RVCashBtn", areaLeft, "", Vector2(0, 250), Vector2(400, 120), menu,

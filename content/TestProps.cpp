@@ -45,8 +45,8 @@ HoverProp* BuildHoverProp(const std::string& name, const Vector3& at, const Vect
 
 namespace {
 
-constexpr float kRoomHalf = 15.0f;
-constexpr float kWallHeight = 3.0f;
+constexpr float kPropsRoomHalf = 15.0f;
+constexpr float kPropsWallHeight = 3.0f;
 
 }  // namespace
 
@@ -54,23 +54,23 @@ void BuildTestRoom() {
     const engine::Color floor(0.55f, 0.55f, 0.5f), wall(0.8f, 0.78f, 0.7f);
     BuildSolid({.name = "Floor",
                 .position = Vector3(0, -0.1f, 0),
-                .size = Vector3(2 * kRoomHalf, 0.2f, 2 * kRoomHalf),
+                .size = Vector3(2 * kPropsRoomHalf, 0.2f, 2 * kPropsRoomHalf),
                 .layer = Layer::Ground,
                 .tag = "Floor",
                 .color = floor});
-    const float y = kWallHeight * 0.5f;
-    BuildSolid({.name = "WallNorth", .position = Vector3(0, y, kRoomHalf), .size = Vector3(2 * kRoomHalf, kWallHeight, 0.2f),
+    const float y = kPropsWallHeight * 0.5f;
+    BuildSolid({.name = "WallNorth", .position = Vector3(0, y, kPropsRoomHalf), .size = Vector3(2 * kPropsRoomHalf, kPropsWallHeight, 0.2f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    BuildSolid({.name = "WallSouth", .position = Vector3(0, y, -kRoomHalf), .size = Vector3(2 * kRoomHalf, kWallHeight, 0.2f),
+    BuildSolid({.name = "WallSouth", .position = Vector3(0, y, -kPropsRoomHalf), .size = Vector3(2 * kPropsRoomHalf, kPropsWallHeight, 0.2f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
     // The east wall has the warehouse doorway at z 6..10.
-    BuildSolid({.name = "WallEast", .position = Vector3(kRoomHalf, y, -4.5f), .size = Vector3(0.2f, kWallHeight, 21.0f),
+    BuildSolid({.name = "WallEast", .position = Vector3(kPropsRoomHalf, y, -4.5f), .size = Vector3(0.2f, kPropsWallHeight, 21.0f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    BuildSolid({.name = "WallEastNorth", .position = Vector3(kRoomHalf, y, 12.5f), .size = Vector3(0.2f, kWallHeight, 5.0f),
+    BuildSolid({.name = "WallEastNorth", .position = Vector3(kPropsRoomHalf, y, 12.5f), .size = Vector3(0.2f, kPropsWallHeight, 5.0f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    BuildSolid({.name = "WallEastLintel", .position = Vector3(kRoomHalf, 2.7f, 8.0f), .size = Vector3(0.2f, 0.6f, 4.0f),
+    BuildSolid({.name = "WallEastLintel", .position = Vector3(kPropsRoomHalf, 2.7f, 8.0f), .size = Vector3(0.2f, 0.6f, 4.0f),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
-    BuildSolid({.name = "WallWest", .position = Vector3(-kRoomHalf, y, 0), .size = Vector3(0.2f, kWallHeight, 2 * kRoomHalf),
+    BuildSolid({.name = "WallWest", .position = Vector3(-kPropsRoomHalf, y, 0), .size = Vector3(0.2f, kPropsWallHeight, 2 * kPropsRoomHalf),
                 .layer = Layer::Wall, .tag = "Wall", .color = wall});
     BuildHoverProp("Test Crate", Vector3(3, 0.5f, 6), Vector3(1, 1, 1), engine::Color(0.7f, 0.5f, 0.3f));
     BuildHoverProp("Test Barrel", Vector3(-5, 0.6f, 3), Vector3(0.8f, 1.2f, 0.8f), engine::Color(0.2f, 0.4f, 0.8f));

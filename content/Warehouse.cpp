@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CollectionArea.h"
 #include "content/LevelGeometry.h"
 #include "content/Paint.h"
 #include "content/ParcelLooks.h"
@@ -47,7 +48,7 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kWallHeight = 3.0f;
+constexpr float kWarehouseWallHeight = 3.0f;
 constexpr float kMinX = 15.0f, kMaxX = 39.0f, kMinZ = -12.0f, kMaxZ = 12.0f;
 constexpr float kDoorwayZ = 8.0f, kDoorwayWidth = 4.0f;
 constexpr float kGateSpacing = 3.5f;
@@ -84,6 +85,8 @@ engine::GameObject* Face(const std::string& name, engine::Transform* parent, con
     go->AddComponent<engine::Image>();
     return go;
 }
+
+}  // namespace
 
 engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     engine::GameObject* go = engine::GameObject::Create("ParcelBox", a.parent);
@@ -125,6 +128,8 @@ engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a) {
     parcel->Sticker = Face("Sticker", t, Vector3(0.0f, 0.0f, 0.26f));
     return go;
 }
+
+namespace {
 
 engine::Text* WorldText(const std::string& name, engine::Transform* canvas, const std::string& text, engine::Vector2 at) {
     engine::Text* t = engine::UiFactory::CreateText(name, canvas, text, engine::Vector2(300, 40));
@@ -191,14 +196,20 @@ void BuildDoorButton(const std::string& name, const Vector3& at, const Vector3& 
 
 void BuildShell() {
     const float cx = (kMinX + kMaxX) * 0.5f, cz = (kMinZ + kMaxZ) * 0.5f;
-    const float w = kMaxX - kMinX, d = kMaxZ - kMinZ, y = kWallHeight * 0.5f;
+    const float w = kMaxX - kMinX, d = kMaxZ - kMinZ, y = kWarehouseWallHeight * 0.5f;
     // Paintable tiles of 3 by 3 units.
     BuildPaintableFloor("WarehouseFloor", Vector3(kMinX, 0, kMinZ), Vector3(kMaxX, 0, kMaxZ), 3.0f, kFloor);
-    BuildSolid({.name = "WarehouseWallNorth", .position = Vector3(cx, y, kMaxZ), .size = Vector3(w, kWallHeight, 0.2f),
+    BuildSolid({.name = "WarehouseWallNorth", .position = Vector3(cx, y, kMaxZ), .size = Vector3(w, kWarehouseWallHeight, 0.2f),
                 .layer = Layer::Wall, .tag = "Wall", .color = kWall});
-    BuildSolid({.name = "WarehouseWallSouth", .position = Vector3(cx, y, kMinZ), .size = Vector3(w, kWallHeight, 0.2f),
-                .layer = Layer::Wall, .tag = "Wall", .color = kWall});
-    BuildSolid({.name = "WarehouseWallEast", .position = Vector3(kMaxX, y, cz), .size = Vector3(0.2f, kWallHeight, d),
+    // The south wall has the doorway to the parcel-collection annex.
+    const float doorW = kCollectionDoorwayWestX, doorE = kCollectionDoorwayEastX;
+    BuildSolid({.name = "WarehouseWallSouth", .position = Vector3((kMinX + doorW) * 0.5f, y, kMinZ),
+                .size = Vector3(doorW - kMinX, kWarehouseWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+    BuildSolid({.name = "WarehouseWallSouthEast", .position = Vector3((doorE + kMaxX) * 0.5f, y, kMinZ),
+                .size = Vector3(kMaxX - doorE, kWarehouseWallHeight, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+    BuildSolid({.name = "WarehouseWallSouthLintel", .position = Vector3((doorW + doorE) * 0.5f, 2.7f, kMinZ),
+                .size = Vector3(doorE - doorW, 0.6f, 0.2f), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+    BuildSolid({.name = "WarehouseWallEast", .position = Vector3(kMaxX, y, cz), .size = Vector3(0.2f, kWarehouseWallHeight, d),
                 .layer = Layer::Wall, .tag = "Wall", .color = kWall});
 }
 
@@ -364,14 +375,14 @@ void BuildGates(game::ParcelManager& pm) {
 // The storage room along the east wall, where the trucks unload: a partition with a door
 // the player opens once a delivery is in.
 void BuildStorageRoom() {
-    const float y = kWallHeight * 0.5f;
+    const float y = kWarehouseWallHeight * 0.5f;
     const float half = kStorageDoorWidth * 0.5f;
     const float north = kStorageDoorZ + half, south = kStorageDoorZ - half;
     const float northLen = kMaxZ - north, southLen = south - kMinZ;
     BuildSolid({.name = "StoragePartitionNorth", .position = Vector3(kStorageX, y, north + northLen * 0.5f),
-                .size = Vector3(0.2f, kWallHeight, northLen), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+                .size = Vector3(0.2f, kWarehouseWallHeight, northLen), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
     BuildSolid({.name = "StoragePartitionSouth", .position = Vector3(kStorageX, y, south - southLen * 0.5f),
-                .size = Vector3(0.2f, kWallHeight, southLen), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
+                .size = Vector3(0.2f, kWarehouseWallHeight, southLen), .layer = Layer::Wall, .tag = "Wall", .color = kWall});
     // Hinged on the south jamb, it swings out into the hall, away from the button north of it.
     game::DoorOpen* door = BuildDoor({.name = "Storage Door",
                                       .hinge = Vector3(kStorageX, 0.0f, south),

@@ -3,6 +3,11 @@
 // point and door, delivery areas and spawn points, one gate per route and the
 // invalid-parcel gate with their doors, the bed, the boards and the signs; and the HUD's
 // clock, weekday, fade and warehouse toggle.
+namespace engine {
+class GameObject;
+struct PrefabArgs;
+}  // namespace engine
+
 namespace game {
 class ParcelManager;
 class UIController;
@@ -18,6 +23,8 @@ struct BuiltWarehouse {
 };
 
 BuiltWarehouse BuildWarehouse();
+// The delivery parcel's box with its faces; the collection counter's box is one too.
+engine::GameObject* BuildParcelBox(const engine::PrefabArgs& a);
 // After the HUD: its clock, weekday, fade and the warehouse toggle.
 void BuildWarehouseHud(game::UIController& hud, game::ParcelManager* day);
 

@@ -27,6 +27,7 @@
 #include "services/AdsMediationManager.h"
 #include "services/MonetizationManager.h"
 #include "tutorial/GameTutorialManager.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/ParcelManager.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -135,6 +136,8 @@ void GameController::Start() {
 }
 
 void GameController::OnDisable() {
+    // A save handed over lands before the scene goes, and its outcome is logged.
+    CollectPendingSave();
     // A routine stopped with its object must not leave the home button waiting.
     if (isSavingData) {
         isSavingData = false;
@@ -224,7 +227,10 @@ engine::Routine GameController::InitilizeGame() {
         LogSkipped("WarehouseManager", "InitializeWarehouseData");
     co_await engine::NextFrame();
     Loading(true, "Loading Collection Area Data");
-    LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
+    if (ParcelCollectionManager* collection = ParcelCollectionManager::instance)
+        co_await collection->InitializeBusinessData();
+    else
+        LogSkipped("ParcelCollectionManager", "InitializeBusinessData");
     co_await engine::NextFrame();
     if (CanteenCounterUI* canteen = CanteenCounterUI::instance)
         co_await canteen->Initialization();
@@ -382,12 +388,31 @@ bool GameController::RunSavingAction(std::size_t index) {
 
 bool GameController::RunAllSavingActions() {
     bool ok = true;
-    for (std::size_t i = 0; i < savingActions.size(); ++i) ok = RunSavingAction(i) && ok;
-    return ok;
+    SaveBatch batch;
+    {
+        SerializationManager::Gathering gather(batch);
+        for (std::size_t i = 0; i < savingActions.size(); ++i) ok = RunSavingAction(i) && ok;
+    }
+    if (!ok) {
+        // All or nothing: a save missing a record would mix two save points.
+        engine::Debug::LogError("Nothing of this save was written: a saving action failed");
+        return false;
+    }
+    const auto ticket = SerializationManager::Submit(std::move(batch));
+    return ticket && SerializationManager::Finish(*ticket);
+}
+
+bool GameController::CollectPendingSave() {
+    if (!pendingSave_) return true;
+    const std::uint64_t ticket = *pendingSave_;
+    pendingSave_.reset();
+    return SerializationManager::Finish(ticket);
 }
 
 void GameController::SaveData(bool _SavingOnLeaving) {
     if (_SavingOnLeaving) {
+        // The routine's save was handed over first and lands first; this one supersedes it.
+        CollectPendingSave();
         const bool saved = RunAllSavingActions();
         if (!saved) engine::Debug::LogError("Progress not saved on leaving");
         autoSaveTimer = 0.0f;
@@ -415,13 +440,28 @@ engine::Routine GameController::SavingRoutine() {
         savingActionsDone_ = false;
         resultShown_ = false;
         ShowSavingNotice(true, kSavingProgressText, SavingMsgType::InProgress);
+        // The actions only encode their records here; a worker writes them together.
+        SaveBatch batch;
+        bool encoded = true;
         // The count is read again each time: an owner may register while this runs.
         for (std::size_t i = 0; i < savingActions.size(); ++i) {
-            if (!RunSavingAction(i)) saveFailed_ = true;
+            {
+                SerializationManager::Gathering gather(batch);
+                if (!RunSavingAction(i)) encoded = false;
+            }
             if (i % kActionsPerFrame == kActionsPerFrame - 1) co_await engine::NextFrame();
         }
         savingActionsDone_ = true;
+        if (!encoded) {
+            saveFailed_ = true;
+            engine::Debug::LogError("Nothing of this save was written: a saving action failed");
+        } else if (!(pendingSave_ = SerializationManager::Submit(std::move(batch)))) {
+            saveFailed_ = true;
+        }
         co_await engine::RealSeconds(0.5);
+        // "Progress Saved!" only once every file of the save is current; a disk slower
+        // than the wait holds this frame until it is.
+        if (!CollectPendingSave()) saveFailed_ = true;
         if (saveAgain_) continue;
         if (saveFailed_)
             ShowSavingNotice(true, kNotSavedText, SavingMsgType::NotSaved);

@@ -106,8 +106,10 @@ public:
 private:
     engine::Routine SavingRoutine();
     bool RunSavingAction(std::size_t index);
-    // Every action now; false when one failed.
+    // Every action now, their records written together; false when one failed.
     bool RunAllSavingActions();
+    // Waits for the save handed to the writer by the routine, if any; false when it failed.
+    bool CollectPendingSave();
     void ShowSavingNotice(bool visible, const std::string& text, SavingMsgType type);
     void ShowAdsTimer(int remaining);
     void CountAdsTimer(float dt);
@@ -118,6 +120,7 @@ private:
     bool saveAgain_ = false;          // a request arrived after that point
     bool saveFailed_ = false;
     bool resultShown_ = false;        // the running routine shows its outcome
+    std::optional<std::uint64_t> pendingSave_;  // the routine's save, being written
 };
 
 }  // namespace game

@@ -13,8 +13,11 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkClock.h"
 #include "engine/physics/Rigidbody.h"
 #include "store/ItemData.h"
+#include "engine/storage/Files.h"
+#include "warehouse/RackPreferences.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace game {
@@ -44,22 +47,30 @@ engine::Quaternion ItemsSavingManager::DeliveryRotation() const {
 }
 
 engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
+    const bool hadFile = engine::Files::Exists(SerializationManager::CurrentPath(PurchasedItemsData::kRecordName));
     auto loaded = SerializationManager::LoadFile<PurchasedItemsData>(PurchasedItemsData::kRecordName);
     saveData = loaded ? std::move(*loaded) : PurchasedItemsData{};
     // A null entry in an edited file stands for nothing.
     std::erase(saveData.savedItems, nullptr);
+    // Shelves the records do not reach go before any rack starts; a damaged record,
+    // kept aside, says nothing about them.
+    if (loaded || !hadFile) ReconcileRackPreferences(saveData);
     if (!itemsSpawnPoint) engine::Debug::LogWarning("ItemsSavingManager: no spawn point, items come back at the origin");
 
     GameManager* gm = GameManager::instance;
     if (!gm) LogSkipped("GameManager", "GetItem", "no bought item can be recreated");
     // A copy: the list may change while the routine waits between items.
     const std::vector<ItemSavingPropsPtr> records = saveData.savedItems;
+    double frameStart = engine::WorkClock::Seconds();
     for (const ItemSavingPropsPtr& record : records) {
         const ItemData* entry =
             gm ? gm->GetItem(static_cast<CategoryName>(record->mainCatId), record->subCatId, record->itemId) : nullptr;
         if (!entry) continue;  // kept in the list and saved again
         SpawnRecord(record);
-        co_await engine::Seconds(kSpawnInterval);
+        if (engine::WorkClock::Seconds() - frameStart >= kLoadBudgetSeconds) {
+            co_await engine::NextFrame();
+            frameStart = engine::WorkClock::Seconds();
+        }
     }
 
     isDataInitialized = true;

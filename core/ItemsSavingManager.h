@@ -20,7 +20,9 @@ namespace game {
 class ItemsSavingManager : public engine::Behaviour {
 public:
     static constexpr float kSpawnRadius = 1.5f;
-    static constexpr float kSpawnInterval = 0.1f;
+    // Items come back in list order, as many a frame as fit in this much of the main
+    // thread's work; the next frame goes on with the rest.
+    static constexpr double kLoadBudgetSeconds = 0.004;
 
     struct SpawnedItem {
         engine::Ref<engine::GameObject> object;
@@ -37,7 +39,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Recreates every recorded item, one per 0.1 s, then registers the saving action.
+    // Recreates every recorded item, a frame's budget at a time, then registers the saving action.
     engine::Routine LoadAndSpawnItems();
     // Ignored before initialization and for a record already listed.
     void AddPurchasedItem(ItemSavingPropsPtr _item, bool _defaultPosition);

@@ -16,7 +16,7 @@ namespace {
 constexpr std::int64_t kLevelCap = 1'000'000;
 std::int64_t Capped(std::int64_t level) { return level > kLevelCap ? kLevelCap : level; }
 
-PlayerData* Profile() { return PlayerDataManager::Profile(); }
+PlayerData* LevelProfile() { return PlayerDataManager::Profile(); }
 }  // namespace
 
 void LevelManager::Awake() { Instance = this; }
@@ -44,32 +44,32 @@ float LevelManager::LevelBarFill(std::int64_t xp, std::int64_t level) {
 }
 
 std::int64_t LevelManager::GetRequiredXP() const {
-    const PlayerData* p = Profile();
+    const PlayerData* p = LevelProfile();
     return RequiredXP(p ? p->playerLevel : 1);
 }
 
 std::string LevelManager::GetCurrentAndNextLevelRequiredXPS() const {
-    const PlayerData* p = Profile();
+    const PlayerData* p = LevelProfile();
     return std::to_string(p ? p->playerXP : 0) + "/" + std::to_string(GetRequiredXP());
 }
 
 std::string LevelManager::GetCurrentHealth() const {
-    const PlayerData* p = Profile();
+    const PlayerData* p = LevelProfile();
     return std::to_string(p ? p->playerHealth : 0) + "/" + "100";
 }
 
 float LevelManager::GetLevelBarFillValue() const {
-    const PlayerData* p = Profile();
+    const PlayerData* p = LevelProfile();
     return p ? LevelBarFill(p->playerXP, p->playerLevel) : 0.0f;
 }
 
 float LevelManager::GetHealthBarFillValue() const {
-    const PlayerData* p = Profile();
+    const PlayerData* p = LevelProfile();
     return p ? static_cast<float>(p->playerHealth) / 100.0f : 0.0f;
 }
 
 void LevelManager::CheckForLevelUp() {
-    const PlayerData* p = Profile();
+    const PlayerData* p = LevelProfile();
     if (!p) {
         engine::Debug::LogWarning("LevelManager: no player profile; level-up test skipped");
         return;

@@ -1,6 +1,7 @@
 #include "core/SerializationManager.h"
 
 #include <filesystem>
+#include <atomic>
 #include <set>
 
 #include "engine/storage/Application.h"
@@ -16,6 +17,10 @@ std::set<std::string>& UnmovableFiles() {
     static std::set<std::string> files;
     return files;
 }
+
+// The batch the saving actions of this thread encode into, when one is gathering.
+thread_local SaveBatch* gathering = nullptr;
+std::atomic<int> failedSaves{0};
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -40,25 +45,64 @@ std::string SerializationManager::OlderPath(const std::string& name) {
 
 bool SerializationManager::CurrentFolderExists() { return engine::Files::IsDirectory(CurrentFolder()); }
 
-bool SerializationManager::SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    const std::string folder = CurrentFolder();
-    const std::string path = CurrentPath(name);
-    if (UnmovableFiles().count(path)) {
-        engine::Debug::LogError("Not writing " + path + ": it holds a damaged save that could not be kept aside");
-        return false;
-    }
-    if (!engine::Files::IsDirectory(folder) && !engine::Files::CreateDirectories(folder)) {
-        engine::Debug::LogError("Cannot create save folder " + folder);
-        return false;
+SerializationManager::Gathering::Gathering(SaveBatch& batch) : previous_(gathering) { gathering = &batch; }
+
+SerializationManager::Gathering::~Gathering() { gathering = previous_; }
+
+bool SerializationManager::SaveBytes(std::vector<std::uint8_t> bytes, const std::string& name) {
+    if (!UnmovableFiles().empty()) {
+        const std::string path = CurrentPath(name);
+        if (UnmovableFiles().count(path)) {
+            engine::Debug::LogError("Not writing " + path + ": it holds a damaged save that could not be kept aside");
+            return false;
+        }
     }
     if (bytes.empty()) {
         engine::Debug::LogError("Cannot encode record " + name);
         return false;
     }
-    return engine::Files::WriteAtomic(path, std::span<const std::uint8_t>(bytes));
+    const std::string file = name + std::string(kRecordEnding);
+    if (SaveBatch* batch = gathering) {
+        // A record saved twice in one save: the later state is the one written.
+        for (auto& staged : batch->files)
+            if (staged.name == file) {
+                staged.bytes = std::move(bytes);
+                return true;
+            }
+        batch->files.push_back({file, std::move(bytes)});
+        return true;
+    }
+    SaveBatch single;
+    single.files.push_back({file, std::move(bytes)});
+    const auto ticket = Submit(std::move(single));
+    return ticket && Finish(*ticket);
 }
 
+std::optional<engine::SaveWriter::Ticket> SerializationManager::Submit(SaveBatch&& batch) {
+    const std::string folder = CurrentFolder();
+    if (!batch.files.empty() && !engine::Files::IsDirectory(folder) && !engine::Files::CreateDirectories(folder)) {
+        engine::Debug::LogError("Cannot create save folder " + folder);
+        ++failedSaves;
+        return std::nullopt;
+    }
+    return engine::SaveWriter::Get().Submit(folder, std::move(batch.files));
+}
+
+bool SerializationManager::Finish(engine::SaveWriter::Ticket ticket) {
+    const engine::SaveFiles::Outcome outcome = engine::SaveWriter::Get().Collect(ticket);
+    for (const std::string& note : outcome.notes) engine::Debug::LogWarning(note);
+    if (!outcome.ok) {
+        engine::Debug::LogError(outcome.error);
+        ++failedSaves;
+    }
+    return outcome.ok;
+}
+
+int SerializationManager::FailedSaves() { return failedSaves.load(); }
+
 std::optional<std::string> SerializationManager::ReadFile(const std::string& path, Place place) {
+    // What was handed to the writer is what a read must see.
+    engine::SaveWriter::Get().WaitIdle();
     if (!engine::Files::Exists(path)) return std::nullopt;
     auto bytes = engine::Files::ReadAll(path);
     if (!bytes) OnDamaged(path, "it cannot be read", place);
@@ -102,6 +146,11 @@ void SerializationManager::TidySaveFolder() {
     const auto isRecord = [](std::string_view name) {
         return name.size() > kRecordEnding.size() && name.ends_with(kRecordEnding);
     };
+    engine::SaveWriter::Get().WaitIdle();
+    // A save cut short is finished or dropped before anything is read.
+    const engine::SaveFiles::Outcome recovered = engine::SaveFiles::RecoverSave(folder);
+    for (const std::string& note : recovered.notes) engine::Debug::LogWarning(note);
+    if (!recovered.ok) engine::Debug::LogError(recovered.error);
     engine::Files::RemoveStrayTemps(folder, isRecord);
 
     std::error_code ec;
@@ -113,7 +162,7 @@ void SerializationManager::TidySaveFolder() {
         if (!bytes) continue;
         std::string why;
         const auto span = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-        if (!engine::nrbf::Read(span, {}, &why)) OnDamaged(path, why.empty() ? "malformed stream" : why, Place::Current);
+        if (!engine::nrbf::Read(span, RecordLimits(), &why)) OnDamaged(path, why.empty() ? "malformed stream" : why, Place::Current);
     }
 }
 

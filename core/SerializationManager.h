@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/storage/SaveWriter.h"
 #include "engine/storage/nrbf/Serialize.h"
 
 namespace game {
+
+// The records of one save, encoded on the main thread and written together.
+struct SaveBatch {
+    std::vector<engine::SaveFiles::StagedFile> files;
+};
 
 class SerializationManager {
 public:
@@ -20,11 +26,33 @@ public:
     static inline std::string folderName = "Quillane";
 
     // Writes `data` as record `name` at the current location, creating the folder when
-    // missing. The previous file stays intact until the new one is complete.
+    // missing. The previous file stays intact until the new one is complete. While a
+    // batch is gathering (Gathering below), the record is only encoded into it and true
+    // means it was; the batch's files are then written together.
     template <class T>
     static bool Save(const T& data, const std::string& name) {
         return SaveBytes(engine::nrbf::Serialize(data), name);
     }
+
+    // While alive, every Save on this thread goes into `batch` instead of to disk.
+    class Gathering {
+    public:
+        explicit Gathering(SaveBatch& batch);
+        ~Gathering();
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
+
+    private:
+        SaveBatch* previous_;
+    };
+
+    // Hands a gathered batch to the writer; nothing (logged) when the folder cannot be
+    // made. An empty batch gets a ticket too, that is done at once.
+    static std::optional<engine::SaveWriter::Ticket> Submit(SaveBatch&& batch);
+    // Waits for a submitted batch and logs what happened; true when its files are current.
+    static bool Finish(engine::SaveWriter::Ticket ticket);
+    // Saves that did not reach the disk in this run (a runner's exit status tells of them).
+    static int FailedSaves();
 
     // Record `name` from the current location. Nothing when the folder or file is
     // missing. A file that cannot be decoded gives nothing and "Failed to load Data"
@@ -61,7 +89,14 @@ public:
 private:
     enum class Place { Current, Older };
 
-    static bool SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // A record file is one stream and nothing after it.
+    static engine::nrbf::ReadLimits RecordLimits() {
+        engine::nrbf::ReadLimits limits;
+        limits.allowTrailingBytes = false;
+        return limits;
+    }
+
+    static bool SaveBytes(std::vector<std::uint8_t> bytes, const std::string& name);
     static bool CurrentFolderExists();
     // The file's bytes; nothing when missing (silently) or unreadable (handled as damaged).
     static std::optional<std::string> ReadFile(const std::string& path, Place place);
@@ -75,7 +110,7 @@ private:
         engine::nrbf::DecodeReport report;
         auto record = engine::nrbf::Deserialize<T>(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-            report);
+            report, RecordLimits());
         if (!record)
             OnDamaged(path, report.error, place);
         else if (!report.Clean())

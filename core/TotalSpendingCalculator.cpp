@@ -83,9 +83,16 @@ engine::Routine TotalSpendingCalculator::CalculateTotalSpendings() {
 }
 
 void TotalSpendingCalculator::DeleteOlderFiles() {
+    // The older location lies outside the data folder: only a file that decoded as the
+    // record it should be, with its refund booked, is deleted there.
     if (itemsRead_) SerializationManager::DeleteFile(PurchasedItemsData::kRecordName);
     if (employeesRead_) SerializationManager::DeleteFile(EmplayeesSaveData::kRecordName);
-    SerializationManager::DeleteFile(GameData::kRecordName);
+    gameDataRead_ = SerializationManager::Load<GameData>(GameData::kRecordName).has_value();
+    if (gameDataRead_)
+        SerializationManager::DeleteFile(GameData::kRecordName);
+    else if (SerializationManager::IsFileSaved(GameData::kRecordName))
+        engine::Debug::LogWarning("Older " + SerializationManager::OlderPath(GameData::kRecordName) +
+                                  " is not a game record; it is left untouched");
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@ public:
 private:
     bool itemsRead_ = false;
     bool employeesRead_ = false;
+    bool gameDataRead_ = false;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kGameWorldSceneIndex = 1;
 
-PlayerData* Profile() { return PlayerDataManager::Profile(); }
+PlayerData* MenuProfile() { return PlayerDataManager::Profile(); }
 
 const char* QualityName(int level) {
     if (level == 1) return "Low";
@@ -74,7 +74,7 @@ void MainMenu::ShowCash(const std::string& text) {
 }
 
 void MainMenu::InitializeMenu() {
-    PlayerData* p = Profile();
+    PlayerData* p = MenuProfile();
     if (p)
         ShowCash("$" + std::to_string(p->playerCash));  // as the game's HUD writes cash
     else
@@ -94,7 +94,7 @@ void MainMenu::AnimateUI() {
 }
 
 void MainMenu::DisplayInitialQualityPanel() {
-    PlayerData* p = Profile();
+    PlayerData* p = MenuProfile();
     const int level = p ? p->selectedQualitySettings : 0;
     if (p) p->qualityPnlDisplayed = true;
     if (engine::GameObject* panel = qualityPanel.Get()) panel->SetActive(true);
@@ -110,7 +110,7 @@ void MainMenu::OnCloseQltyPnael() {
     for (std::size_t i = 0; i < qltyToggles.size(); ++i) {
         engine::Toggle* toggle = qltyToggles[i].Get();
         if (!toggle || !toggle->isOn()) continue;
-        PlayerData* p = Profile();
+        PlayerData* p = MenuProfile();
         const int level = static_cast<int>(i) + 1;
         if (p && level != p->selectedQualitySettings) {
             if (GameManager* gm = GameManager::instance)

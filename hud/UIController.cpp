@@ -38,7 +38,7 @@ namespace {
 using namespace hud_tree;
 using namespace calls;
 
-PlayerData* Profile() { return PlayerDataManager::Profile(); }
+PlayerData* HudProfile() { return PlayerDataManager::Profile(); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ void UIController::Start() {
 }
 
 void UIController::ApplyHealthColour() {
-    const PlayerData* p = Profile();
+    const PlayerData* p = HudProfile();
     const bool green = p && p->playerHealth > 50;
     if (engine::Image* bar = healthBar.Get()) bar->SetSprite(green ? GreenBar : RedBar);
     if (engine::Image* heart = Heart.Get()) heart->SetSprite(green ? GreenHeart : RedHeart);
@@ -115,7 +115,7 @@ engine::Routine UIController::InitializeUIController() {
         const size_t i = hudctl::WarehouseOpen() ? 1 : 0;
         if (i < toggleSprite.size()) toggle->SetSprite(toggleSprite[i]);
     }
-    if (const PlayerData* p = Profile()) SetText(BlitzText.Get(), std::to_string(p->playerBlitz));
+    if (const PlayerData* p = HudProfile()) SetText(BlitzText.Get(), std::to_string(p->playerBlitz));
     UpdateMotelLevelAndXPBar();
     UpdateParcelHealthBar();
     const int mode = GameManager::instance ? GameManager::instance->selectedDeliveryMode : 0;

@@ -25,7 +25,7 @@ namespace {
 using namespace hud_tree;
 using calls::SetLocalized;
 
-const PlayerData* Profile() { return PlayerDataManager::Profile(); }
+const PlayerData* FeedbackProfile() { return PlayerDataManager::Profile(); }
 
 engine::Animator* AnimatorWith(engine::GameObject* go, const char* parameterOrState, bool isState = false) {
     engine::Animator* a = go ? go->GetComponent<engine::Animator>() : nullptr;
@@ -202,7 +202,7 @@ void UIController::OnPressTutorialPanelBtn(int /*index*/) {
 // ---- counters, floating changes, bars -------------------------------------------
 
 void UIController::SetPlayerCurrency() {
-    if (const PlayerData* p = Profile()) SetText(CashText.Get(), "$" + std::to_string(p->playerCash));
+    if (const PlayerData* p = FeedbackProfile()) SetText(CashText.Get(), "$" + std::to_string(p->playerCash));
 }
 
 void UIController::StartFloating(Counter which, engine::Text* floating, bool& flag, const std::string& text) {
@@ -229,7 +229,7 @@ engine::Routine UIController::FloatingChange(Counter which) {
 
     co_await engine::Seconds(kFloatingChangeSeconds);
 
-    if (const PlayerData* p = Profile()) {
+    if (const PlayerData* p = FeedbackProfile()) {
         if (which == Counter::Cash) SetText(CashText.Get(), "$" + std::to_string(p->playerCash));
         if (which == Counter::Blitz) SetText(BlitzText.Get(), std::to_string(p->playerBlitz));
     }
@@ -290,9 +290,9 @@ void UIController::UpdateMotelLevelAndXPBar() {
         return;
     }
     if (engine::Image* bar = xpBar.Get()) bar->SetFillAmount(LevelManager::Instance->GetLevelBarFillValue());
-    if (const PlayerData* p = Profile()) SetText(cargoLevelText.Get(), "CARGO LEVEL " + std::to_string(p->playerLevel));
+    if (const PlayerData* p = FeedbackProfile()) SetText(cargoLevelText.Get(), "CARGO LEVEL " + std::to_string(p->playerLevel));
     if (WarehouseManager* warehouse = WarehouseManager::instance) {
-        if (const PlayerData* p = Profile()) SetText(warehouse->ScreenTier.Get(), std::to_string(p->playerLevel));
+        if (const PlayerData* p = FeedbackProfile()) SetText(warehouse->ScreenTier.Get(), std::to_string(p->playerLevel));
     } else {
         LogSkipped("WarehouseManager", "ScreenTier");
     }

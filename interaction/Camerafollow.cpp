@@ -14,7 +14,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-float Sharp(float sharpness, float dt) { return 1.0f - std::exp(-sharpness * dt); }
+float FollowSharpness(float sharpness, float dt) { return 1.0f - std::exp(-sharpness * dt); }
 }  // namespace
 
 void Camerafollow::Awake() {
@@ -52,19 +52,20 @@ void Camerafollow::UpdateWithInput(float deltaTime, float zoomInput, Vector3 rot
     targetVerticalAngle_ = std::clamp(targetVerticalAngle_, MinVerticalAngle, MaxVerticalAngle);
     const Quaternion verticalRotation = Quaternion::Euler(targetVerticalAngle_, 0.0f, 0.0f);
     const Quaternion rotation =
-        Quaternion::Slerp(self.rotation(), planarRotation * verticalRotation, Sharp(RotationSharpness, deltaTime));
+        Quaternion::Slerp(self.rotation(), planarRotation * verticalRotation, FollowSharpness(RotationSharpness, deltaTime));
     self.SetRotation(rotation);
 
     TargetDistance = std::clamp(TargetDistance + zoomInput * DistanceMovementSpeed, MinDistance, MaxDistance);
     currentFollowPosition_ =
-        Vector3::Lerp(currentFollowPosition_, follow->position(), Sharp(FollowingSharpness, deltaTime));
+        Vector3::Lerp(currentFollowPosition_, follow->position(), FollowSharpness(FollowingSharpness, deltaTime));
 
     // Nothing to look past at zero distance (first person).
     float obstruction = -1.0f;
     if (TargetDistance > 0.0f) {
-        const auto hits = engine::Physics::SphereCastAll(currentFollowPosition_, ObstructionCheckRadius,
-                                                         -(rotation * Vector3::forward()), TargetDistance,
-                                                         ObstructionLayers, engine::QueryTriggerInteraction::Ignore);
+        engine::Physics::SphereCastAll(currentFollowPosition_, ObstructionCheckRadius, -(rotation * Vector3::forward()),
+                                       obstructionHits_, TargetDistance, ObstructionLayers,
+                                       engine::QueryTriggerInteraction::Ignore);
+        const auto& hits = obstructionHits_;
         const int n = std::min<int>(static_cast<int>(hits.size()), kMaxObstructions);
         for (int i = 0; i < n; ++i) {
             const auto& hit = hits[static_cast<std::size_t>(i)];
@@ -73,10 +74,10 @@ void Camerafollow::UpdateWithInput(float deltaTime, float zoomInput, Vector3 rot
         }
     }
     if (obstruction >= 0.0f)
-        currentDistance_ = engine::Mathf::Lerp(currentDistance_, obstruction, Sharp(ObstructionSharpness, deltaTime));
+        currentDistance_ = engine::Mathf::Lerp(currentDistance_, obstruction, FollowSharpness(ObstructionSharpness, deltaTime));
     else
         currentDistance_ =
-            engine::Mathf::Lerp(currentDistance_, TargetDistance, Sharp(DistanceMovementSharpness, deltaTime));
+            engine::Mathf::Lerp(currentDistance_, TargetDistance, FollowSharpness(DistanceMovementSharpness, deltaTime));
 
     Vector3 position = currentFollowPosition_ - (rotation * Vector3::forward()) * currentDistance_;
     position += self.right() * FollowPointFraming.x;

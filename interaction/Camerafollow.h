@@ -54,6 +54,7 @@ private:
     bool IsIgnored(const engine::Collider* c) const;
 
     engine::Ref<engine::Transform> followTransform_;
+    std::vector<engine::RaycastHit> obstructionHits_;  // kept between frames
     float currentDistance_ = 0.0f;
     float targetVerticalAngle_ = 0.0f;
     engine::Vector3 currentFollowPosition_;

@@ -13,7 +13,7 @@ using engine::Vector3;
 
 namespace {
 
-float Sharp(float sharpness, float dt) { return 1.0f - std::exp(-sharpness * dt); }
+float MotorSharpness(float sharpness, float dt) { return 1.0f - std::exp(-sharpness * dt); }
 
 constexpr float kStandingHeight = 2.0f;
 constexpr float kCapsuleRadius = 0.5f;
@@ -93,11 +93,11 @@ void Charactercontroller::UpdateRotation(Quaternion& currentRotation, float delt
     if (!m) return;
     if (_lookInputVector.sqrMagnitude() > 0.0f && OrientationSharpness > 0.0f) {
         const Vector3 smoothed =
-            Vector3::Slerp(m->CharacterForward(), _lookInputVector, Sharp(OrientationSharpness, deltaTime)).normalized();
+            Vector3::Slerp(m->CharacterForward(), _lookInputVector, MotorSharpness(OrientationSharpness, deltaTime)).normalized();
         currentRotation = Quaternion::LookRotation(smoothed, m->CharacterUp());
     }
     const Vector3 currentUp = currentRotation * Vector3::up();
-    const float t = Sharp(BonusOrientationSharpness, deltaTime);
+    const float t = MotorSharpness(BonusOrientationSharpness, deltaTime);
     auto turnUpTo = [&](const Vector3& target) {
         const Vector3 smoothed = Vector3::Slerp(currentUp, target, t);
         currentRotation = Quaternion::FromToRotation(currentUp, smoothed) * currentRotation;
@@ -134,7 +134,7 @@ void Charactercontroller::UpdateVelocity(Vector3& currentVelocity, float deltaTi
         const Vector3 inputRight = Vector3::Cross(_moveInputVector, up);
         const Vector3 reoriented = Vector3::Cross(normal, inputRight).normalized() * _moveInputVector.magnitude();
         const Vector3 target = reoriented * MaxStableMoveSpeed;
-        currentVelocity = Vector3::Lerp(currentVelocity, target, Sharp(StableMovementSharpness, deltaTime));
+        currentVelocity = Vector3::Lerp(currentVelocity, target, MotorSharpness(StableMovementSharpness, deltaTime));
     } else {
         if (_moveInputVector.sqrMagnitude() > 0.0f) {
             Vector3 added = _moveInputVector * AirAccelerationSpeed * deltaTime;

@@ -19,6 +19,7 @@
 #include "content/GameWorld.h"
 #include "engine/ui/UiProbe.h"
 #include "hud/MainMenu.h"
+#include "play/DataFolderCheck.h"
 #include "play/HeadlessRunner.h"
 #include "play/LocalProbe.h"
 #include "play/ScenarioDriver.h"
@@ -123,6 +124,11 @@ int RunScenarioFile(const Options& options, engine::Platform* platform) {
         return 2;
     }
     engine::Application::SetPersistentDataPath(options.dataDir.empty() ? scratch.path() : options.dataDir);
+    std::string folder;
+    if (const std::string why = CurrentDataFolderProblem(folder); !why.empty()) {
+        std::fprintf(stderr, "sortline: cannot use the data folder %s: %s\n", folder.c_str(), why.c_str());
+        return 2;
+    }
     PrintLogLines(true);
     std::printf("sortline %s (%s), %s\n", engine::Application::version().c_str(), platform ? "window" : "headless",
                 options.seed ? ("seed " + std::to_string(*options.seed)).c_str() : "default seed");

@@ -15,6 +15,8 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Settings.h"
+#include "core/SerializationManager.h"
+#include "play/DataFolderCheck.h"
 #include "play/GameScenario.h"
 
 namespace play {
@@ -165,8 +167,22 @@ int RunMainJob(const Options& options) {
                     static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), options.frameRate);
         std::printf("profile: %s\n", content::ProfileSummary().c_str());
     }
+    if (const int failed = game::SerializationManager::FailedSaves(); failed > 0) {
+        std::fprintf(stderr, "sortline: progress not saved: %d saves did not reach %s (see the log above)\n", failed,
+                     engine::Application::persistentDataPath().c_str());
+        return 1;
+    }
     std::puts("stopped cleanly");
     return 0;
+}
+
+// One clear line and a failed run when the saves would have nowhere to go.
+bool DataFolderUsable() {
+    std::string folder;
+    const std::string why = CurrentDataFolderProblem(folder);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "sortline: cannot use the data folder %s: %s\n", folder.c_str(), why.c_str());
+    return false;
 }
 
 }  // namespace
@@ -179,6 +195,7 @@ int RunOnPlatform(const Options& options, engine::Platform& platform) {
         return status != 0 ? status : shot;
     }
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!DataFolderUsable()) return 2;
     PrintLogLines(false);
     std::printf("sortline %s\n", engine::Application::version().c_str());
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
@@ -191,6 +208,7 @@ int RunHeadless(const Options& options) {
     if (!options.scenario.empty()) return RunScenarioFile(options);
 
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!DataFolderUsable()) return 2;
     PrintLogLines(false);
     std::printf("sortline %s (headless)\n", engine::Application::version().c_str());
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());

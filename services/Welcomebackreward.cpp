@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-PlayerData* Profile() { return PlayerDataManager::Profile(); }
+PlayerData* RewardProfile() { return PlayerDataManager::Profile(); }
 
 void SendEvent(const std::string& name) {
     if (GameManager* gm = GameManager::instance)
@@ -42,13 +42,13 @@ void Welcomebackreward::OnApplicationPause(bool _paused) {
 }
 
 void Welcomebackreward::SaveUTC() {
-    if (PlayerData* p = Profile()) p->utcforwelcomebackreward = std::to_string(engine::DateTime::LocalBinaryOf(engine::Clock::UtcNow()));
+    if (PlayerData* p = RewardProfile()) p->utcforwelcomebackreward = std::to_string(engine::DateTime::LocalBinaryOf(engine::Clock::UtcNow()));
 }
 
 void Welcomebackreward::CheckForRewardPanel() {
     GameManager* gm = GameManager::instance;
     if (gm && gm->welcomeBackRewardDisplayed) return;
-    PlayerData* p = Profile();
+    PlayerData* p = RewardProfile();
     if (!p) {
         LogSkipped("PlayerDataManager", "CheckForRewardPanel", "no profile to read the reference time from");
         return;

@@ -47,7 +47,7 @@ void SendTaskEvent(const AreaTutorials& area, const TutorialTask& task) {
 void Hide(engine::Component* c) {
     if (c) c->gameObject().SetActive(false);
 }
-void Show(const engine::Ref<engine::GameObject>& go, bool visible) {
+void ShowGuidePart(const engine::Ref<engine::GameObject>& go, bool visible) {
     if (engine::GameObject* g = go.Get()) g->SetActive(visible);
 }
 
@@ -169,22 +169,22 @@ void GameTutorialManager::OnCompleteAreaTask() {
 
 void GameTutorialManager::HideGuidance(const TutorialSubTask& finished) {
     Hide(cutOutObject.Get());
-    Show(animHandObj, false);
+    ShowGuidePart(animHandObj, false);
     Hide(tutorialOverlayPanel.Get());
-    Show(overlayInstructionCntnr, false);
-    Show(overlayTapPanel, false);
+    ShowGuidePart(overlayInstructionCntnr, false);
+    ShowGuidePart(overlayTapPanel, false);
     if (finished.updateQuestInstruction) {
         if (UIController* ui = UIController::instance)
             ui->RemoveQuestInstruction();
         else
             LogSkipped("UIController", "RemoveQuestInstruction");
     }
-    Show(targetPointer, false);
+    ShowGuidePart(targetPointer, false);
 }
 
 void GameTutorialManager::HideSubTaskObjects(const TutorialSubTask& subTask) {
-    Show(subTask.subTaskUIObject, false);
-    Show(subTask.subTaskObject, false);
+    ShowGuidePart(subTask.subTaskUIObject, false);
+    ShowGuidePart(subTask.subTaskObject, false);
 }
 
 // ---- reports --------------------------------------------------------------------
@@ -398,10 +398,10 @@ std::vector<const TutorialSavableArea*> MatchSavedAreas(const std::vector<AreaTu
 engine::Routine GameTutorialManager::InitializeTutorial() {
     Hide(tutorialOverlayPanel.Get());
     Hide(cutOutObject.Get());
-    Show(overlayInstructionCntnr, false);
-    Show(targetPointer, false);
-    Show(animHandObj, false);
-    Show(overlayTapPanel, false);
+    ShowGuidePart(overlayInstructionCntnr, false);
+    ShowGuidePart(targetPointer, false);
+    ShowGuidePart(animHandObj, false);
+    ShowGuidePart(overlayTapPanel, false);
     if (engine::Transform* home = cutOutObjectParent.Get()) home->gameObject().SetActive(true);
 
     if (GameController* gc = GameController::instance) {

@@ -19,14 +19,14 @@
 namespace game {
 namespace {
 
-void Show(engine::GameObject* go, bool visible) {
+void ShowOverlayPart(engine::GameObject* go, bool visible) {
     if (go) go->SetActive(visible);
 }
-void Show(engine::Component* c, bool visible) {
+void ShowOverlayPart(engine::Component* c, bool visible) {
     if (c) c->gameObject().SetActive(visible);
 }
 
-void SetLocalized(engine::Text* text, const std::string& value) {
+void SetOverlayText(engine::Text* text, const std::string& value) {
     if (!text) return;
     if (LocalizeText* loc = text->gameObject().GetComponent<LocalizeText>())
         loc->UpdateText(value);
@@ -62,14 +62,14 @@ engine::RectTransform* RectOf(const engine::Ref<engine::GameObject>& go) {
 }  // namespace
 
 void GameTutorialManager::DisplaySubTask(TutorialSubTask& _subTask) {
-    Show(tutorialOverlayPanel.Get(), _subTask.displayUIOverlayScreen);
-    Show(overlayTapPanel.Get(), _subTask.enableScreenTap);
-    Show(overlayInstructionCntnr.Get(), _subTask.displayOverlayInstruction);
-    SetLocalized(overlayInstructionTxt.Get(), _subTask.taskInstruction);
-    SetLocalized(overlayInstructionTapPress.Get(), _subTask.overlayTapInstruction);
+    ShowOverlayPart(tutorialOverlayPanel.Get(), _subTask.displayUIOverlayScreen);
+    ShowOverlayPart(overlayTapPanel.Get(), _subTask.enableScreenTap);
+    ShowOverlayPart(overlayInstructionCntnr.Get(), _subTask.displayOverlayInstruction);
+    SetOverlayText(overlayInstructionTxt.Get(), _subTask.taskInstruction);
+    SetOverlayText(overlayInstructionTapPress.Get(), _subTask.overlayTapInstruction);
 
-    Show(_subTask.subTaskUIObject.Get(), true);
-    Show(_subTask.subTaskObject.Get(), true);
+    ShowOverlayPart(_subTask.subTaskUIObject.Get(), true);
+    ShowOverlayPart(_subTask.subTaskObject.Get(), true);
 
     if (_subTask.updateQuestInstruction) {
         if (UIController* ui = UIController::instance)
@@ -106,7 +106,7 @@ void GameTutorialManager::DisplaySubTask(TutorialSubTask& _subTask) {
         }
     }
     if (_subTask.displayHandAnim && button) {
-        Show(animHandObj.Get(), true);
+        ShowOverlayPart(animHandObj.Get(), true);
         SetHandAnimToTarget(button, _subTask.isTapPressedAnim ? "Tap" : "Point", _subTask.unchildhandAnim);
     }
 }
@@ -235,10 +235,10 @@ void GameTutorialManager::UpdateTargetPointer(engine::Transform* _target, bool _
 
 void GameTutorialManager::UpdateHandPointTarget(engine::RectTransform* _target, const std::string& _animToPlay,
                                                 bool _enableCutOut, bool _forceEnable) {
-    if (_forceEnable) Show(animHandObj.Get(), true);
+    if (_forceEnable) ShowOverlayPart(animHandObj.Get(), true);
     SetHandAnimToTarget(_target, _animToPlay, false);
     if (_enableCutOut) {
-        Show(tutorialOverlayPanel.Get(), true);
+        ShowOverlayPart(tutorialOverlayPanel.Get(), true);
         SetCutOutImageToTarget(_target);
     }
 }

@@ -11,7 +11,7 @@
 namespace game {
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool visible) {
+void ShowTutorialPart(const engine::Ref<engine::GameObject>& go, bool visible) {
     if (engine::GameObject* g = go.Get()) g->SetActive(visible);
 }
 
@@ -63,7 +63,7 @@ void TutorialManager::StartTutorial() {
     instructionCounter = saved < 0 ? 0 : saved;
     if (instructionCounter >= static_cast<int>(steps.size())) return;
     const TutorialTasks& step = steps[static_cast<size_t>(instructionCounter)];
-    Show(step.tutorialObjects, true);
+    ShowTutorialPart(step.tutorialObjects, true);
     ShowLine(step.taskText);
 }
 
@@ -71,7 +71,7 @@ void TutorialManager::OnCompleteTutorialTask(int _index) {
     std::vector<TutorialTasks>& steps = Steps();
     const int count = static_cast<int>(steps.size());
     if (_index != instructionCounter || _index < 0 || _index >= count) return;
-    Show(steps[static_cast<size_t>(_index)].tutorialObjects, false);
+    ShowTutorialPart(steps[static_cast<size_t>(_index)].tutorialObjects, false);
     ++instructionCounter;
     engine::PlayerPrefs::SetInt(kCompleteIndexKey, instructionCounter);
     Send("TutInsPress_" + std::to_string(instructionCounter), "tutorial", _index);
@@ -85,7 +85,7 @@ void TutorialManager::OnCompleteTutorialTask(int _index) {
         return;
     }
     const TutorialTasks& next = steps[static_cast<size_t>(instructionCounter)];
-    Show(next.tutorialObjects, true);
+    ShowTutorialPart(next.tutorialObjects, true);
     ShowLine(next.taskText);
     if (engine::GameObject* hints = next.tutorialObjects.Get())
         if (auto* anim = hints->GetComponent<engine::Animator>()) {
@@ -98,7 +98,7 @@ void TutorialManager::InstructionPopActive() {
     if (engine::PlayerPrefs::GetInt(kTutorialKey, 0) != 0) return;
     std::vector<TutorialTasks>& steps = Steps();
     if (instructionCounter >= 0 && instructionCounter < static_cast<int>(steps.size()))
-        Show(steps[static_cast<size_t>(instructionCounter)].tutorialObjects, false);
+        ShowTutorialPart(steps[static_cast<size_t>(instructionCounter)].tutorialObjects, false);
 }
 
 void TutorialManager::FootStepsEnable() { (void)engine::PlayerPrefs::GetInt(kFootStepKey, 0); }

@@ -2,13 +2,10 @@
 
 #include "core/GameController.h"
 #include "core/ServiceSeams.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/media/Outline.h"
 #include "hud/CounterUI.h"
 #include "hud/UIController.h"
-#include "interaction/Controls.h"
 #include "warehouse/CounterCamera.h"
 #include "warehouse/Parcel.h"
 #include "warehouse/StationSteps.h"
@@ -20,27 +17,9 @@ namespace {
 
 game::Parcel* ParcelOf(engine::GameObject* go) { return go ? go->GetComponent<game::Parcel>() : nullptr; }
 
-void ActivateControls(bool show, float speed) {
-    if (Controlsmanager* controls = Controlsmanager::instance)
-        controls->ActivateControls(show, speed);
-    else
-        LogSkipped("Controlsmanager", "ActivateControls", show ? "on" : "off");
-}
-
-UIController* Hud(std::string_view call) { return UIController::InstanceFor(call); }
+UIController* InspectionHud(std::string_view call) { return UIController::InstanceFor(call); }
 
 }  // namespace
-
-void CounterComputer::Awake() {
-    if (engine::GameObject* cam = ReceptionCounterCam.Get()) {
-        initialPos = cam->transform().position();
-        initialRotation = cam->transform().rotation();
-    }
-}
-
-void CounterComputer::SetOutline(bool on) {
-    if (engine::Outline* o = gameObject().GetComponent<engine::Outline>()) o->SetEnabled(on);
-}
 
 // ---- aim ray --------------------------------------------------------------------
 
@@ -76,13 +55,10 @@ void CounterComputer::OnInteract() {
         return;
     }
     if (stations::RefusedUntil(GateLesson("BS_Place"))) return;
-    if (gc && gc->IsMountedOnTrolley()) {
-        if (UIController* ui = Hud("DisplayHoverObjectName")) ui->DisplayHoverObjectName(kTrolleyText, true, 0);
-        return;
-    }
+    if (RefusedOnTrolley()) return;
     if (item) return;
-    EnterCounter();
-    if (UIController* ui = Hud("DisplayHoverObjectName"))
+    EnterCounterView();
+    if (UIController* ui = InspectionHud("DisplayHoverObjectName"))
         ui->DisplayHoverObjectName("", false, HoverInstructionType::Unknown);
     SetOutline(false);
 }
@@ -127,50 +103,11 @@ engine::Routine CounterComputer::UnlockParcelAfter(engine::Ref<game::Parcel> par
 
 // ---- the counter view -----------------------------------------------------------
 
-engine::Transform* CounterComputer::EyeTransform() const {
-    if (engine::Transform* eye = playerEye.Get()) return eye;
-    const Controlsmanager* controls = Controlsmanager::instance;
-    if (!controls || controls->transform().childCount() < 2) return nullptr;
-    return controls->transform().GetChild(1);
-}
+CounterViewCamera* CounterComputer::ViewCamera() const { return receptionCamScript.Get(); }
 
-void CounterComputer::ShowCounterCamera(bool show) {
-    if (engine::GameObject* cam = ReceptionCounterCam.Get()) cam->SetActive(show);
-}
-
-void CounterComputer::EnterCounter() {
-    enterCounter = true;
-    if (const engine::Transform* eye = EyeTransform()) {
-        playerStartPosition = eye->position();
-        playerStartRotation = eye->rotation();
-    }
-    if (engine::GameObject* cam = ReceptionCounterCam.Get())
-        cam->transform().SetPositionAndRotation(playerStartPosition, playerStartRotation);
-    ShowCounterCamera(true);
-    ActivateControls(false, 0.0f);
-    if (UIController* ui = Hud("EnableFPSPanel")) ui->EnableFPSPanel(false);
-    GlideCamera(BankReceptionCounterCameraState::Enter, &CounterComputer::OnEnteredCounter);
-}
-
-void CounterComputer::GlideCamera(BankReceptionCounterCameraState state, void (CounterComputer::*done)()) {
-    CounterCamera* cam = receptionCamScript.Get();
-    if (!cam) {
-        engine::Debug::LogWarning("CounterComputer: no counter camera; the view glides nowhere");
-        return;
-    }
-    const engine::Ref<CounterComputer> self(this);
-    cam->SetCameraState(state, [self, done] {
-        if (CounterComputer* counter = self.Get()) (counter->*done)();
-    });
-}
-
-void CounterComputer::OnEnteredCounter() {
-    if (UIController* ui = Hud("EnableCashContainers")) {
-        ui->EnableCashContainers(true);
-        ui->UpdateGameProgressText(false, "");
-    }
-    if (CounterUI* panel = CounterUI::InstanceFor("EnableReceptionUIPanel")) panel->EnableReceptionUIPanel(true);
-    stations::SendEvent("PlyrEntrCntr");
+void CounterComputer::ShowCounterPanel(bool show) {
+    if (CounterUI* panel = CounterUI::InstanceFor(show ? "EnableReceptionUIPanel" : "DisableReceptionUIPanel"))
+        panel->EnableReceptionUIPanel(show);
 }
 
 void CounterComputer::onPressApproved() {
@@ -194,18 +131,7 @@ void CounterComputer::LeaveCounterBtnClicked() {
         panel->approvedBTN(false);
         panel->deniedBTN(false);
     }
-    if (UIController* ui = Hud("EnableCashContainers")) ui->EnableCashContainers(false);
-    GlideCamera(BankReceptionCounterCameraState::Exit, &CounterComputer::OnLeftCounter);
-}
-
-void CounterComputer::OnLeftCounter() {
-    enterCounter = false;
-    ActivateControls(true, kLeaveWalkSpeed);
-    ShowCounterCamera(false);
-    if (UIController* ui = Hud("EnableFPSPanel")) ui->EnableFPSPanel(true);
-    if (CounterUI* panel = CounterUI::InstanceFor("DisableReceptionUIPanel")) panel->DisableReceptionUIPanel();
-    if (CounterCamera* cam = receptionCamScript.Get()) cam->ResetState();
-    stations::SendEvent("PlyrLeaveCntr");
+    LeaveCounterView();
 }
 
 // ---- calls nothing makes --------------------------------------------------------
@@ -214,11 +140,9 @@ void CounterComputer::DisplayCounterSpecificInstruction() {
     static const std::string kCaptions[] = {kEnterText, "Tap to Serve Deposit Customers",
                                             "Tap to Serve Withdrawal Customers", "Tap to Serve Locker Room Customers"};
     const bool known = counterId >= 0 && counterId < 4;
-    if (UIController* ui = Hud("DisplayHoverObjectName"))
+    if (UIController* ui = InspectionHud("DisplayHoverObjectName"))
         ui->DisplayHoverObjectName(known ? kCaptions[counterId] : std::string("Bank Counter"), true,
                                    HoverInstructionType::General);
 }
-
-void CounterComputer::SetupCamera() { ShowCounterCamera(true); }
 
 }  // namespace game

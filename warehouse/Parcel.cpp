@@ -17,6 +17,7 @@
 #include "hud/UIController.h"
 #include "tutorial/GameTutorialManager.h"
 #include "warehouse/CounterComputer.h"
+#include "warehouse/CounterManager.h"
 #include "warehouse/ConveyorBelt.h"
 #include "warehouse/DeliveryRoutes.h"
 #include "warehouse/ParcelTriggerChecker.h"
@@ -269,8 +270,11 @@ void Parcel::ApplyTutorialOverrides() {
 
 bool Parcel::RefusedAsCounterBox() {
     if (parcelType != ParcelType::SpawnOnCounter) return false;
-    // The collection counter's refusals ("Add Customer items First than pick!") belong to it.
-    LogSkipped("ParcelOpenAndClose", "isOccupied");
+    const auto* flaps = gameObject().GetComponent<ParcelOpenAndClose>();
+    if (!flaps || !flaps->isOccupied) {
+        Toast("Add Customer items First than pick!");
+        return true;
+    }
     if (!isHaveSticker) {
         Toast("Please Add Sticker First");
         return true;
@@ -324,9 +328,14 @@ void Parcel::ReleaseFromPlaces() {
             LogSkipped("WarehouseManager", "RemoveParcelFromRack");
     }
 
-    // --- collection counter box: CounterManager.SpawnedParcel / SpawnParcelOnTableWithDelay ---
-    if (parcelType == ParcelType::SpawnOnCounter) LogSkipped("CounterManager", "SpawnedParcel");
-    // --- end collection counter box ---
+    // Collection counter box: off the desk; the next customer's item waiting there gets its box.
+    if (CounterManager* desk = CounterManager::instance; desk && desk->SpawnedParcel.Get() == &gameObject()) {
+        transform().SetParent(nullptr, true);
+        desk->SpawnedParcel.Reset();
+        engine::Transform* placer = desk->CounterPlacerPoint.Get();
+        if (placer && placer->childCount() > 0 && placer->GetChild(0)->gameObject().GetComponent<CustomerSpawnedItems>())
+            desk->SpawnParcelOnTableWithDelay();
+    }
 
     if (auto* body = gameObject().GetComponent<engine::Rigidbody>())
         body->SetConstraints(engine::RigidbodyConstraints::None);

@@ -65,7 +65,8 @@ bool ParcelMover::BlockedAhead(const Vector3& direction, float reach) const {
     if (direction.sqrMagnitude() == 0.0f) return false;  // sitting on the point: nothing is ahead
     const engine::GameObject& self = gameObject();
     const engine::Collider* own = selfCol.Get();
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(transform().position(), direction, reach)) {
+    engine::Physics::RaycastAll(transform().position(), direction, aheadHits_, reach);
+    for (const engine::RaycastHit& hit : aheadHits_) {
         const engine::Collider* c = hit.collider;
         if (!c || c == own || &c->gameObject() == &self) continue;
         const engine::GameObject& go = c->gameObject();

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Collider;
@@ -58,6 +59,8 @@ private:
     // The first carried parcel or door within reach along the direction.
     bool BlockedAhead(const engine::Vector3& direction, float reach) const;
     void SetBeltOccupied(bool occupied) const;
+
+    mutable std::vector<engine::RaycastHit> aheadHits_;  // kept: looking ahead every frame allocates nothing
 };
 
 }  // namespace game

@@ -38,6 +38,15 @@ void ReportIf(const TutorialStep& when, const TutorialStep& then) {
     if (IsComplete(when)) Report(then);
 }
 
+bool CollectionLessonLearnt() {
+    const GameTutorialManager* tutorial = GameTutorialManager::instance;
+    return !tutorial || tutorial->IsAreaTutorialComplete("POS_Area");
+}
+
+void ReportCollectionStep(std::string_view subTask) {
+    if (!CollectionLessonLearnt()) Report(CollectionLesson(subTask));
+}
+
 void Toast(const std::string& text) {
     if (UIController* ui = UIController::InstanceFor("DisplayInstructions", text)) ui->DisplayInstructions(text);
 }

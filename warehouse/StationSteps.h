@@ -18,6 +18,8 @@ inline constexpr const char* kFollowTutorialText = "Follow Tutorial Instruction"
 // invalid-parcel lesson.
 constexpr TutorialStep GateLesson(std::string_view subTask) { return {"BS_Open", "Open_Gate", subTask}; }
 constexpr TutorialStep InvalidLesson(std::string_view subTask) { return {"BS_InValid", "Open_InvalidGate", subTask}; }
+// A step of the collection counter's lesson.
+constexpr TutorialStep CollectionLesson(std::string_view subTask) { return {"Parcel_Collection", "POS_Area", subTask}; }
 
 namespace stations {
 
@@ -27,6 +29,10 @@ bool RefusedUntil(const TutorialStep& step);
 void Report(const TutorialStep& step);
 // Reports `then` only once `when` is complete.
 void ReportIf(const TutorialStep& when, const TutorialStep& then);
+// The collection counter's lesson counts as learnt once the tutorial's area "POS_Area" is
+// complete (always, without a tutorial); until then its steps are reported.
+bool CollectionLessonLearnt();
+void ReportCollectionStep(std::string_view subTask);
 void Toast(const std::string& text);
 void SendEvent(const std::string& name);
 

@@ -15,18 +15,14 @@
 
 namespace game {
 
-namespace {
+// ---- StickerMachine ---------------------------------------------------------------
 
-void ShowPrintButtons(bool show) {
+void StickerMachine::ShowPrintButtons(bool show) {
     if (CounterUI* panel = CounterUI::InstanceFor("approvedBTN")) {
         panel->approvedBTN(show);
         panel->deniedBTN(show);
     }
 }
-
-}  // namespace
-
-// ---- StickerMachine ---------------------------------------------------------------
 
 void StickerMachine::OnInteractMachine() {
     if (stations::RefusedUntil(GateLesson("BS_backBtn"))) return;

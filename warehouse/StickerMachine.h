@@ -32,11 +32,15 @@ public:
     bool isStickerMoving = false;
 
     // The printer was tapped in the counter view.
-    void OnInteractMachine();
+    virtual void OnInteractMachine();
     // Prints one sticker: the previous one goes, the new one glides to the target.
     void SpawnAndMoveSticker(const engine::Prefab& _template, bool valid);
     void printApproved();
     void printDenied();
+
+protected:
+    // The counter panel's Approve and Deny buttons go around each print.
+    virtual void ShowPrintButtons(bool show);
 
 private:
     engine::Routine MoveSticker(engine::Ref<Sticker> sticker);

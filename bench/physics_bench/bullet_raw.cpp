@@ -50,4 +50,37 @@ void RemoveBoxes(void* w) {
 
 void FreeWorld(void* w) { delete static_cast<World*>(w); }
 
+void* MakeRestingWorld(int count) {
+    auto* world = new World;
+    world->world.setGravity(btVector3(0, -9.81f, 0));
+    auto floorShape = std::make_unique<btBoxShape>(btVector3(100.0f, 0.5f, 100.0f));
+    btTransform floorPose;
+    floorPose.setIdentity();
+    floorPose.setOrigin(btVector3(0, -0.5f, 0));
+    btRigidBody::btRigidBodyConstructionInfo floorInfo(0.0f, nullptr, floorShape.get());
+    floorInfo.m_startWorldTransform = floorPose;
+    auto floor = std::make_unique<btRigidBody>(floorInfo);
+    world->world.addRigidBody(floor.get());
+    world->shapes.push_back(std::move(floorShape));
+    world->bodies.push_back(std::move(floor));
+    for (int i = 0; i < count; ++i) {
+        auto shape = std::make_unique<btBoxShape>(btVector3(0.2f, 0.2f, 0.2f));
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(1.0f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(
+            btVector3(static_cast<float>(i % 50) - 25.0f, 0.2f, static_cast<float>(i / 50) - 50.0f));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setSleepingThresholds(0.15f, 0.15f);
+        world->world.addRigidBody(body.get());
+        world->shapes.push_back(std::move(shape));
+        world->bodies.push_back(std::move(body));
+    }
+    for (int i = 0; i < 250; ++i) world->world.stepSimulation(1.0f / 50.0f, 0);
+    return world;
+}
+
+void StepWorld(void* w, float dt) { static_cast<World*>(w)->world.stepSimulation(dt, 0); }
+
 }  // namespace bulletraw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
@@ -23,6 +24,47 @@ Engine::Impl& impl() { return Engine::Get().impl(); }
 void CollectBranch(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
     for (Transform* c : go.transform().children()) CollectBranch(c->gameObject(), out);
+}
+
+// Lists for the activation walks, one per nesting depth (OnEnable and OnDisable may
+// switch other objects), kept so that switching objects on and off allocates nothing
+// once warm. A deque: taking a deeper list leaves the shallower ones where they are.
+template <class T>
+class ActivationScratch {
+public:
+    class Lease {
+    public:
+        explicit Lease(ActivationScratch& s) : s_(s) {
+            if (s_.depth_ == s_.lists_.size()) s_.lists_.emplace_back();
+            list_ = &s_.lists_[s_.depth_++];
+            list_->clear();
+        }
+        ~Lease() {
+            list_->clear();
+            --s_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& operator*() { return *list_; }
+
+    private:
+        ActivationScratch& s_;
+        std::vector<T>* list_;
+    };
+
+private:
+    std::deque<std::vector<T>> lists_;
+    size_t depth_ = 0;
+};
+
+ActivationScratch<GameObject*>& BranchScratch() {
+    static ActivationScratch<GameObject*> scratch;
+    return scratch;
+}
+
+ActivationScratch<Ref<Behaviour>>& ListenerScratch() {
+    static ActivationScratch<Ref<Behaviour>> scratch;
+    return scratch;
 }
 
 template <class F>
@@ -218,6 +260,7 @@ void Lifecycle::Activate(Behaviour& b) {
     if (b.isDestroying() || b.gameObject().isDestroying()) return;
     if (!b.awoken_) {
         b.awoken_ = true;
+        ++Lifecycle::componentEpoch;
         b.Awake();
     }
     if (b.enabled_ && !b.enableCalled_ && b.gameObject().activeInHierarchy() && !b.isDestroying()) {
@@ -242,11 +285,13 @@ void Lifecycle::RefreshActiveCache(GameObject& go) {
 
 void Lifecycle::HierarchyActivated(GameObject& go) {
     Engine::Impl& im = impl();
-    std::vector<GameObject*> branch;
+    ActivationScratch<GameObject*>::Lease branchLease(BranchScratch());
+    std::vector<GameObject*>& branch = *branchLease;
     CollectBranch(go, branch);
     for (GameObject* g : branch) {
         if (!g->activeInHierarchy()) continue;
-        std::vector<Ref<Behaviour>> list;
+        ActivationScratch<Ref<Behaviour>>::Lease listLease(ListenerScratch());
+        std::vector<Ref<Behaviour>>& list = *listLease;
         for (const auto& c : g->components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
         for (auto& r : list) {
@@ -261,7 +306,8 @@ void Lifecycle::HierarchyActivated(GameObject& go) {
 }
 
 void Lifecycle::HierarchyDeactivated(GameObject& go) {
-    std::vector<GameObject*> branch;
+    ActivationScratch<GameObject*>::Lease branchLease(BranchScratch());
+    std::vector<GameObject*>& branch = *branchLease;
     CollectBranch(go, branch);
     for (GameObject* g : branch) {
         if (g->activeInHierarchy()) continue;
@@ -325,6 +371,9 @@ void Lifecycle::ProcessStarts() {
 void Engine::Impl::ProcessDelayedDestroys() {
     if (delayedDestroys.empty()) return;
     const double now = Time::timeAsDouble();
+    if (std::none_of(delayedDestroys.begin(), delayedDestroys.end(),
+                     [now](const DelayedDestroy& d) { return d.due <= now; }))
+        return;  // the usual frame: nothing due yet, nothing to sort out
     std::vector<DelayedDestroy> keep;
     std::vector<DelayedDestroy> due;
     for (auto& d : delayedDestroys) (d.due <= now ? due : keep).push_back(d);
@@ -401,6 +450,7 @@ void Lifecycle::DestroyBatch(std::vector<GameObject*> objects, std::vector<Compo
             if (it->get() == c) {
                 std::unique_ptr<Component> owned = std::move(*it);
                 list.erase(it);
+                ++Lifecycle::componentEpoch;
                 break;
             }
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Engine-internal state shared by the frame loop, the lifecycle and the scheduler.
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -12,25 +13,27 @@
 
 namespace engine {
 
-struct RoutineState {
+// What resuming reads comes first and fits one cache line; the rest (the waiters, the
+// owner's bookkeeping) only some routines use. A predicate waits in the routine's promise.
+struct alignas(64) RoutineState {
     std::uint64_t id = 0;
     Routine::Handle handle;
     Ref<Behaviour> owner;
-    const Behaviour* ownerKey = nullptr;  // identity only, never dereferenced
-    bool hasOwner = false;
-    WaitKind kind = WaitKind::None;
     std::int64_t registeredFrame = 0;
     std::int64_t targetFrame = 0;
-    double target = 0.0;
-    std::function<bool()> predicate;
-    std::vector<std::uint64_t> waiters;  // routines waiting for this one to end
+    // Where the scheduler keeps it while it waits (see Scheduler::Queue).
+    size_t queuePos = 0;
+    WaitKind kind = WaitKind::None;
+    std::uint8_t queue = 0;
+    bool hasOwner = false;
     bool running = false;
     bool stopped = false;
     bool finished = false;
-    // Where the scheduler keeps it while it waits (see Scheduler::Queue).
-    std::uint8_t queue = 0;
-    size_t queuePos = 0;
-    size_t ownerPos = 0;  // place in its owner's list
+
+    double target = 0.0;
+    const Behaviour* ownerKey = nullptr;  // identity only, never dereferenced
+    size_t ownerPos = 0;                  // place in its owner's list
+    std::vector<std::uint64_t> waiters;  // routines waiting for this one to end
 };
 
 struct InvokeEntry {
@@ -115,6 +118,23 @@ struct DelayedDestroy {
     double due = 0.0;
 };
 
+// Routine states in blocks, handed out in order and reused: routines started together
+// sit side by side, so a pass over many of them reads memory in order.
+class RoutineStatePool {
+public:
+    RoutineStatePool() = default;
+    RoutineStatePool(const RoutineStatePool&) = delete;
+    RoutineStatePool& operator=(const RoutineStatePool&) = delete;
+    RoutineState* Take();
+    void Give(RoutineState* st);
+
+private:
+    static constexpr size_t kBlock = 1024;
+    std::vector<std::unique_ptr<RoutineState[]>> blocks_;
+    size_t used_ = kBlock;              // states handed out of the last block
+    std::vector<RoutineState*> free_;   // given back, most recent last
+};
+
 class Scheduler {
 public:
     ~Scheduler();
@@ -152,7 +172,8 @@ private:
     InvokeEntry* PopInvoke();
     void PurgeCancelledInvokes();
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
+    RoutineStatePool statePool_;
+    std::unordered_map<std::uint64_t, RoutineState*> routines_;  // live states, from statePool_
     std::vector<RoutineState*> finished_;  // freed by Compact, never during a pass
     std::unordered_map<const Behaviour*, std::vector<RoutineState*>> byOwner_;  // live ones
     // The id beside the state lets a pass order its work without touching each state.
@@ -171,6 +192,8 @@ private:
     TimerHeap<RoutineState> frames_, seconds_, realSeconds_;
     std::vector<Waiting> due_;          // scratch of ResumeDue, kept for its capacity
     std::vector<RoutineState*> later_;
+    std::deque<std::vector<std::uint64_t>> stopIds_;  // StopAll's lists by nesting depth
+    size_t stopDepth_ = 0;
     std::uint64_t nextId_ = 0;
 
     // Delayed calls, owned by their owner's list, ordered by due time: a call due no

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,11 @@ public:
     static void CompactBehaviours();
     static bool MarkDestroying(GameObject& g);
     static bool MarkDestroying(Component& c);
+
+    // Moves whenever a component joins or leaves an object or a behaviour awakes: what
+    // is worked out from an object's components (the physics messages' listeners) holds
+    // while it stands still.
+    static inline std::uint64_t componentEpoch = 0;
 };
 
 }  // namespace engine

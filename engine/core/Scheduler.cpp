@@ -12,6 +12,24 @@ namespace {
 Scheduler& scheduler() { return Engine::Get().impl().scheduler; }
 }  // namespace
 
+RoutineState* RoutineStatePool::Take() {
+    if (!free_.empty()) {
+        RoutineState* st = free_.back();
+        free_.pop_back();
+        return st;
+    }
+    if (used_ == kBlock) {
+        blocks_.push_back(std::make_unique<RoutineState[]>(kBlock));
+        used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+}
+
+void RoutineStatePool::Give(RoutineState* st) {
+    *st = RoutineState{};
+    free_.push_back(st);
+}
+
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
@@ -20,6 +38,10 @@ void Scheduler::Clear() {
             st->handle.destroy();
             st->handle = {};
         }
+    // A running one (Clear called from inside a routine) stays where it is: its frame is
+    // still on the stack, and its state is not handed out again.
+    for (auto& [id, st] : routines_)
+        if (!st->running) statePool_.Give(st);
     routines_.clear();
     finished_.clear();
     byOwner_.clear();
@@ -41,24 +63,24 @@ void Scheduler::Clear() {
 
 RoutineState* Scheduler::Find(std::uint64_t id) const {
     auto it = routines_.find(id);
-    return it == routines_.end() ? nullptr : it->second.get();
+    return it == routines_.end() ? nullptr : it->second;
 }
 
 RoutineState* Scheduler::Create(Routine::Handle h, Behaviour* owner) {
-    auto st = std::make_unique<RoutineState>();
+    RoutineState* st = statePool_.Take();
     st->id = ++nextId_;
     st->handle = h;
     st->owner = owner;
     st->ownerKey = owner;
     st->hasOwner = owner != nullptr;
-    h.promise().state = st.get();
-    RoutineState* raw = st.get();
+    h.promise().state = st;
+    RoutineState* raw = st;
     if (owner) {
         auto& list = byOwner_[owner];
         raw->ownerPos = list.size();
         list.push_back(raw);
     }
-    routines_.emplace(raw->id, std::move(st));
+    routines_.emplace(raw->id, raw);
     return raw;
 }
 
@@ -169,7 +191,7 @@ void Scheduler::Resume(RoutineState* st) {
             st->target = Time::unscaledTimeAsDouble() + w.seconds;
             break;
         case WaitKind::Until:
-            st->predicate = std::exchange(w.predicate, nullptr);
+            // The predicate stays in the routine's promise, where the wait put it.
             break;
         case WaitKind::Routine:
             if (RoutineState* other = Find(w.routineId); other && !other->finished && !other->stopped) {
@@ -233,11 +255,15 @@ void Scheduler::Stop(std::uint64_t id) {
 void Scheduler::StopAll(const Behaviour* owner) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;
-    std::vector<std::uint64_t> ids;
-    ids.reserve(it->second.size());
+    // Kept lists, one per nesting depth (stopping one may end a routine another waits on).
+    if (stopDepth_ == stopIds_.size()) stopIds_.emplace_back();
+    std::vector<std::uint64_t>& ids = stopIds_[stopDepth_++];
+    ids.clear();
     for (RoutineState* st : it->second) ids.push_back(st->id);
     std::sort(ids.begin(), ids.end());  // in the order they were started
-    for (std::uint64_t id : ids) Stop(id);
+    for (size_t i = 0; i < ids.size(); ++i) Stop(ids[i]);
+    ids.clear();
+    --stopDepth_;
 }
 
 // Only routines whose wait may be over are visited: those a frame or a clock made due,
@@ -267,6 +293,12 @@ void Scheduler::ResumeDue() {
         nextFrameUnsorted_ = !nextFrame_.empty();
     }
     nextFrameSplit_ = 0;
+    // Room for every live routine at once: a frame where more of them are due together
+    // than ever before allocates nothing either (only starting routines grows these).
+    const size_t room = routines_.size() + routines_.size() / 2;
+    for (auto* list : {&due_, &nextFrame_})
+        if (list->capacity() < routines_.size()) list->reserve(room);
+    if (later_.capacity() < routines_.size()) later_.reserve(room);
     const size_t fromNextFrame = due_.size();
     auto popDue = [&](TimerHeap<RoutineState>& heap, auto isDue) {
         while (!heap.empty() && isDue(heap.top().key)) {
@@ -289,7 +321,14 @@ void Scheduler::ResumeDue() {
     if (!(sorted && due_.size() == fromNextFrame) && !std::is_sorted(due_.begin(), due_.end(), byStart))
         std::sort(due_.begin(), due_.end(), byStart);
 
+    // Many routines at once outgrow the caches: their states and then their frames are
+    // fetched a few routines ahead of their turn.
+    constexpr size_t kStateAhead = 16, kFrameAhead = 8;
     for (size_t i = 0; i < due_.size(); ++i) {
+        if (i + kStateAhead < due_.size()) __builtin_prefetch(due_[i + kStateAhead].st);
+        if (i + kFrameAhead < due_.size())
+            if (const RoutineState* ahead = due_[i + kFrameAhead].st; ahead && ahead->handle)
+                __builtin_prefetch(ahead->handle.address());
         RoutineState* st = due_[i].st;
         if (!st || st->finished || st->stopped || st->running) continue;
         if (st->hasOwner && !st->owner) {
@@ -298,7 +337,8 @@ void Scheduler::ResumeDue() {
         }
         if (st->kind == WaitKind::Until) {
             if (st->registeredFrame >= frame) continue;  // begun this frame, by one resumed above
-            if (!(st->predicate && st->predicate())) continue;
+            const std::function<bool()>& predicate = st->handle.promise().wait.predicate;
+            if (!(predicate && predicate())) continue;
         }
         Resume(st);
     }
@@ -322,8 +362,10 @@ void Scheduler::Compact() {
     for (RoutineState* st : finished_) {
         if (st->running)
             finished_[keep++] = st;
-        else
+        else {
             routines_.erase(st->id);
+            statePool_.Give(st);
+        }
     }
     finished_.resize(keep);
 }

@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool FiniteAxis(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Reading never creates the service: before any input there is nothing to read.
 InputSystem* Reader() {
@@ -243,7 +243,7 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::AddAxisDelta(std::string_view name, Vector2 delta) {
-    if (!Finite(delta)) {
+    if (!FiniteAxis(delta)) {
         Debug::LogError("Input axis \"" + std::string(name) + "\": delta must be finite");
         return;
     }
@@ -273,7 +273,7 @@ void Input::RegisterAxis2D(std::string_view name) {
 // --- feeding ----------------------------------------------------------------------
 
 void Input::QueuePointer(PointerInputEvent::Kind kind, int id, Vector2 pos, PointerButton button, const char* what) {
-    if (kind != PointerInputEvent::Kind::Cancel && !Finite(pos)) {
+    if (kind != PointerInputEvent::Kind::Cancel && !FiniteAxis(pos)) {
         Debug::LogError(std::string("Input: ") + what + " of pointer " + std::to_string(id) +
                         " has a non-finite position; dropped");
         return;
@@ -339,7 +339,7 @@ void Input::InjectText(std::string_view utf8) {
 }
 
 void Input::InjectScroll(Vector2 delta) {
-    if (!Finite(delta)) {
+    if (!FiniteAxis(delta)) {
         Debug::LogError("Input: a scroll delta must be finite; dropped");
         return;
     }

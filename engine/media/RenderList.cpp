@@ -1,6 +1,7 @@
 #include "engine/media/RenderList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Camera.h"
@@ -31,51 +32,105 @@ Matrix4x4 ObjectMatrix(const Renderer& r) {
     return Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
 }
 
+// The list's next record, reused as it stands: its texts and points keep their room.
+RenderItem& NextItem(std::vector<RenderItem>& list, size_t& used) {
+    if (used == list.size()) list.emplace_back();
+    RenderItem& item = list[used++];
+    item.kind = RenderItem::Kind::Mesh;
+    item.shape = PrimitiveShape::Cube;
+    item.model = Matrix4x4::identity();
+    item.color = Color::white();
+    item.emission = Color::black();
+    item.texture.clear();
+    item.sprite.clear();
+    item.outlined = false;
+    item.outlineColor = Color::white();
+    item.outlineWidth = 0.0f;
+    item.points.clear();
+    item.startWidth = 0.0f;
+    item.endWidth = 0.0f;
+    item.endColor = Color::white();
+    item.sortingOrder = 0;
+    return item;
+}
+
+// Kept between frames, so a steady view allocates nothing.
+struct RenderListScratch {
+    std::vector<Renderer*> visible;
+    std::vector<RenderItem> flats;
+    std::vector<std::uint32_t> order;
+};
+
+RenderListScratch& Scratch() {
+    static RenderListScratch* scratch = new RenderListScratch;  // never destroyed: see RenderSystem
+    return *scratch;
+}
+
+void Fill(Renderer& r, RenderItem& item) {
+    item.renderer = &r;
+    item.name = r.gameObject().name();
+    item.sortingOrder = r.sortingOrder();
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(&r)) {
+        item.kind = RenderItem::Kind::Mesh;
+        item.shape = mesh->shape();
+        item.model = ObjectMatrix(r) * Matrix4x4::Translate(mesh->center()) * Matrix4x4::Scale(mesh->size());
+        ReadMaterial(r, item);
+        ReadOutline(r, item);
+    } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(&r)) {
+        item.kind = RenderItem::Kind::Sprite;
+        item.shape = PrimitiveShape::Quad;
+        const Vector2 size = sprite->size();
+        item.model = ObjectMatrix(r) * Matrix4x4::Scale(Vector3(sprite->flipX() ? -size.x : size.x,
+                                                                sprite->flipY() ? -size.y : size.y, 1.0f));
+        ReadMaterial(r, item);
+        item.color = item.color * sprite->color();
+        item.sprite = sprite->sprite();
+        ReadOutline(r, item);
+    } else if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
+        item.kind = RenderItem::Kind::Line;
+        const Matrix4x4 toWorld = ObjectMatrix(r);
+        for (const Vector3& p : line->positions())
+            item.points.push_back(line->useWorldSpace() ? p : toWorld.MultiplyPoint3x4(p));
+        if (line->loop() && item.points.size() > 2) item.points.push_back(item.points.front());
+        item.startWidth = line->startWidth();
+        item.endWidth = line->endWidth();
+        item.color = line->startColor();
+        item.endColor = line->endColor();
+    }
+}
+
 }  // namespace
 
-std::vector<RenderItem> BuildRenderList(const Camera& camera) {
-    std::vector<RenderItem> solids;
-    std::vector<RenderItem> flats;
-    for (Renderer* r : RenderSystem::VisibleRenderers(camera.cullingMask())) {
-        RenderItem item;
-        item.renderer = r;
-        item.name = r->gameObject().name();
-        item.sortingOrder = r->sortingOrder();
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
-            item.kind = RenderItem::Kind::Mesh;
-            item.shape = mesh->shape();
-            item.model = ObjectMatrix(*r) * Matrix4x4::Translate(mesh->center()) * Matrix4x4::Scale(mesh->size());
-            ReadMaterial(*r, item);
-            ReadOutline(*r, item);
-            solids.push_back(std::move(item));
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
-            item.kind = RenderItem::Kind::Sprite;
-            item.shape = PrimitiveShape::Quad;
-            const Vector2 size = sprite->size();
-            item.model = ObjectMatrix(*r) * Matrix4x4::Scale(Vector3(sprite->flipX() ? -size.x : size.x,
-                                                                     sprite->flipY() ? -size.y : size.y, 1.0f));
-            ReadMaterial(*r, item);
-            item.color = item.color * sprite->color();
-            item.sprite = sprite->sprite();
-            ReadOutline(*r, item);
-            flats.push_back(std::move(item));
-        } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-            item.kind = RenderItem::Kind::Line;
-            const Matrix4x4 toWorld = ObjectMatrix(*r);
-            for (const Vector3& p : line->positions())
-                item.points.push_back(line->useWorldSpace() ? p : toWorld.MultiplyPoint3x4(p));
-            if (line->loop() && item.points.size() > 2) item.points.push_back(item.points.front());
-            item.startWidth = line->startWidth();
-            item.endWidth = line->endWidth();
-            item.color = line->startColor();
-            item.endColor = line->endColor();
-            flats.push_back(std::move(item));
-        }
+void BuildRenderList(const Camera& camera, std::vector<RenderItem>& out) {
+    RenderListScratch& s = Scratch();
+    RenderSystem::CollectVisible(camera, s.visible);
+    size_t solids = 0, flats = 0;
+    for (Renderer* r : s.visible) {
+        const bool solid = dynamic_cast<MeshRenderer*>(r) != nullptr;
+        const bool flat = !solid && (dynamic_cast<SpriteRenderer*>(r) || dynamic_cast<LineRenderer*>(r));
+        if (solid) Fill(*r, NextItem(out, solids));
+        else if (flat) Fill(*r, NextItem(s.flats, flats));
     }
-    std::stable_sort(flats.begin(), flats.end(),
-                     [](const RenderItem& a, const RenderItem& b) { return a.sortingOrder < b.sortingOrder; });
-    solids.insert(solids.end(), std::make_move_iterator(flats.begin()), std::make_move_iterator(flats.end()));
-    return solids;
+    // Flats by sorting order, equals in the order they came: an insertion sort of their
+    // places needs no buffer, and a scene's flats are few and mostly in order already.
+    s.order.clear();
+    for (size_t i = 0; i < flats; ++i) {
+        s.order.push_back(static_cast<std::uint32_t>(i));
+        for (size_t j = i; j > 0 && s.flats[s.order[j]].sortingOrder < s.flats[s.order[j - 1]].sortingOrder; --j)
+            std::swap(s.order[j], s.order[j - 1]);
+    }
+    size_t used = solids;
+    for (std::uint32_t k : s.order) {
+        RenderItem& item = NextItem(out, used);
+        std::swap(item, s.flats[k]);  // the flat's texts move over; the old record's room goes back to the scratch
+    }
+    out.resize(used);
+}
+
+std::vector<RenderItem> BuildRenderList(const Camera& camera) {
+    std::vector<RenderItem> out;
+    BuildRenderList(camera, out);
+    return out;
 }
 
 }  // namespace engine

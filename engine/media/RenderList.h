@@ -38,7 +38,9 @@ struct RenderItem {
     int sortingOrder = 0;
 };
 
-// Visible renderers on the camera's culling mask.
+// Visible renderers on the camera's culling mask that may show in its view.
 std::vector<RenderItem> BuildRenderList(const Camera& camera);
+// The same into a list the caller keeps from frame to frame: a steady view allocates nothing.
+void BuildRenderList(const Camera& camera, std::vector<RenderItem>& out);
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector4.h"
 #include "engine/core/Time.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
@@ -48,11 +50,95 @@ Camera* RenderSystem::mainCamera() const {
 void RenderSystem::Join(Camera& c) { cameras_.Add(&c); }
 void RenderSystem::Leave(Camera& c) { cameras_.Remove(&c); }
 
+namespace {
+
+// Every renderer alive, in the order they were made; a leaving one leaves a hole until
+// the next walk closes it. Never destroyed: renderers may go after static destructors ran.
+struct RendererList {
+    std::vector<Renderer*> all;
+    size_t holes = 0;
+};
+
+RendererList& Renderers() {
+    static RendererList* list = new RendererList;
+    return *list;
+}
+
+bool DrawnWithMask(const Renderer& r, int cullingMask) {
+    const GameObject& go = r.gameObject();
+    return !go.isDestroying() && r.isVisible() && (cullingMask & (1 << go.layer()));
+}
+
+// Whether the world box lies wholly outside one side of the view volume.
+bool OutsideView(const Matrix4x4& worldToClip, const Bounds& b) {
+    const Vector3 mn = b.min(), mx = b.max();
+    bool allLeft = true, allRight = true, allBelow = true, allAbove = true, allNear = true, allFar = true;
+    for (int i = 0; i < 8; ++i) {
+        const Vector4 c = worldToClip * Vector4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1.0f);
+        allLeft = allLeft && c.x < -c.w;
+        allRight = allRight && c.x > c.w;
+        allBelow = allBelow && c.y < -c.w;
+        allAbove = allAbove && c.y > c.w;
+        allNear = allNear && c.z < -c.w;
+        allFar = allFar && c.z > c.w;
+    }
+    return allLeft || allRight || allBelow || allAbove || allNear || allFar;
+}
+
+}  // namespace
+
+void RenderSystem::CloseRendererHoles() {
+    RendererList& list = Renderers();
+    if (list.holes == 0) return;
+    size_t w = 0;
+    for (Renderer* r : list.all)
+        if (r) {
+            r->renderSlot_ = static_cast<std::uint32_t>(w);
+            list.all[w++] = r;
+        }
+    list.all.resize(w);
+    list.holes = 0;
+}
+
+void RenderSystem::JoinRenderer(Renderer& r) {
+    RendererList& list = Renderers();
+    r.renderSlot_ = static_cast<std::uint32_t>(list.all.size());
+    list.all.push_back(&r);
+}
+
+void RenderSystem::LeaveRenderer(Renderer& r) {
+    RendererList& list = Renderers();
+    if (r.renderSlot_ < list.all.size() && list.all[r.renderSlot_] == &r) {
+        list.all[r.renderSlot_] = nullptr;
+        ++list.holes;
+    }
+    r.renderSlot_ = ~std::uint32_t{0};
+}
+
 std::vector<Renderer*> RenderSystem::VisibleRenderers(int cullingMask) {
     std::vector<Renderer*> out;
-    for (Renderer* r : FindObjectsOfType<Renderer>())
-        if (r->isVisible() && (cullingMask & (1 << r->gameObject().layer()))) out.push_back(r);
+    CollectVisible(cullingMask, out);
     return out;
+}
+
+void RenderSystem::CollectVisible(int cullingMask, std::vector<Renderer*>& out) {
+    out.clear();
+    CloseRendererHoles();
+    RendererList& list = Renderers();
+    for (Renderer* r : list.all)
+        if (DrawnWithMask(*r, cullingMask)) out.push_back(r);
+}
+
+void RenderSystem::CollectVisible(const Camera& camera, std::vector<Renderer*>& out) {
+    out.clear();
+    CloseRendererHoles();
+    RendererList& list = Renderers();
+    const Matrix4x4 worldToClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    for (Renderer* r : list.all) {
+        if (!DrawnWithMask(*r, camera.cullingMask())) continue;
+        if (!dynamic_cast<const LineRenderer*>(r) && OutsideView(worldToClip, r->bounds())) continue;
+        out.push_back(r);
+    }
 }
 
 void RenderSystem::OnEndOfFrame() {

@@ -58,8 +58,19 @@ public:
     Camera* FindCamera(P&& pred) const {
         return cameras_.FindFirst(pred);
     }
-    // Every visible renderer of the loaded scenes whose layer is in the mask.
+    // Every visible renderer of the loaded scenes whose layer is in the mask, in the
+    // order they were made.
     static std::vector<Renderer*> VisibleRenderers(int cullingMask = -1);
+    // The same into a list the caller keeps (cleared first).
+    static void CollectVisible(int cullingMask, std::vector<Renderer*>& out);
+    // Those of the camera's culling mask that may show in its view: renderers whose
+    // bounds lie wholly outside its view volume are left out (lines never are).
+    static void CollectVisible(const Camera& camera, std::vector<Renderer*>& out);
+
+    // Engine-internal: renderers join as they are made and leave as they go, so finding
+    // the visible ones never searches the scene.
+    static void JoinRenderer(Renderer& r);
+    static void LeaveRenderer(Renderer& r);
 
     // Engine-internal.
     void Join(Camera& c);
@@ -69,6 +80,8 @@ public:
     int order() const override { return 1000; }  // after every other service
 
 private:
+    static void CloseRendererHoles();
+
     std::unique_ptr<IRenderBackend> backend_;
     ComponentList<Camera> cameras_;
     RenderFrame frame_;  // reused every frame

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/media/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -38,7 +39,9 @@ Bounds AroundPoints(const std::vector<Vector3>& points) {
 
 // --- Renderer ---------------------------------------------------------------------
 
-Renderer::~Renderer() = default;
+Renderer::Renderer() { RenderSystem::JoinRenderer(*this); }
+
+Renderer::~Renderer() { RenderSystem::LeaveRenderer(*this); }
 
 bool Renderer::isVisible() const { return enabled_ && gameObject().activeInHierarchy(); }
 

@@ -6,6 +6,7 @@
 // Materials: sharedMaterials are the assets as authored. materials()/material() give
 // this renderer's own copies, made on first use (named "<name> (Instance)"); a
 // material assigned with SetMaterial(s) is taken as the renderer's own as it is.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,17 @@ public:
     virtual Bounds bounds() const;
 
 protected:
-    Renderer() = default;
+    Renderer();  // joins the renderers a camera may draw
 
 private:
+    friend class RenderSystem;
     MaterialPtr OwnCopy(size_t slot);
 
     bool enabled_ = true;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own material
     int sortingOrder_ = 0;
+    std::uint32_t renderSlot_ = ~std::uint32_t{0};  // place in the list of renderers
 };
 
 enum class PrimitiveShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Custom };

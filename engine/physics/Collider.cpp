@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kColliderPi = 3.14159265358979f;
 constexpr float kMinExtent = 5e-4f;  // what a zero-size dimension becomes
 
 Vector3 Axis(int axis) { return axis == 0 ? Vector3(1, 0, 0) : axis == 1 ? Vector3(0, 1, 0) : Vector3(0, 0, 1); }
@@ -44,7 +44,7 @@ void AppendRoundTriangles(std::vector<Vector3>& v, std::vector<int>& idx, const 
     std::vector<std::vector<Vector3>> rings;
     std::vector<float> ringOffsets;
     for (int s = 0; s <= kStacks; ++s) {
-        const float phi = kPi * static_cast<float>(s) / kStacks;  // from the top pole
+        const float phi = kColliderPi * static_cast<float>(s) / kStacks;  // from the top pole
         const float h = std::cos(phi) * radius;
         const float r = std::sin(phi) * radius;
         // Split the equator into two rings so a cylinder joins the two caps.
@@ -53,7 +53,7 @@ void AppendRoundTriangles(std::vector<Vector3>& v, std::vector<int>& idx, const 
             const float shift = (s < kStacks / 2 || (s == kStacks / 2 && k == 0)) ? halfLength : -halfLength;
             std::vector<Vector3> ring;
             for (int i = 0; i < kSlices; ++i) {
-                const float theta = 2.0f * kPi * static_cast<float>(i) / kSlices;
+                const float theta = 2.0f * kColliderPi * static_cast<float>(i) / kSlices;
                 ring.push_back(center + up * (h + shift) + u * (std::cos(theta) * r) + w * (std::sin(theta) * r));
             }
             rings.push_back(ring);
@@ -83,7 +83,7 @@ physics_detail::WorldImpl* LiveWorld() {
     return w ? &w->impl() : nullptr;
 }
 
-bool Finite(float f) { return std::isfinite(f); }
+bool FiniteSize(float f) { return std::isfinite(f); }
 
 }  // namespace
 
@@ -286,7 +286,7 @@ namespace physics_detail {
 namespace {
 
 float Positive(float value, bool& degenerate) {
-    if (!Finite(value) || value <= 0.0f) {
+    if (!FiniteSize(value) || value <= 0.0f) {
         degenerate = true;
         return kMinExtent;
     }
@@ -330,8 +330,8 @@ bool WorldImpl::BuildShape(ColliderProxy& c, const btVector3& scale) {
             const float radial = std::max(sa[(axis + 1) % 3], sa[(axis + 2) % 3]);
             const float r = Positive(k.radius() * radial, degenerate);
             const float h = k.height() * sa[axis];
-            if (!Finite(h)) degenerate = true;
-            const float cylinder = Finite(h) ? std::max(0.0f, h - 2.0f * r) : 0.0f;
+            if (!FiniteSize(h)) degenerate = true;
+            const float cylinder = FiniteSize(h) ? std::max(0.0f, h - 2.0f * r) : 0.0f;
             if (axis == 0)
                 shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
             else if (axis == 1)

@@ -21,6 +21,7 @@
 // - Queries see transforms as of the last sync: each fixed step syncs, the first query
 //   of a frame syncs, SyncTransforms() syncs now, and with autoSyncTransforms on
 //   every query syncs.
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -69,6 +70,11 @@ public:
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity, int layerMask = AllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into a buffer the caller keeps (cleared first): a warm buffer makes the
+    // query allocate nothing. Returns the number of hits.
+    static size_t RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                             float maxDistance = Infinity, int layerMask = AllLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // A sphere swept from origin; distance is how far its centre travelled. Colliders the
     // sphere overlaps at its start are not reported.
@@ -81,6 +87,10 @@ public:
     static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                  float maxDistance = Infinity, int layerMask = AllLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static size_t SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                std::vector<RaycastHit>& results, float maxDistance = Infinity,
+                                int layerMask = AllLayers,
+                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Colliders touching or inside the volume, in a stable order.
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
@@ -89,6 +99,12 @@ public:
                                              const Quaternion& orientation = Quaternion::identity(),
                                              int layerMask = AllLayers,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static size_t OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                                int layerMask = AllLayers,
+                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                             const Quaternion& orientation = Quaternion::identity(), int layerMask = AllLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Capsule between the centres of its two end spheres.
     static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                  int layerMask = AllLayers,

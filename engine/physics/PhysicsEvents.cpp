@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/CharacterMotor.h"
@@ -41,26 +42,39 @@ int Targets(const Collider& c, GameObject* out[2]) {
     return n;
 }
 
-// Whether anything on the collider's targets would hear a message; remembered per
-// object for the step being collected.
+// Calls `call` on each listener of the collider's targets, target by target; a target
+// that went inactive meanwhile is passed over.
 template <class F>
 void ForEachListener(const Collider& self, F&& call) {
-    GameObject* targets[2];
-    const int n = Targets(self, targets);
-    for (int i = 0; i < n; ++i) {
-        GameObject* g = targets[i];
-        if (!g->activeInHierarchy()) continue;
+    for (int i = 0; i < 2; ++i) {
+        // Looked up again for each target: a listener may have taken the collider out of
+        // the world or changed the components.
         // A snapshot, as a listener may add or remove components; the usual few need no heap.
         constexpr int kInline = 8;
         Ref<Behaviour> inlineListeners[kInline];
         std::vector<Ref<Behaviour>> moreListeners;
         int count = 0;
-        for (const auto& comp : g->components())
-            if (IsListener(*comp)) {
-                auto* b = static_cast<Behaviour*>(comp.get());
-                if (count < kInline) inlineListeners[count++].Reset(b);
-                else moreListeners.emplace_back(b);
-            }
+        const auto keep = [&](Behaviour* b) {
+            if (count < kInline)
+                inlineListeners[count++].Reset(b);
+            else
+                moreListeners.emplace_back(b);
+        };
+        if (ColliderProxy* proxy = World().ProxyOf(self)) {
+            WorldImpl::ResolveListeners(*proxy);
+            if (i >= proxy->listenerTargets) break;
+            if (!proxy->listenerTarget[i]->activeInHierarchy()) continue;
+            const std::uint32_t from = i == 0 ? 0 : proxy->listenerEnd[0];
+            for (std::uint32_t k = from; k < proxy->listenerEnd[i]; ++k)
+                if (Behaviour* b = proxy->listenerList[k].Get()) keep(b);
+        } else {
+            // Out of the world since (a listener removed it): the components as they are.
+            GameObject* targets[2];
+            if (i >= Targets(self, targets)) break;
+            if (!targets[i]->activeInHierarchy()) continue;
+            for (const auto& comp : targets[i]->components())
+                if (IsListener(*comp)) keep(static_cast<Behaviour*>(comp.get()));
+        }
         auto deliver = [&call](const Ref<Behaviour>& r) {
             Behaviour* b = r.Get();
             if (b && b->gameObject().activeInHierarchy()) call(*b);
@@ -149,21 +163,30 @@ ColliderProxy* WorldImpl::ResolveCollider(const btCollisionObject* obj, int chil
     return tag ? tag->collider : nullptr;
 }
 
-bool WorldImpl::HasListeners(ColliderProxy& c) {
-    if (c.listenerStep == stepCount_) return c.listeners;
-    c.listenerStep = stepCount_;
-    c.listeners = false;
+void WorldImpl::ResolveListeners(ColliderProxy& c) {
+    if (c.listenerEpoch == Lifecycle::componentEpoch && c.listenerBody == c.body) return;
+    c.listenerEpoch = Lifecycle::componentEpoch;
+    c.listenerBody = c.body;
+    c.listenerList.clear();
+    c.listenerTargets = 0;
+    if (!c.collider) return;
     GameObject* targets[2];
-    const int n = Targets(*c.collider, targets);
-    for (int i = 0; i < n && !c.listeners; ++i) {
-        if (!targets[i]->activeInHierarchy()) continue;
+    c.listenerTargets = Targets(*c.collider, targets);
+    for (int i = 0; i < c.listenerTargets; ++i) {
+        c.listenerTarget[i] = targets[i];
         for (const auto& comp : targets[i]->components())
-            if (IsListener(*comp)) {
-                c.listeners = true;
-                break;
-            }
+            if (IsListener(*comp)) c.listenerList.emplace_back(static_cast<Behaviour*>(comp.get()));
+        c.listenerEnd[i] = static_cast<std::uint32_t>(c.listenerList.size());
     }
-    return c.listeners;
+}
+
+bool WorldImpl::HasListeners(ColliderProxy& c) {
+    ResolveListeners(c);
+    for (int i = 0; i < c.listenerTargets; ++i) {
+        const std::uint32_t from = i == 0 ? 0 : c.listenerEnd[0];
+        if (c.listenerEnd[i] > from && c.listenerTarget[i]->activeInHierarchy()) return true;
+    }
+    return false;
 }
 
 void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {

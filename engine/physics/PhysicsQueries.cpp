@@ -26,28 +26,53 @@ bool ObjectMayPass(const WorldImpl& w, const btCollisionObject* obj, const Query
     return tag->collider && w.Accepts(*tag->collider, f);
 }
 
-// Keeps the nearest hit per collider, or the nearest overall.
+// Keeps the nearest hit per collider (into the caller's buffer), or the nearest overall.
+// Each collider remembers where its hit of the current query sits, so keeping one hit per
+// collider needs no map; a query run from inside this one's filter takes the stamps over,
+// and the hits are then deduplicated once at the end (see Finish).
 class HitSet {
 public:
-    explicit HitSet(bool all) : all_(all) {}
-    bool all() const { return all_; }
+    HitSet(WorldImpl& w, std::vector<QueryHit>* out) : out_(out), stamp_(out ? w.NextQueryStamp() : 0), world_(w) {
+        if (out_) out_->clear();
+    }
+    bool all() const { return out_ != nullptr; }
     void Add(const QueryHit& h) {
-        if (!all_) {
+        if (!out_) {
             if (!best_ || h.fraction < best_->fraction) best_ = h;
             return;
         }
-        auto [it, inserted] = index_.try_emplace(h.collider, hits_.size());
-        if (inserted)
-            hits_.push_back(h);
-        else if (h.fraction < hits_[it->second].fraction)
-            hits_[it->second] = h;
+        ColliderProxy& c = *h.collider;
+        if (c.hitStamp == stamp_ && c.hitIndex < out_->size() && (*out_)[c.hitIndex].collider == &c) {
+            if (h.fraction < (*out_)[c.hitIndex].fraction) (*out_)[c.hitIndex] = h;
+            return;
+        }
+        c.hitStamp = stamp_;
+        c.hitIndex = out_->size();
+        out_->push_back(h);
+    }
+    // Nearest first; one hit per collider even where a nested query took the stamps over.
+    void Finish() {
+        if (!out_) return;
+        std::vector<QueryHit>& hits = *out_;
+        if (world_.QueryStampNow() != stamp_) {
+            std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
+                return a.collider != b.collider ? a.collider->id < b.collider->id : a.fraction < b.fraction;
+            });
+            hits.erase(std::unique(hits.begin(), hits.end(),
+                                   [](const QueryHit& a, const QueryHit& b) { return a.collider == b.collider; }),
+                       hits.end());
+        }
+        std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
+            if (a.fraction != b.fraction) return a.fraction < b.fraction;
+            return a.collider->id < b.collider->id;
+        });
     }
     std::optional<QueryHit> best_;
-    std::vector<QueryHit> hits_;
 
 private:
-    bool all_;
-    std::unordered_map<const ColliderProxy*, size_t> index_;
+    std::vector<QueryHit>* out_;
+    std::uint64_t stamp_;
+    WorldImpl& world_;
 };
 
 // A cast's hit on an accepted collider, with a unit normal in world space.
@@ -76,8 +101,9 @@ btScalar Keep(HitSet& hits, const QueryHit& h, btScalar& closestFraction) {
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
-    RayCollector(const WorldImpl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
-        : world_(w), filter_(f), from_(from), to_(to), hits(all) {
+    RayCollector(WorldImpl& w, const QueryFilter& f, const btVector3& from, const btVector3& to,
+                 std::vector<QueryHit>* all)
+        : world_(w), filter_(f), from_(from), to_(to), hits(w, all) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -102,8 +128,8 @@ public:
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCollector(const WorldImpl& w, const QueryFilter& f, bool all, float minFraction)
-        : world_(w), filter_(f), minFraction_(minFraction), hits(all) {}
+    SweepCollector(WorldImpl& w, const QueryFilter& f, std::vector<QueryHit>* all, float minFraction)
+        : world_(w), filter_(f), minFraction_(minFraction), hits(w, all) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ObjectMayPass(world_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
     }
@@ -156,13 +182,6 @@ private:
     std::vector<OverlapContact>& out_;
 };
 
-void SortHits(std::vector<QueryHit>& hits) {
-    std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
-        return a.collider->id < b.collider->id;
-    });
-}
-
 }  // namespace
 
 bool WorldImpl::Accepts(const ColliderProxy& c, const QueryFilter& f) const {
@@ -203,23 +222,24 @@ float WorldImpl::ClipToWorld(const btVector3& from, const btVector3& dir, float 
 }
 
 std::optional<QueryHit> WorldImpl::RayClosest(const btVector3& from, const btVector3& to, const QueryFilter& f) {
-    RayCollector cb(*this, f, from, to, false);
+    RayCollector cb(*this, f, from, to, nullptr);
     QueryScope scope(*this);
     world_->rayTest(from, to, cb);
     return cb.hits.best_;
 }
 
 void WorldImpl::RayAll(const btVector3& from, const btVector3& to, const QueryFilter& f, std::vector<QueryHit>& out) {
-    RayCollector cb(*this, f, from, to, true);
-    QueryScope scope(*this);
-    world_->rayTest(from, to, cb);
-    out = std::move(cb.hits.hits_);
-    SortHits(out);
+    RayCollector cb(*this, f, from, to, &out);
+    {
+        QueryScope scope(*this);
+        world_->rayTest(from, to, cb);
+    }
+    cb.hits.Finish();
 }
 
 std::optional<QueryHit> WorldImpl::SweepClosest(const btConvexShape& shape, const btTransform& from,
                                                 const btTransform& to, const QueryFilter& f, float minFraction) {
-    SweepCollector cb(*this, f, false, minFraction);
+    SweepCollector cb(*this, f, nullptr, minFraction);
     QueryScope scope(*this);
     world_->convexSweepTest(&shape, from, to, cb, 0.0f);
     return cb.hits.best_;
@@ -227,11 +247,12 @@ std::optional<QueryHit> WorldImpl::SweepClosest(const btConvexShape& shape, cons
 
 void WorldImpl::SweepAll(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                          const QueryFilter& f, std::vector<QueryHit>& out, float minFraction) {
-    SweepCollector cb(*this, f, true, minFraction);
-    QueryScope scope(*this);
-    world_->convexSweepTest(&shape, from, to, cb, 0.0f);
-    out = std::move(cb.hits.hits_);
-    SortHits(out);
+    SweepCollector cb(*this, f, &out, minFraction);
+    {
+        QueryScope scope(*this);
+        world_->convexSweepTest(&shape, from, to, cb, 0.0f);
+    }
+    cb.hits.Finish();
 }
 
 void WorldImpl::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
@@ -297,53 +318,62 @@ bool CastInput(const char* what, const Vector3& origin, const Vector3& direction
     return true;
 }
 
-std::vector<Collider*> Unique(std::vector<OverlapContact>& contacts) {
-    std::vector<physics_detail::ColliderProxy*> proxies;
-    proxies.reserve(contacts.size());
-    for (const auto& c : contacts) proxies.push_back(c.collider);
-    std::sort(proxies.begin(), proxies.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    proxies.erase(std::unique(proxies.begin(), proxies.end()), proxies.end());
-    std::vector<Collider*> out;
-    out.reserve(proxies.size());
-    for (auto* p : proxies) out.push_back(p->collider);
-    return out;
+// One entry per collider, in instance-id order.
+void Unique(std::vector<OverlapContact>& contacts, std::vector<Collider*>& out) {
+    std::sort(contacts.begin(), contacts.end(),
+              [](const OverlapContact& a, const OverlapContact& b) { return a.collider->id < b.collider->id; });
+    out.clear();
+    const physics_detail::ColliderProxy* last = nullptr;
+    for (const OverlapContact& c : contacts) {
+        if (c.collider == last) continue;
+        last = c.collider;
+        out.push_back(c.collider->collider);
+    }
+}
+
+void OverlapShape(btCollisionShape& shape, const btTransform& pose, int layerMask, QueryTriggerInteraction triggers,
+                  std::vector<Collider*>& out) {
+    WorldImpl& w = W();
+    w.SyncForQuery();
+    const QueryFilter f = MakeFilter(layerMask, triggers);
+    std::vector<OverlapContact> own;
+    std::vector<OverlapContact>& contacts = w.ContactScratch() ? *w.ContactScratch() : own;
+    contacts.clear();
+    w.Overlap(shape, pose, f, contacts);
+    Unique(contacts, out);
 }
 
 std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& pose, int layerMask,
                                     QueryTriggerInteraction triggers) {
-    WorldImpl& w = W();
-    w.SyncForQuery();
-    const QueryFilter f = MakeFilter(layerMask, triggers);
-    std::vector<OverlapContact> contacts;
-    w.Overlap(shape, pose, f, contacts);
-    return Unique(contacts);
+    std::vector<Collider*> out;
+    OverlapShape(shape, pose, layerMask, triggers, out);
+    return out;
 }
 
-std::vector<RaycastHit> SphereCasts(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                    int layerMask, QueryTriggerInteraction triggers, bool all) {
-    std::vector<RaycastHit> out;
+void SphereCasts(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, std::vector<RaycastHit>* all, std::optional<RaycastHit>* best) {
+    if (all) all->clear();
     btVector3 dir;
-    if (!CastInput("Physics.SphereCast", origin, direction, maxDistance, radius, dir)) return out;
+    if (!CastInput("Physics.SphereCast", origin, direction, maxDistance, radius, dir)) return;
     WorldImpl& w = W();
     w.SyncForQuery();
     const btVector3 from = physics_detail::ToBt(origin);
     const float len = w.ClipToWorld(from, dir, maxDistance, radius + 1.0f);
-    if (len <= 0.0f) return out;
+    if (len <= 0.0f) return;
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btTransform a(btQuaternion::getIdentity(), from);
     const btTransform b(btQuaternion::getIdentity(), from + dir * len);
     const QueryFilter f = MakeFilter(layerMask, triggers);
     // Bullet reports what the sphere overlaps at its start at fraction 0; those do not count.
     const float minFraction = 1e-5f / len;
-    std::vector<QueryHit> hits;
-    if (all) {
-        w.SweepAll(sphere, a, b, f, hits, minFraction);
-    } else if (auto h = w.SweepClosest(sphere, a, b, f, minFraction)) {
-        hits.push_back(*h);
+    if (!all) {
+        if (auto h = w.SweepClosest(sphere, a, b, f, minFraction)) *best = WorldImpl::ToRaycastHit(*h, h->fraction * len);
+        return;
     }
-    out.reserve(hits.size());
-    for (const QueryHit& h : hits) out.push_back(WorldImpl::ToRaycastHit(h, h.fraction * len));
-    return out;
+    std::vector<QueryHit> own;
+    std::vector<QueryHit>& hits = w.HitScratch() ? *w.HitScratch() : own;
+    w.SweepAll(sphere, a, b, f, hits, minFraction);
+    for (const QueryHit& h : hits) all->push_back(WorldImpl::ToRaycastHit(h, h.fraction * len));
 }
 
 }  // namespace
@@ -367,20 +397,27 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
     return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
+size_t Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
     btVector3 dir;
-    if (!CastInput("Physics.RaycastAll", origin, direction, maxDistance, 0.0f, dir)) return out;
+    if (!CastInput("Physics.RaycastAll", origin, direction, maxDistance, 0.0f, dir)) return 0;
     WorldImpl& w = W();
     w.SyncForQuery();
     const btVector3 from = physics_detail::ToBt(origin);
     const float len = w.ClipToWorld(from, dir, maxDistance, 1.0f);
-    if (len <= 0.0f) return out;
-    std::vector<QueryHit> hits;
+    if (len <= 0.0f) return 0;
+    std::vector<QueryHit> own;
+    std::vector<QueryHit>& hits = w.HitScratch() ? *w.HitScratch() : own;
     w.RayAll(from, from + dir * len, MakeFilter(layerMask, triggers), hits);
-    out.reserve(hits.size());
-    for (const QueryHit& h : hits) out.push_back(WorldImpl::ToRaycastHit(h, h.fraction * len));
+    for (const QueryHit& h : hits) results.push_back(WorldImpl::ToRaycastHit(h, h.fraction * len));
+    return results.size();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
     return out;
 }
 
@@ -391,9 +428,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 std::optional<RaycastHit> Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    auto hits = SphereCasts(origin, radius, direction, maxDistance, layerMask, triggers, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    std::optional<RaycastHit> best;
+    SphereCasts(origin, radius, direction, maxDistance, layerMask, triggers, nullptr, &best);
+    return best;
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask,
@@ -403,31 +440,58 @@ std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, floa
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    return SphereCasts(origin, radius, direction, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit> out;
+    SphereCasts(origin, radius, direction, maxDistance, layerMask, triggers, &out, nullptr);
+    return out;
+}
+
+size_t Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                              std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                              QueryTriggerInteraction triggers) {
+    SphereCasts(origin, radius, direction, maxDistance, layerMask, triggers, &results, nullptr);
+    return results.size();
+}
+
+size_t Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!physics_detail::IsFinite(position) || !std::isfinite(radius) || radius < 0.0f) {
+        Debug::LogError("Physics.OverlapSphere: position and radius must be numbers, radius 0 or more");
+        return 0;
+    }
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    OverlapShape(sphere, btTransform(btQuaternion::getIdentity(), physics_detail::ToBt(position)), layerMask, triggers,
+                 results);
+    return results.size();
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    if (!physics_detail::IsFinite(position) || !std::isfinite(radius) || radius < 0.0f) {
-        Debug::LogError("Physics.OverlapSphere: position and radius must be numbers, radius 0 or more");
-        return {};
+    std::vector<Collider*> out;
+    OverlapSphere(position, radius, out, layerMask, triggers);
+    return out;
+}
+
+size_t Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                          const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!physics_detail::IsFinite(center) || !physics_detail::IsFinite(halfExtents) ||
+        !physics_detail::IsFinite(orientation) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) {
+        Debug::LogError("Physics.OverlapBox: centre, extents and orientation must be numbers, extents 0 or more");
+        return 0;
     }
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    return OverlapShape(sphere, btTransform(btQuaternion::getIdentity(), physics_detail::ToBt(position)), layerMask,
-                        triggers);
+    const btVector3 half = physics_detail::ToBt(halfExtents);
+    btBoxShape box(btVector3(std::max(half.x(), 1e-4f), std::max(half.y(), 1e-4f), std::max(half.z(), 1e-4f)));
+    OverlapShape(box, physics_detail::ToBt(center, orientation), layerMask, triggers, results);
+    return results.size();
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {
-    if (!physics_detail::IsFinite(center) || !physics_detail::IsFinite(halfExtents) ||
-        !physics_detail::IsFinite(orientation) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) {
-        Debug::LogError("Physics.OverlapBox: centre, extents and orientation must be numbers, extents 0 or more");
-        return {};
-    }
-    const btVector3 half = physics_detail::ToBt(halfExtents);
-    btBoxShape box(btVector3(std::max(half.x(), 1e-4f), std::max(half.y(), 1e-4f), std::max(half.z(), 1e-4f)));
-    return OverlapShape(box, physics_detail::ToBt(center, orientation), layerMask, triggers);
+    std::vector<Collider*> out;
+    OverlapBox(center, halfExtents, out, orientation, layerMask, triggers);
+    return out;
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,

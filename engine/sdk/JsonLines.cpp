@@ -45,9 +45,18 @@ bool JsonLinesFile::Append(std::string_view line) {
     const bool exists = ::stat(path_.c_str(), &st) == 0;
     if (exists && maxBytes_ > 0 && static_cast<std::uintmax_t>(st.st_size) + line.size() + 1 > maxBytes_ &&
         st.st_size > 0) {
-        fs::path old = path_;
-        old += ".1";
-        if (std::rename(path_.c_str(), old.c_str()) != 0)
+        const auto numbered = [this](int n) {
+            fs::path p = path_;
+            p += "." + std::to_string(n);
+            return p;
+        };
+        // ".3" is replaced by ".2", ".2" by ".1", ".1" by the full log.
+        for (int n = kKeptOldFiles - 1; n >= 1; --n) {
+            const fs::path from = numbered(n);
+            if (std::rename(from.c_str(), numbered(n + 1).c_str()) != 0 && errno != ENOENT)
+                Debug::LogWarning("Cannot move " + from.string() + " on: " + std::strerror(errno));
+        }
+        if (std::rename(path_.c_str(), numbered(1).c_str()) != 0)
             Debug::LogWarning("Cannot move " + path_.string() + " aside: " + std::strerror(errno));
         checkedTail_ = true;  // a fresh file has no cut-short line
     }

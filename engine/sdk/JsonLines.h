@@ -7,8 +7,9 @@
 // opened with O_APPEND, so lines never interleave or overwrite each other; a crash
 // can at worst leave the last line cut short, and the next line written starts on a
 // fresh line after it, so readers only need to skip lines that do not parse. Past
-// maxBytes the file is renamed to "<name>.1" (replacing an older one) and started
-// afresh.
+// maxBytes (1 MiB by default) the file is renamed to "<name>.1", the older ones move
+// on to ".2" and ".3", the oldest beyond that goes, and a fresh file is started: a log
+// never takes more than four times its limit.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,8 @@ namespace engine::sdk {
 
 class JsonLinesFile {
 public:
-    static constexpr std::uintmax_t kDefaultMaxBytes = 8u * 1024u * 1024u;
+    static constexpr std::uintmax_t kDefaultMaxBytes = 1024u * 1024u;
+    static constexpr int kKeptOldFiles = 3;
 
     explicit JsonLinesFile(std::filesystem::path path, std::uintmax_t maxBytes = kDefaultMaxBytes);
 

@@ -35,7 +35,7 @@ AdValue ValueOf(const AdScript& script) {
     return {std::llround(script.revenue * 1'000'000.0), "USD", script.precision};
 }
 
-std::string Describe(AdFormat format, const std::string& unit) {
+std::string DescribeNetworkUnit(AdFormat format, const std::string& unit) {
     return std::string(AdFormatName(format)) + " ad (unit " + Redact(unit) + ")";
 }
 
@@ -65,12 +65,12 @@ protected:
         }
         SdkContext& context = network_->context();
         if (destroyed_) {
-            context.Log(LogType::Warning, "ads: Show on a destroyed " + Describe(format_, unit_));
+            context.Log(LogType::Warning, "ads: Show on a destroyed " + DescribeNetworkUnit(format_, unit_));
             return;
         }
         auto self = this->shared_from_this();
         auto fail = [&](int code, const char* message) {
-            context.Log(LogType::Log, "ads: " + Describe(format_, unit_) + " failed to show: " + message);
+            context.Log(LogType::Log, "ads: " + DescribeNetworkUnit(format_, unit_) + " failed to show: " + message);
             Deliver(alive_, [self, error = AdError{code, message}] {
                 if (!self->destroyed_) self->showFailed.Invoke(error);
             });
@@ -80,7 +80,7 @@ protected:
         if (context.adOnScreen()) return fail(AdErrorCode::AnotherAdShowing, "Another ad is showing.");
         shown_ = true;
         if (script_.show == AdShow::DisplayFailed) return fail(AdErrorCode::ShowFailed, "The ad could not be shown.");
-        context.Log(LogType::Log, "ads: showing " + Describe(format_, unit_));
+        context.Log(LogType::Log, "ads: showing " + DescribeNetworkUnit(format_, unit_));
         context.BeginAd();
         Deliver(alive_, [self, onReward = std::move(onReward)]() mutable { self->Present(std::move(onReward)); });
     }
@@ -154,7 +154,7 @@ public:
         if (alive_.expired()) return;
         SdkContext& context = network_->context();
         if (state_ == BannerState::Destroyed) {
-            context.Log(LogType::Warning, "ads: Load on a destroyed " + Describe(AdFormat::Banner, unit_));
+            context.Log(LogType::Warning, "ads: Load on a destroyed " + DescribeNetworkUnit(AdFormat::Banner, unit_));
             return;
         }
         state_ = BannerState::Loading;
@@ -281,12 +281,12 @@ void LocalAdNetwork::LoadFullScreen(AdFormat format, std::string_view adUnitId, 
     AdScript script = NextScript(format);
     DeliverAfter(script.loadSeconds, watch(), [this, format, unit, script, done = std::move(done)] {
         if (script.fill == AdFill::Fill) {
-            context_.Log(LogType::Log, "ads: loaded " + Describe(format, unit));
+            context_.Log(LogType::Log, "ads: loaded " + DescribeNetworkUnit(format, unit));
             auto ad = std::make_shared<Impl>(*this, format, unit, script);
             if (done) done(std::move(ad), std::nullopt);
         } else {
             const AdError error = LoadError(script);
-            context_.Log(LogType::Log, "ads: " + Describe(format, unit) + " failed to load: " + error.message);
+            context_.Log(LogType::Log, "ads: " + DescribeNetworkUnit(format, unit) + " failed to load: " + error.message);
             if (done) done(nullptr, error);
         }
     });

@@ -21,7 +21,7 @@ std::string_view MediationErrorName(MediationErrorCode code) {
 namespace {
 constexpr std::uint64_t kMediationStream = 2;
 
-std::string Describe(AdFormat format, std::string_view unit) {
+std::string DescribeMediationUnit(AdFormat format, std::string_view unit) {
     return std::string(AdFormatName(format)) + " ad (unit " + Redact(unit) + ")";
 }
 }  // namespace
@@ -100,7 +100,7 @@ void LocalMediation::Load(AdFormat format, std::string_view adUnitId) {
     }
     Unit& u = units_[Key(format, unit)];
     if (u.state != UnitState::Idle) {
-        context_.Log(LogType::Log, "mediation: " + Describe(format, unit) + " is already loading or loaded");
+        context_.Log(LogType::Log, "mediation: " + DescribeMediationUnit(format, unit) + " is already loading or loaded");
         return;
     }
     u.format = format;
@@ -115,12 +115,12 @@ void LocalMediation::Load(AdFormat format, std::string_view adUnitId) {
             loaded.state = UnitState::Ready;
             loaded.info = InfoFor(format, unit, loaded.script);
             const MediationAdInfo info = loaded.info;
-            context_.Log(LogType::Log, "mediation: loaded " + Describe(format, unit));
+            context_.Log(LogType::Log, "mediation: loaded " + DescribeMediationUnit(format, unit));
             EventsOf(format).loaded.Invoke(unit, info);
         } else {
             loaded.state = UnitState::Idle;
             const MediationError error = LoadError(loaded.script);
-            context_.Log(LogType::Log, "mediation: " + Describe(format, unit) + " failed to load: " +
+            context_.Log(LogType::Log, "mediation: " + DescribeMediationUnit(format, unit) + " failed to load: " +
                                            std::string(MediationErrorName(error.code)));
             EventsOf(format).loadFailed.Invoke(unit, error);
         }
@@ -139,7 +139,7 @@ void LocalMediation::Show(AdFormat format, std::string_view adUnitId) {
             info.adUnitIdentifier = unit;
             info.adFormat = std::string(AdFormatName(format));
         }
-        context_.Log(LogType::Log, "mediation: " + Describe(format, unit) + " failed to display: " +
+        context_.Log(LogType::Log, "mediation: " + DescribeMediationUnit(format, unit) + " failed to display: " +
                                        std::string(MediationErrorName(code)));
         Deliver(lifetime_.watch(), [this, format, unit, error = MediationError{code, message}, info] {
             EventsOf(format).displayFailed.Invoke(unit, error, info);
@@ -156,7 +156,7 @@ void LocalMediation::Show(AdFormat format, std::string_view adUnitId) {
         return fail(MediationErrorCode::DisplayFailed, "The ad could not be displayed", u.info);
     }
     u.state = UnitState::Showing;
-    context_.Log(LogType::Log, "mediation: showing " + Describe(format, unit));
+    context_.Log(LogType::Log, "mediation: showing " + DescribeMediationUnit(format, unit));
     context_.BeginAd();
     Deliver(lifetime_.watch(), [this, format, unit, ticket = u.ticket] { Present(format, unit, ticket); });
 }

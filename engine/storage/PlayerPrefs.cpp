@@ -298,6 +298,14 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return Find(a.s, key) != a.s.values.end();
 }
 
+std::vector<std::string> PlayerPrefs::KeysWithPrefix(std::string_view prefix) {
+    Access a;
+    std::vector<std::string> keys;
+    for (auto it = a.s.values.lower_bound(prefix); it != a.s.values.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Access a;
     auto it = Find(a.s, key);

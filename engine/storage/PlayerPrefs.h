@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,8 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
     static bool HasKey(std::string_view key);
+    // Every key starting with `prefix`, in sorted order.
+    static std::vector<std::string> KeysWithPrefix(std::string_view prefix);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 

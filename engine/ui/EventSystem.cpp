@@ -16,7 +16,7 @@
 
 namespace engine {
 namespace {
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool FinitePointer(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool ImplementsAnyPointerInterface(Component& c) {
     return dynamic_cast<IPointerDownHandler*>(&c) || dynamic_cast<IPointerUpHandler*>(&c) ||
@@ -115,7 +115,7 @@ void EventSystem::OnFrameStart() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
     std::vector<RaycastResult> hits;
-    if (!Finite(point)) return hits;
+    if (!FinitePointer(point)) return hits;
     UiSystem* ui = Engine::Get().GetSystem<UiSystem>();
     if (!ui) return hits;
     std::unordered_set<const GameObject*> holes;
@@ -273,7 +273,7 @@ void EventSystem::UpdateHover(PointerState& p, GameObject* now) {
 }
 
 void EventSystem::ProcessPointerDown(int pointerId, Vector2 position, PointerButton button) {
-    if (!Finite(position)) {
+    if (!FinitePointer(position)) {
         Debug::LogError("EventSystem: pointer " + std::to_string(pointerId) + " went down at a non-finite position");
         return;
     }
@@ -323,7 +323,7 @@ void EventSystem::ProcessPointerDown(int pointerId, Vector2 position, PointerBut
 }
 
 void EventSystem::ProcessPointerMove(int pointerId, Vector2 position) {
-    if (!Finite(position)) {
+    if (!FinitePointer(position)) {
         Debug::LogError("EventSystem: pointer " + std::to_string(pointerId) + " moved to a non-finite position");
         return;
     }
@@ -372,7 +372,7 @@ void EventSystem::ProcessPointerMove(int pointerId, Vector2 position) {
 }
 
 void EventSystem::ProcessPointerUp(int pointerId, Vector2 position) {
-    if (!Finite(position)) {
+    if (!FinitePointer(position)) {
         Debug::LogError("EventSystem: pointer " + std::to_string(pointerId) + " lifted at a non-finite position");
         return;
     }

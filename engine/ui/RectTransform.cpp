@@ -11,7 +11,7 @@
 
 namespace engine {
 namespace {
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool FiniteRectVector(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 Vector3 Mul(const Vector3& a, const Vector3& b) { return Vector3(a.x * b.x, a.y * b.y, a.z * b.z); }
 bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 
@@ -33,7 +33,7 @@ RectTransform::RectTransform() = default;
 RectTransform::~RectTransform() = default;
 
 bool RectTransform::CheckFinite(Vector2 v, const char* what) const {
-    if (Finite(v)) return true;
+    if (FiniteRectVector(v)) return true;
     Debug::LogError("RectTransform " + name() + ": " + what + " must be finite; kept the previous value");
     return false;
 }
@@ -224,7 +224,7 @@ Vector2 RectTransform::LocalToScreen(Vector2 local) const {
 }
 
 bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
-    if (!Finite(screen)) return false;
+    if (!FiniteRectVector(screen)) return false;
     // The chain from this object up to its root canvas (or the scene root).
     std::vector<const Transform*> chain;
     const Canvas* root = nullptr;

@@ -15,7 +15,7 @@
 namespace play {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kMeshPi = 3.14159265358979f;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -81,7 +81,7 @@ Verts Revolve(const std::function<std::pair<float, float>(float)>& profile, int 
         const float e = 0.5f / rings;
         const auto [r0, y0] = profile(std::max(0.0f, t - e));
         const auto [r1, y1] = profile(std::min(1.0f, t + e));
-        const float a = 2.0f * kPi * static_cast<float>(s) / segments;
+        const float a = 2.0f * kMeshPi * static_cast<float>(s) / segments;
         const float c = std::cos(a), sn = std::sin(a);
         // The tangent (dr, dy) turned outward: (dy, -dr) in the profile's plane.
         engine::Vector3 n(c * (y1 - y0), -(r1 - r0), sn * (y1 - y0));
@@ -97,7 +97,7 @@ Verts Revolve(const std::function<std::pair<float, float>(float)>& profile, int 
 Verts SphereVerts() {
     return Revolve(
         [](float t) {
-            const float a = kPi * (t - 0.5f);
+            const float a = kMeshPi * (t - 0.5f);
             return std::pair{0.5f * std::cos(a), 0.5f * std::sin(a)};
         },
         12, 20);
@@ -109,11 +109,11 @@ Verts CapsuleVerts() {
     return Revolve(
         [](float t) {
             if (t < 0.25f) {
-                const float a = kPi * (t / 0.25f * 0.5f - 0.5f);
+                const float a = kMeshPi * (t / 0.25f * 0.5f - 0.5f);
                 return std::pair{0.5f * std::cos(a), -0.25f + 0.25f * std::sin(a)};
             }
             if (t > 0.75f) {
-                const float a = kPi * ((t - 0.75f) / 0.25f * 0.5f);
+                const float a = kMeshPi * ((t - 0.75f) / 0.25f * 0.5f);
                 return std::pair{0.5f * std::cos(a), 0.25f + 0.25f * std::sin(a)};
             }
             return std::pair{0.5f, -0.25f + (t - 0.25f)};

@@ -14,7 +14,7 @@
 namespace play {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kHudPi = 3.14159265358979f;
 
 ImU32 ToImColor(const engine::Color& c) {
     auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -64,7 +64,7 @@ void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, 
     const int steps = std::max(2, static_cast<int>(std::fabs(sweep) / 6.0f));
     std::vector<ImVec2> pts{q.At(centre.x, centre.y)};
     for (int i = 0; i <= steps; ++i) {
-        const float a = (startDeg - 90.0f + sweep * static_cast<float>(i) / static_cast<float>(steps)) * kPi / 180.0f;
+        const float a = (startDeg - 90.0f + sweep * static_cast<float>(i) / static_cast<float>(steps)) * kHudPi / 180.0f;
         // From the centre toward the angle until the rectangle's edge.
         const float dx = std::cos(a), dy = std::sin(a);
         float t = 1e9f;

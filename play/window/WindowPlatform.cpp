@@ -204,7 +204,7 @@ public:
             const engine::Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            lastItems_ = engine::BuildRenderList(*cam);
+            engine::BuildRenderList(*cam, lastItems_);  // the list is kept: its records are reused
             world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix());
             glDisable(GL_SCISSOR_TEST);
         }

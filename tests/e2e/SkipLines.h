@@ -14,10 +14,7 @@
 namespace e2e {
 
 inline const std::set<std::string, std::less<>> kOwnersNotBuiltYet = {
-    "CounterManager",
     "OutlineHighlight",
-    "ParcelCollectionManager",
-    "ParcelOpenAndClose",
 };
 
 // The owner a skip line names, or "" for any other line.

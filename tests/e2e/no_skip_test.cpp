@@ -80,9 +80,10 @@ TEST(MainJob, LogsNoSkipForAClassTheBuildHas) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "stopped cleanly");
 
-    int skips = 0;
-    for (const auto& line : lines) skips += !e2e::SkippedOwner(line).empty();
-    EXPECT_GT(skips, 0) << "the run logs the parts it cannot reach yet; none seen, so the check reads nothing";
+    // The check reads the game's log lines: they must be in the printout.
+    int logged = 0;
+    for (const auto& line : lines) logged += line.find("[log]") != std::string::npos;
+    EXPECT_GT(logged, 0) << "no log lines in the printout, so the check reads nothing";
     for (const std::string& line : e2e::SkipsOfBuiltOwners(lines)) ADD_FAILURE() << line;
 }
 #endif

@@ -22,6 +22,7 @@
 #include "engine/device/DateTime.h"
 #include "engine/storage/nrbf/Serialize.h"
 #include "interaction/Playervehiclemanager.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace {
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     fuzzsupport::Folder().Clear();
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 11) {
+    switch (data[0] % 12) {
         case 0: Player(Where::Current, bytes); break;
         case 1: Player(Where::Older, bytes); break;
         case 2: Check<game::GameData>(Where::Current, game::GameData::kRecordName, bytes); break;
@@ -96,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 10:  // the staff record the game itself keeps
             Check<game::EmplayeesSaveData>(Where::Current, game::EmplayeesSaveData::kRecordName, bytes);
+            break;
+        case 11:
+            Check<game::ParcelCollectionSavableData>(Where::Current, game::ParcelCollectionSavableData::kRecordName,
+                                                     bytes);
             break;
     }
     return 0;

@@ -19,6 +19,7 @@
 #include "support/SaveDamage.h"
 #include "support/TempDir.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace test {
@@ -83,14 +84,15 @@ TEST_P(BlockedWrite, GivesProgressNotSavedAndNeverClaimsSuccess) {
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData", "VehiclesData", "EmployeesData"),
+INSTANTIATE_TEST_SUITE_P(Records, BlockedWrite, testing::Values("Player", "_gameData", "PurchasedItems", "_WarehouseData",
+                                                                  "_ParcelCollectionData", "VehiclesData", "EmployeesData"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == '_' ? info.param + 1 : info.param);
                          });
 
 // --- damaged records at start-up -------------------------------------------------
 
-enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Vehicles, Employees };
+enum class Record { Player, GameData, PurchasedItems, Localization, Warehouse, Collection, Vehicles, Employees };
 
 struct DamageCase {
     Record record;
@@ -111,6 +113,7 @@ const char* RecordName(Record r) {
         case Record::Warehouse: return "_WarehouseData";
         case Record::Vehicles: return "VehiclesData";
         case Record::Employees: return "EmployeesData";
+        case Record::Collection: return "_ParcelCollectionData";
     }
     return "?";
 }
@@ -125,6 +128,7 @@ const char* FlippedMember(Record r) {
         case Record::Warehouse: return "allTimeValidSubmission";
         case Record::Vehicles: return "spawnPointIndex";
         case Record::Employees: return "workPointIndex";
+        case Record::Collection: return "isPurchased";
     }
     return nullptr;
 }
@@ -137,6 +141,7 @@ const char* RecordClass(Record r) {
         case Record::Warehouse: return "WarehouseSavableData";
         case Record::Vehicles: return "VehicleSaveableData";
         case Record::Employees: return "EmployeeSavableData";
+        case Record::Collection: return "ParcelCollectionSavableData";
     }
     return "";
 }
@@ -198,6 +203,13 @@ protected:
                 ok = SerializationManager::Save(staff, "EmployeesData");
                 break;
             }
+            case Record::Collection: {
+                game::ParcelCollectionSavableData c;
+                c.isPurchased = true;
+                c.isDoorOpen = true;
+                ok = SerializationManager::Save(c, "_ParcelCollectionData");
+                break;
+            }
         }
         EXPECT_TRUE(ok);
         return ReadFile(SerializationManager::CurrentPath(RecordName(r)));
@@ -248,6 +260,12 @@ protected:
                 EXPECT_EQ(game::EmployeeManager::Instance->spawnedEmployees.size(), onlyMemberLost ? 1u : 0u);
                 break;
             }
+            case Record::Collection: {
+                const auto& c = game::ParcelCollectionManager::instance->businessSaveableData;
+                EXPECT_FALSE(c.isPurchased);
+                EXPECT_EQ(c.isDoorOpen, onlyMemberLost);
+                break;
+            }
         }
     }
 
@@ -265,6 +283,7 @@ protected:
             case Record::Warehouse: return ReadsWhole<game::WarehouseSavableData>("_WarehouseData");
             case Record::Vehicles: return ReadsWhole<game::VehiclesSaveableData>("VehiclesData");
             case Record::Employees: return ReadsWhole<game::EmplayeesSaveData>("EmployeesData");
+            case Record::Collection: return ReadsWhole<game::ParcelCollectionSavableData>("_ParcelCollectionData");
             case Record::Localization: break;
         }
         return false;
@@ -306,7 +325,7 @@ TEST_P(DamagedRecord, GameGoesOnTheFileIsKeptAsideAndTheNextSaveIsWhole) {
 std::vector<DamageCase> AllDamageCases() {
     std::vector<DamageCase> cases;
     for (Record r : {Record::Player, Record::GameData, Record::PurchasedItems, Record::Localization, Record::Warehouse,
-                      Record::Vehicles, Record::Employees})
+                      Record::Collection, Record::Vehicles, Record::Employees})
         for (SaveDamage d : {SaveDamage::Cut, SaveDamage::BitFlip, SaveDamage::Garbage, SaveDamage::MemberName})
             if (d != SaveDamage::MemberName || FlippedMember(r)) cases.push_back({r, d});
     return cases;

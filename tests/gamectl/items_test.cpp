@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkClock.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/gamectl/GameWorldFixture.h"
 
@@ -44,6 +45,7 @@ protected:
         return r;
     }
     ItemsSavingManager& items() { return *ItemsSavingManager::instance; }
+    std::int64_t LoadingFramesFor(double secondsPerItem);
 };
 
 TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
@@ -94,26 +96,55 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
         }
     }
     // The bought-item action joined the list after the profile; the warehouse's, the
-    // owned vehicles', the staff's and the tutorial's after it.
-    EXPECT_EQ(gc().savingActions.size(), 7u);
+    // parcel collection's, the owned vehicles', the staff's and the tutorial's after it.
+    EXPECT_EQ(gc().savingActions.size(), 8u);
 }
 
-TEST_F(ItemsTest, OneItemPerTenthOfASecond) {
+// Items come back as many a frame as the frame's budget of work allows, in list order;
+// records no longer sold cost no time at all. Each spawned item moves the scripted work
+// clock by `secondsPerItem`; returns the frames from the bought items' loading message to
+// the warehouse's.
+std::int64_t ItemsTest::LoadingFramesFor(double secondsPerItem) {
+    double work = 0.0;
+    engine::PrefabRegistry::Register({"CostlyItem", [&work, secondsPerItem](engine::Scene&, const engine::PrefabArgs& a) {
+                                          work += secondsPerItem;
+                                          engine::GameObject* go = engine::GameObject::Create("CostlyItem");
+                                          go->transform().SetPosition(a.position);
+                                          return go;
+                                      }});
+    engine::WorkClock::SetSource([&work] { return work; });
     EnterMenuAndDismissNoInternet();
     game::PurchasedItemsData saved;
-    AddCatalogueItem(1, 10);
-    for (int i = 0; i < 40; ++i) saved.savedItems.push_back(Record(1, false, false));
-    ASSERT_TRUE(game::SerializationManager::Save(saved, "PurchasedItems"));
-    loading.clear();
-    ASSERT_TRUE(EnterGameWorld(2000));
-    double purchased = 0, warehouse = 0;
-    for (const auto& s : loading) {
-        if (s.state == "loading: Loading Purchased Items Data") purchased = s.time;
-        if (s.state == "loading: Loading WareHouse Data") warehouse = s.time;
+    AddCatalogueItem(1, 10, "CostlyItem");
+    for (int i = 0; i < 40; ++i) {
+        saved.savedItems.push_back(ItemsTest::Record(1, false, false));
+        if (i % 4 == 0) saved.savedItems.push_back(ItemsTest::Record(77, false, false));  // not in the catalogue
     }
-    // Each 0.1 s wait ends on the first frame past it.
-    EXPECT_GE(warehouse - purchased, 4.0);
-    EXPECT_LE(warehouse - purchased, 40 * (0.1 + kFrame) + 2 * kFrame);
+    EXPECT_TRUE(game::SerializationManager::Save(saved, "PurchasedItems"));
+    loading.clear();
+    const bool entered = EnterGameWorld(2000);
+    engine::WorkClock::SetSource(nullptr);
+    if (!entered) return -1;
+    std::int64_t purchased = -1, warehouse = -1;
+    for (const auto& s : loading) {
+        if (s.state == "loading: Loading Purchased Items Data") purchased = s.frame;
+        if (s.state == "loading: Loading WareHouse Data") warehouse = s.frame;
+    }
+    game::ItemsSavingManager& items = *ItemsSavingManager::instance;
+    EXPECT_EQ(items.saveData.savedItems.size(), 50u) << "every record kept, sold or not";
+    EXPECT_EQ(items.spawnedItems.size(), 40u);
+    for (size_t i = 0; i < 40 && i < items.spawnedItems.size(); ++i)
+        EXPECT_EQ(items.spawnedItems[i].record, items.saveData.savedItems[i + (i + 3) / 4]) << "in list order";
+    return purchased < 0 ? -1 : warehouse - purchased;
+}
+
+// The routine's frames, then the frame the start-up waits after it.
+TEST_F(ItemsTest, CheapItemsShareAFrame) {
+    EXPECT_EQ(LoadingFramesFor(ItemsSavingManager::kLoadBudgetSeconds / 4.5), 40 / 5 + 1);
+}
+
+TEST_F(ItemsTest, AnItemOverTheBudgetHasAFrameOfItsOwn) {
+    EXPECT_EQ(LoadingFramesFor(ItemsSavingManager::kLoadBudgetSeconds * 2), 40 + 1);
 }
 
 TEST_F(ItemsTest, RecordsAreKnownByIdentityAndNothingHappensBeforeLoading) {

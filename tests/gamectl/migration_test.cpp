@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "core/ItemSavingProps.h"
 #include "core/PlayerDataManager.h"
 #include "core/TotalSpendingCalculator.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Files.h"
+#include "support/SaveDamage.h"
+#include "support/TempDir.h"
 #include "tests/gamectl/GameWorldFixture.h"
 
 namespace test {
@@ -142,6 +146,41 @@ TEST_F(MigrationTest, OlderFilesStayWhenTheNewProfileCannotBeWritten) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Migrated profile not written"));
     EXPECT_TRUE(OlderExists("PurchasedItems"));
     EXPECT_TRUE(OlderExists("_gameData"));
+}
+
+// The older location lies outside the data folder: a file there is deleted only after
+// it decoded as the record the migration reads; whatever else stands there stays as it is.
+TEST_F(MigrationTest, UnrelatedAndDamagedOlderFilesAreLeftUntouched) {
+    game::PlayerData older;
+    older.playerRewardGivenState = 0;
+    older.playerCash = 800;
+    EnterMenuWith(older);
+    AddCatalogueItem(1, 100);
+    const std::string data = engine::Application::persistentDataPath();
+    game::PurchasedItemsData items;
+    items.savedItems.push_back(std::make_shared<game::ItemSavingProps>());
+    const auto itemBytes = engine::nrbf::Serialize(items);
+    const auto otherClass = engine::nrbf::Serialize(game::GameData{});
+    const std::map<std::string, std::string> planted = {
+        {"_gameData.meta", "plain text, not a record"},
+        {"PurchasedItems.meta",
+         testsupport::Damaged(std::string(itemBytes.begin(), itemBytes.end()), testsupport::SaveDamage::Cut)},
+        {"EmployeesData.meta", std::string(otherClass.begin(), otherClass.end())},
+        {"notes.meta", "a file of the user's"},
+        {"Player.meta.bak", "another"},
+    };
+    for (const auto& [name, bytes] : planted) testsupport::WriteFile(data + name, bytes);
+    engine::LogCapture log;
+    ASSERT_TRUE(EnterGameWorld());
+    EXPECT_EQ(profile().playerCash, 1000) << "nothing could be refunded";
+    for (const auto& [name, bytes] : planted) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::filesystem::exists(data + name));
+        EXPECT_EQ(testsupport::ReadFile(data + name), bytes);
+    }
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is not a game record; it is left untouched"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Failed to load Data: " + data + "PurchasedItems.meta"));
+    for (const auto& [name, bytes] : planted) std::filesystem::remove(data + name);
 }
 
 }  // namespace

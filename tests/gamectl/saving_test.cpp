@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "core/GameData.h"
+#include "core/SerializationManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -152,6 +154,24 @@ TEST_F(SavingTest, RequestAfterTheActionsRunsThemAgain) {
         ASSERT_TRUE(RunRoutine());
         EXPECT_EQ(runs.size(), 6u);
     }
+}
+
+// The actions only encode; the writer writes behind the frames. A save asked for while
+// that write is under way runs after it, and the last state is the one on disk.
+TEST_F(SavingTest, ASaveAskedForDuringTheWriteIsQueuedAndTheLastStateLands) {
+    game::GameData record;
+    record.currentDay = 1;
+    gc->AddSavingAction([&] { return game::SerializationManager::Save(record, game::GameData::kRecordName); });
+    gc->SaveData(false);
+    Step();
+    record.currentDay = 2;  // changed after the first save was encoded
+    gc->SaveData(false);
+    record.currentDay = 3;
+    ASSERT_TRUE(RunRoutine());
+    const auto saved = game::SerializationManager::LoadFile<game::GameData>(game::GameData::kRecordName);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->currentDay, 3);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Saving Progress!", "Saving Progress!", "Progress Saved!", "hidden"}));
 }
 
 TEST_F(SavingTest, FailedActionEndsTheRoutineWithTheNotSavedNotice) {

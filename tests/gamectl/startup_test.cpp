@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "hud/UIController.h"
 #include "tests/gamectl/GameWorldFixture.h"
+#include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/WarehouseManager.h"
 
 namespace test {
@@ -37,9 +38,10 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
                                    "loading: Setting Up Game", "loading: Finalizing Data", "loading screen off"}));
     const double gameData = TimeOf(loading, "loading: Loading Game Data");
     // One frame and 0.5 s; the store build's frames (one after each category and each
-    // sub-category) and the monetization step's 3 s; then 0.5 s, the tutorial's start-up
-    // (two frames for a new player) and 0.1 s.
-    int storeFrames = 0;
+    // sub-category), the upgrade section's nine (three for each of its two categories, one
+    // after each, one to hand back) and the monetization step's 3 s; then 0.5 s, the
+    // tutorial's start-up (two frames for a new player) and 0.1 s.
+    int storeFrames = 9;
     for (const auto& [category, entries] : gm().itemCategories)
         storeFrames += 1 + static_cast<int>(entries.subCategories.size());
     EXPECT_NEAR(TimeOf(loading, "loading: Loading Purchased Items Data") - gameData, 0.5 + kFrame, 1.5 * kFrame);
@@ -55,7 +57,7 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirMessagesAndWaits) {
     EXPECT_TRUE(gc().parentOFPickedObj->activeSelf());
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Persistent Path: "));
     // Owners not in the world are skipped with a line each, and the start-up goes on.
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, "ParcelCollectionManager.InitializeBusinessData skipped"));
+    EXPECT_FALSE(log.Contains(engine::LogType::Log, "ParcelCollectionManager.InitializeBusinessData skipped"));
     EXPECT_FALSE(log.Contains(engine::LogType::Log, "CanteenCounterUI.Initialization skipped")) << "the canteen starts";
     // The owned vehicles are recreated and the rental offers started.
     EXPECT_TRUE(game::Playervehiclemanager::Instance->isDataInitialized);
@@ -69,8 +71,9 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EnterMenuAndDismissNoInternet();
     profile().playerCash = 4321;
     ASSERT_TRUE(EnterGameWorld());
-    // Game data, profile, bought items, warehouse, owned vehicles, staff, tutorial.
-    ASSERT_EQ(gc().savingActions.size(), 7u);
+    // Game data, profile, bought items, warehouse, parcel collection, owned vehicles, staff,
+    // tutorial.
+    ASSERT_EQ(gc().savingActions.size(), 8u);
     gc().gameData.bankName = "FIRST";
     for (auto& action : gc().savingActions) ASSERT_TRUE(action());
     EXPECT_EQ(game::SerializationManager::LoadFile<game::GameData>("_gameData")->bankName, "FIRST");
@@ -79,6 +82,7 @@ TEST_F(StartupTest, SavingActionsAreRegisteredInOrder) {
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::WarehouseSavableData>("_WarehouseData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::VehiclesSaveableData>("VehiclesData").has_value());
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::EmplayeesSaveData>("EmployeesData").has_value());
+    EXPECT_TRUE(game::SerializationManager::LoadFile<game::ParcelCollectionSavableData>("_ParcelCollectionData"));
     EXPECT_TRUE(game::SerializationManager::LoadFile<game::TutorialSavable>("TutorialData").has_value());
 }
 

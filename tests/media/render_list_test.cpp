@@ -1,7 +1,10 @@
 // What a camera's render list hands a front-end: shapes with their world box, material
-// colour and emission, the outline of aimed objects, culling by layer, and the order
-// solids, then sprites and lines by sorting order.
+// colour and emission, the outline of aimed objects, culling by layer and by the view,
+// and the order solids, then sprites and lines by sorting order.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Camera.h"
@@ -20,6 +23,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->transform().SetPosition(Vector3(0, 0, -10));  // the shapes at the origin in view
     }
     MeshRenderer* Cube(const char* name, Vector3 at, Color color) {
         GameObject* go = GameObject::Create(name);
@@ -84,6 +88,30 @@ TEST_F(RenderListTest, CullingMaskAndVisibilityDecide) {
     const auto items = BuildRenderList(*camera);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].name, "Seen");
+}
+
+// What lies wholly outside the view is left out; what the view's edge cuts stays in.
+TEST_F(RenderListTest, OnlyWhatMayShowInTheViewIsListed) {
+    Cube("Ahead", Vector3(0, 0, 0), Color::white());
+    Cube("Behind", Vector3(0, 0, -20), Color::white());
+    Cube("FarLeft", Vector3(-500, 0, 0), Color::white());
+    Cube("PastTheFarPlane", Vector3(0, 0, camera->farClipPlane() + 20), Color::white());
+    MeshRenderer* edge = Cube("OnTheEdge", Vector3(-10, 0, 0), Color::white());
+    edge->SetSize(Vector3(12, 1, 1));  // its centre outside the view, its right end inside
+    auto* sign = GameObject::Create("SignBehind")->AddComponent<SpriteRenderer>();
+    sign->transform().SetPosition(Vector3(0, 0, -20));
+    Step();
+    std::vector<RenderItem> items;
+    BuildRenderList(*camera, items);
+    std::vector<std::string> names;
+    for (const RenderItem& i : items) names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ahead", "OnTheEdge"}));
+    // Walking past brings it back, into the same kept list.
+    camera->transform().SetPosition(Vector3(0, 0, -30));
+    BuildRenderList(*camera, items);
+    names.clear();
+    for (const RenderItem& i : items) names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ahead", "Behind", "OnTheEdge", "SignBehind"}));
 }
 
 TEST_F(RenderListTest, SpritesAndLinesComeAfterSolidsBySortingOrder) {

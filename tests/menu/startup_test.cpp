@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiProbe.h"
 #include "engine/storage/Settings.h"
+#include "engine/web/WebRequest.h"
 #include "support/LocalHttpServer.h"
 #include "support/MenuFixture.h"
 
@@ -153,6 +154,9 @@ TEST_F(MenuTest, ASecondVisitSkipsTheOncePerRunLoading) {
 
 TEST_F(MenuTest, FirstStartDownloadsTheTableAndAppliesTheStoredLanguage) {
     test::LocalHttpServer server;
+    engine::WebOptions web;
+    web.frameWaitMilliseconds = 20;  // the loopback server answers in real time
+    engine::WebRequest::SetOptions(web);
     server.Route("/t.tsv", test::Reply::Ok("English\tFrançais\nSettings\tParamètres\n"));
     engine::Settings::Current().SetString(game::LocalizationManager::kUrlSettingsKey, server.Url("/t.tsv"));
     game::PlayerData stored;

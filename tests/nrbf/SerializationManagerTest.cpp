@@ -168,6 +168,18 @@ TEST_F(SerializationManagerTest, UnreadableRecordsAreLoggedAndTheCurrentOneKeptA
              return std::string(b.begin(), b.end());
          }(),
          "the root is a string, expected class PlayerData"},
+        {"bytes after the message end",
+         [] {
+             auto b = engine::nrbf::Serialize(Profile{});
+             return std::string(b.begin(), b.end()) + "left over";
+         }(),
+         "bytes after the message end"},
+        {"far longer than its content",
+         [] {
+             auto b = engine::nrbf::Serialize(Profile{});
+             return std::string(b.begin(), b.end()) + std::string(4u << 20, '\0');
+         }(),
+         "bytes after the message end"},
     };
     const std::string current = SerializationManager::CurrentPath("Player");
     const std::string older = SerializationManager::OlderPath("Player");

@@ -363,9 +363,10 @@ TEST_F(PickPlaceTest, ABoughtItemPlacedAndSavedIsBackAtItsPlaceInTheNextSession)
     ASSERT_TRUE(saved.has_value());
     ASSERT_EQ(saved->savedItems.size(), 1u);
     EXPECT_TRUE(saved->savedItems[0]->isPlacedRight);
-    const game::GameController* first = &gc();
+    // By id: the next visit's controller may be made where the first one was.
+    const std::int64_t first = gc().GetInstanceID();
     ASSERT_TRUE(EnterGameWorld());
-    ASSERT_TRUE(RunUntil(1200, [&] { return game::GameController::instance != first && gc().gameStarted; }));
+    ASSERT_TRUE(RunUntil(1200, [&] { return gc().GetInstanceID() != first && gc().gameStarted; }));
     engine::GameObject* back = nullptr;
     ASSERT_TRUE(RunUntil(600, [&] {
         for (PlacableItem* p : engine::FindObjectsOfType<PlacableItem>())

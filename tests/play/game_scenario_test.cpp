@@ -35,6 +35,8 @@
 #include "warehouse/VanParcelTrigger.h"
 #include "warehouse/WarehouseManager.h"
 #include "support/TempDir.h"
+#include "warehouse/ParcelCollectionManager.h"
+#include "warehouse/WarehouseCustomerManager.h"
 
 namespace {
 
@@ -342,6 +344,36 @@ TEST_P(CanteenAndPaintTest, FoodRaisesHealthAndSpeedAndTheBrushPaintsTiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CanteenAndPaintTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
+
+// A returning player buys the collection area, serves a walk-in customer at its counter and
+// takes the customer's box through the road gate: paid by the customer and by the gate.
+class CollectionDayTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CollectionDayTest, ServesAWalkInCustomerAndDeliversTheBox) {
+    const auto scenario = Shipped("collection-day");
+    ASSERT_TRUE(scenario);
+    ShippedRun run;
+    EnterForShipped(*scenario, run, GetParam());
+    const play::RunResult result = run.driver->Run(*scenario);
+    ASSERT_TRUE(result.passed) << printout;
+    EXPECT_TRUE(game::ParcelCollectionManager::instance->businessSaveableData.isPurchased);
+    EXPECT_EQ(game::WarehouseCustomerManager::instance->totalAllotedCustomers, 1);
+    EXPECT_EQ(engine::UiProbe::TextOf("ValidSubmissionsToday"), "1");
+    run.driver.reset();
+    run.session.reset();
+    const auto player = game::SerializationManager::LoadFile<game::PlayerData>("Player");
+    ASSERT_TRUE(player);
+    // The warehouse and the area bought; the customer's 5..14 and the gate's 5 paid.
+    EXPECT_GE(player->playerCash, 6000 - 1500 - 2500 + 5 + 5);
+    EXPECT_LE(player->playerCash, 6000 - 1500 - 2500 + 14 + 5);
+    const auto area = game::SerializationManager::LoadFile<game::ParcelCollectionSavableData>(
+        game::ParcelCollectionSavableData::kRecordName);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->isPurchased);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CollectionDayTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(GameScenarioTest, AnUnusableScenarioFileEndsWithExitCodeTwo) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -104,6 +105,14 @@ TEST(JsonLinesFileTest, FullFileMovesAsideAndStartsAfresh) {
     EXPECT_TRUE(file.Append(R"({"n":2,"pad":"bbbbbbbbbbbb"})"));
     EXPECT_EQ(ReadFile(dir / "log.jsonl"), "{\"n\":2,\"pad\":\"bbbbbbbbbbbb\"}\n");
     EXPECT_EQ(ReadFile(dir / "log.jsonl.1"), "{\"n\":1,\"pad\":\"aaaaaaaaaaaa\"}\n");
+
+    // Three old files are kept, newest first; the oldest beyond them goes.
+    for (int n = 3; n <= 6; ++n)
+        EXPECT_TRUE(file.Append("{\"n\":" + std::to_string(n) + ",\"pad\":\"cccccccccccc\"}"));
+    EXPECT_EQ(ReadFile(dir / "log.jsonl"), "{\"n\":6,\"pad\":\"cccccccccccc\"}\n");
+    EXPECT_EQ(ReadFile(dir / "log.jsonl.1"), "{\"n\":5,\"pad\":\"cccccccccccc\"}\n");
+    EXPECT_EQ(ReadFile(dir / "log.jsonl.3"), "{\"n\":3,\"pad\":\"cccccccccccc\"}\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "log.jsonl.4"));
 
     engine::LogCapture log;
     JsonLinesFile nowhere(dir / "missing" / "\x01" / "x" / "log.jsonl");

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiProbe.h"
+#include "engine/web/WebRequest.h"
 #include "hud/MainMenu.h"
 #include "services/StoreManager.h"
 #include "support/LocalHttpServer.h"
@@ -181,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
 // not the message's.
 TEST_F(StartScreenTest, RewardGrantedSurvivesALanguageRefresh) {
     test::LocalHttpServer server;
+    engine::WebOptions web;
+    web.frameWaitMilliseconds = 20;  // the loopback server answers in real time
+    engine::WebRequest::SetOptions(web);
     server.Route("/t.tsv", test::Reply::Ok("English\tFrançais\nReward Granted\tRécompense accordée\n"
                                            "Reward Received!\tRécompense reçue !\n"));
     engine::Settings::Current().SetString(game::LocalizationManager::kUrlSettingsKey, server.Url("/t.tsv"));

@@ -133,7 +133,11 @@ bool MenuTest::RecordLoadingUntil(int maxFrames, const std::function<bool()>& do
 bool MenuTest::RecordLoadingUntilTranslated(int maxFrames) {
     return RecordLoadingUntil(maxFrames, [] {
         auto* loc = game::LocalizationManager::instance;
-        return loc && loc->dataStatus != game::LocalizationDataStatus::fetching && !loc->isUpdatingTexts;
+        // Waiting is not done: the download may not have been asked for yet.
+        return loc &&
+               (loc->dataStatus == game::LocalizationDataStatus::fetched ||
+                loc->dataStatus == game::LocalizationDataStatus::failed) &&
+               !loc->isUpdatingTexts;
     });
 }
 

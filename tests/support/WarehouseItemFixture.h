@@ -74,9 +74,10 @@ protected:
         gc().SaveData(false);
         ASSERT_TRUE(RunUntil(600, [this] { return !gc().isSavingData; }));
         engine::PlayerPrefs::Reload();  // what the next session reads is what reached the file
-        const game::GameController* first = &gc();
+        // By id: the next visit's controller may be made where the first one was.
+        const std::int64_t first = gc().GetInstanceID();
         ASSERT_TRUE(EnterGameWorld());
-        ASSERT_TRUE(RunUntil(1200, [&] { return game::GameController::instance != first && gc().gameStarted; }));
+        ASSERT_TRUE(RunUntil(1200, [&] { return gc().GetInstanceID() != first && gc().gameStarted; }));
     }
 
     int Events(const std::string& name) {

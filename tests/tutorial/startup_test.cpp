@@ -171,7 +171,7 @@ TEST_F(WorldStartupTest, ANewPlayerSeesTheFirstStepAndTheTutorialIsSavedLast) {
     EXPECT_TRUE(engine::UiProbe::ClickDirect("ToolButton"));
     EXPECT_EQ(engine::UiProbe::TextOf("InstructionsText"), "Follow Tutorial Instrucions!");
 
-    ASSERT_EQ(gc().savingActions.size(), 7u);
+    ASSERT_EQ(gc().savingActions.size(), 8u);
     ASSERT_TRUE(gc().savingActions.back()());
     auto saved = game::SerializationManager::LoadFile<TutorialSavable>("TutorialData");
     ASSERT_TRUE(saved);

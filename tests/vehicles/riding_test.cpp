@@ -18,9 +18,10 @@ namespace {
 using game::VehicleType;
 using engine::Vector3;
 
-// Beside the north wall, facing it: the pushed trolley overlaps the wall.
-const Vector3 kAtNorthWall{-2.0f, 0.0f, 13.5f};
-const Vector3 kClearOfWall{-2.0f, 0.0f, 10.0f};
+// Beside the north wall between the guard posts and the office, facing it: the pushed
+// trolley overlaps the wall.
+const Vector3 kAtNorthWall{4.5f, 0.0f, 13.5f};
+const Vector3 kClearOfWall{4.5f, 0.0f, 10.0f};
 const Vector3 kNorth{0.0f, 0.0f, 1.0f};
 
 struct MountCase {

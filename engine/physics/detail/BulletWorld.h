@@ -27,7 +27,9 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+class Behaviour;
 class CharacterMotor;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -70,11 +72,20 @@ struct ColliderProxy {
 
     int layer = 0;
     bool trigger = false;
-    long long listenerStep = -1;  // step for which `listeners` was worked out
-    bool listeners = false;
+    // The behaviours that hear this collider's messages, per target object (its own,
+    // then its rigid body's when another), worked out once and kept while no component
+    // anywhere joins, leaves or awakes and the collider keeps its body.
+    std::uint64_t listenerEpoch = ~std::uint64_t{0};
+    const BodyProxy* listenerBody = nullptr;
+    int listenerTargets = 0;
+    GameObject* listenerTarget[2] = {nullptr, nullptr};
+    std::uint32_t listenerEnd[2] = {0, 0};  // end of each target's run in listenerList
+    std::vector<Ref<Behaviour>> listenerList;
     std::uint64_t seq = 0;    // creation order: dirty proxies are synced in it
     std::uint32_t slot = 0;   // place in the world's collider list
     bool queued = false;      // in the world's dirty list
+    std::uint64_t hitStamp = 0;  // the query whose hit list holds this collider at hitIndex
+    size_t hitIndex = 0;
 };
 
 struct BodyProxy {
@@ -219,6 +230,17 @@ public:
     float ClipToWorld(const btVector3& from, const btVector3& dir, float maxDistance, float pad) const;
     ColliderProxy* ResolveCollider(const btCollisionObject* obj, int childIndex) const;
     static RaycastHit ToRaycastHit(const QueryHit& h, float distance);
+    // Stamps that tell one collecting query from the next.
+    std::uint64_t NextQueryStamp() { return ++queryStamp_; }
+    std::uint64_t QueryStampNow() const { return queryStamp_; }
+    // Buffers of the facade's queries, one set per nesting depth (a query's filter may
+    // query again), kept so that queries allocate nothing once warm. Past the last depth
+    // the caller uses buffers of its own.
+    static constexpr int kScratchDepths = 4;
+    std::vector<QueryHit>* HitScratch() { return queryDepth_ < kScratchDepths ? &hitScratch_[queryDepth_] : nullptr; }
+    std::vector<OverlapContact>* ContactScratch() {
+        return queryDepth_ < kScratchDepths ? &contactScratch_[queryDepth_] : nullptr;
+    }
 
     // Settings.
     btVector3 gravity{0.0f, -9.81f, 0.0f};
@@ -263,6 +285,12 @@ private:
     void DropPairs(std::int64_t colliderId);
     void CollectPairs(std::vector<PairRecord>& out);
     bool HasListeners(ColliderProxy& c);
+
+public:
+    // Brings the collider's listener lists up to date.
+    static void ResolveListeners(ColliderProxy& c);
+
+private:
     void DeliverEvents(std::vector<PairRecord>& current);
     void RefreshAllProxies();
 
@@ -309,6 +337,9 @@ private:
     long long querySyncStep_ = -1;
     bool stepping_ = false;
     int queryDepth_ = 0;
+    std::uint64_t queryStamp_ = 0;
+    std::vector<QueryHit> hitScratch_[kScratchDepths];
+    std::vector<OverlapContact> contactScratch_[kScratchDepths];
     friend class QueryScope;
 };
 

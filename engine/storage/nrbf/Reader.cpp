@@ -661,6 +661,10 @@ std::optional<Value> Parser::Run() {
         }
         if (*p_ == static_cast<std::uint8_t>(RecordType::MessageEnd)) {
             ++p_;
+            if (!limits_.allowTrailingBytes && p_ != end_) {
+                Fail("bytes after the message end");
+                return std::nullopt;
+            }
             break;
         }
         if (*p_ == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {

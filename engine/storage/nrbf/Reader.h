@@ -22,6 +22,9 @@ struct ReadLimits {
     std::size_t maxValues = std::size_t{1} << 20;
     // Members of one class.
     std::size_t maxMembers = 4096;
+    // Bytes after the message end: a stream inside something larger has them; a file
+    // holding one stream and more has been damaged.
+    bool allowTrailingBytes = true;
 };
 
 // The root object, array or string of the stream. `error`, when given, receives a short
