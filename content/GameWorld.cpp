@@ -11,6 +11,7 @@
 #include "content/Machines.h"
 #include "content/Tutorial.h"
 #include "content/Placeables.h"
+#include "content/Robbery.h"
 #include "content/Staff.h"
 #include "content/Player.h"
 #include "content/TestProps.h"
@@ -119,6 +120,7 @@ void BuildGameWorld(engine::Scene& scene) {
     BuildInspectionStations(*hud, player);
     BuildWarehouseHud(*hud, &warehouse.parcels);
     BuildCollectionHud(*hud, collection.counter);
+    BuildRobbery(*hud, player);
     BuildTutorial(hud);
     BuildGamePlaySound();
     SizeScreenTexts();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CashPage.h"
 #include "content/HudTextSizes.h"
 #include "content/ParcelLooks.h"
 #include "content/UpgradesPage.h"
@@ -355,6 +356,7 @@ void BuildLaptop(game::UIController& ui, Transform& root) {
         const std::string tabName = name;
         if (tabName == "Home") BuildHomePage(page);
         if (tabName == "Store") BuildStorePage(ui, page);
+        if (tabName == "Cash") BuildCashPage(ui, page);
         if (tabName == "Rules") BuildRulesPage(ui, page);
         if (tabName == "Upgrades") BuildUpgradesPage(ui, page, root);
         if (tabName == "Staff") BuildManagementSection(ui, page);

@@ -134,6 +134,17 @@ std::vector<SoundEntry> MakeTable() {
     SynthLayer whine = Tone(Wave::Sine, 440.0f, 0.0f, 1.0f, 0.0f, 0.08f);
     whine.attack = 0.05f;
     t.push_back({"HoverboardRide", SynthSound{{hum, whine, Noise(0.0f, 1.0f, 0.0f, 0.05f, 4000.0f, 1500.0f)}, 0.8f}});
+    // The robbery: a warning for a thief coming in, the broom's swing, a thief hit and falling.
+    t.push_back({"ThiefAlarm",
+                 SynthSound{{Tone(Wave::Square, 880.0f, 0.0f, 0.2f, 0.05f, 0.25f),
+                             Tone(Wave::Square, 660.0f, 0.22f, 0.2f, 0.05f, 0.25f)},
+                            0.8f}});
+    t.push_back({"BroomSwing", SynthSound{{Swish(0.0f, 0.25f, 0.6f, 3500.0f, 500.0f)}, 1.0f}});
+    t.push_back({"ThiefHit",
+                 SynthSound{{Noise(0.0f, 0.05f, 0.01f, 0.7f, 5000.0f, 600.0f),
+                             Tone(Wave::Sine, 180.0f, 0.0f, 0.2f, 0.05f, 0.5f)},
+                            0.9f}});
+    t.push_back({"ThiefDeath", SynthSound{{Glide(Wave::Triangle, 400.0f, 120.0f, 0.0f, 0.6f, 0.3f, 0.5f)}, 0.9f}});
     return t;
 }
 

@@ -19,9 +19,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "staff/Cleaner.h"
 #include "staff/Employee.h"
 #include "staff/EmployeeManager.h"
 #include "staff/EmployeeRV.h"
+#include "staff/GuardController.h"
 #include "staff/StaffPostManagers.h"
 
 // Authored staff values, chosen for a fair game:
@@ -115,7 +117,8 @@ engine::Prefab MemberTemplate(const game::EmployeeData& data) {
     const std::string name = data.emplyeePrefab;
     const engine::Color colour = KindColour(data.employeeType);
     const int id = data.employeeId;
-    return {name, [name, colour, id](engine::Scene&, const engine::PrefabArgs& a) {
+    const game::EmployeeType type = data.employeeType;
+    return {name, [name, colour, id, type](engine::Scene&, const engine::PrefabArgs& a) {
                 engine::GameObject* go = engine::GameObject::Create(name, a.parent);
                 go->transform().SetPositionAndRotation(a.position, a.rotation);
                 go->SetTag("Employee");
@@ -130,7 +133,23 @@ engine::Prefab MemberTemplate(const game::EmployeeData& data) {
                 agent->SetSpeed(3.5f);
                 agent->SetStoppingDistance(0.1f);
                 agent->SetEnabled(false);
-                auto* member = go->AddComponent<game::Employee>();
+                // The cleaner and the guard work; they answer the aim with their caption.
+                game::Employee* member = nullptr;
+                if (type == game::EmployeeType::Cleaner || type == game::EmployeeType::SecurityGuard) {
+                    go->SetLayer(8);
+                    auto* aim = go->AddComponent<engine::CapsuleCollider>();
+                    aim->SetCenter(Vector3(0, 0.9f, 0));
+                    aim->SetRadius(0.3f);
+                    aim->SetHeight(1.8f);
+                    aim->SetIsTrigger(true);
+                    aim->navigationStatic = false;
+                }
+                if (type == game::EmployeeType::Cleaner)
+                    member = go->AddComponent<game::Cleaner>();
+                else if (type == game::EmployeeType::SecurityGuard)
+                    member = go->AddComponent<game::GuardController>();
+                else
+                    member = go->AddComponent<game::Employee>();
                 member->employeeId = id;
                 engine::Text* clock = StaffLabel("TimerCanvas", &go->transform(), Vector3(0, 2.2f, 0), 180.0f);
                 member->timerCanvas = &clock->transform().parent()->gameObject();

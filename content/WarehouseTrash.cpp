@@ -27,8 +27,10 @@ using engine::Vector3;
 constexpr Vector3 kContainerPosition{27.0f, 0.0f, 0.0f};
 constexpr Vector3 kTrashPositions[] = {{19.5f, 0.2f, 3.0f}, {23.0f, 0.2f, -4.0f}, {27.5f, 0.2f, 5.0f}};
 constexpr Vector3 kStainPositions[] = {{21.0f, 0.01f, -7.0f}, {25.0f, 0.01f, 1.0f}, {29.0f, 0.01f, -2.0f}};
-constexpr Vector3 kSpawnPoints[] = {{18.0f, 0.5f, -3.0f}, {20.0f, 0.5f, -1.0f}, {24.0f, 0.5f, -8.0f},
-                                    {26.0f, 0.5f, 3.0f},  {28.0f, 0.5f, -6.0f}, {30.0f, 0.5f, 1.0f}};
+// On the floor, where the cleaner walks to: a spawned piece lands just above its point.
+constexpr Vector3 kSpawnPoints[] = {{18.0f, 0.0f, -3.0f}, {20.0f, 0.0f, -1.0f}, {24.0f, 0.0f, -8.0f},
+                                    {26.0f, 0.0f, 3.0f},  {28.0f, 0.0f, -6.0f}, {30.0f, 0.0f, 1.0f}};
+constexpr float kSpawnLift = 0.3f;
 // On the south wall, facing into the warehouse.
 constexpr Vector3 kToolRackPosition{22.0f, 1.5f, -11.85f};
 constexpr const char* kSpawnedTrashTemplate = "WarehouseSpawnedTrash";
@@ -64,7 +66,8 @@ engine::GameObject* Container(engine::Ref<engine::GameObject>& slot, const char*
 // Falls from its point as a trigger and turns solid on what it lands on.
 engine::Prefab SpawnedTrashTemplate() {
     return {kSpawnedTrashTemplate, [](engine::Scene&, const engine::PrefabArgs& a) {
-                engine::GameObject* go = Cleanable(kSpawnedTrashTemplate, a.position, Vector3(0.35f, 0.35f, 0.35f),
+                engine::GameObject* go = Cleanable(kSpawnedTrashTemplate, a.position + Vector3(0, kSpawnLift, 0),
+                                                   Vector3(0.35f, 0.35f, 0.35f),
                                                    kTrashColor, nullptr);
                 go->transform().SetRotation(a.rotation);
                 if (a.parent) go->transform().SetParent(a.parent, true);

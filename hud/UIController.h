@@ -149,6 +149,12 @@ public:
     std::function<void()> successRvMonetization, failRVMonetization;
     engine::Ref<engine::GameObject> vehicleInteractionPanel;
     engine::Ref<engine::GameObject> turnInternetOnPanel;
+    // The robbery: its timer box, thief count, intro panel and the two offers' buttons.
+    engine::Ref<engine::Text> theifTimer, theifCountText;
+    engine::Ref<engine::GameObject> theifTimeContainer, theifInstructionPanel, thiefBusterBtn, recoverTheftMoneyBtn;
+    // The money box offer; its results are its own.
+    engine::Ref<engine::GameObject> moneyBoxPanel;
+    std::function<void()> moneyBoxSuccess, moneyBoxFailure;
     // The rewarded hiring offer of a hire post.
     engine::Ref<engine::Text> hiringHeadingText, hiringTimeText, rvCountText;
     std::function<void()> successRv, failRV;
@@ -242,6 +248,16 @@ public:
     void OnPressAtmOk();
     void OnPressIssueBankBtn() {}
     void OpenNoNetPanel();
+
+    // The robbery's rewarded offers (UIRobbery.cpp).
+    void OnPressTheftMoneyRecoverRVMonetization();
+    void OnPressThiefBusterRVMonetization();
+    // The money box offer.
+    void EnableMoneyBoxPanel(int _amount, int _rvCount, std::function<void()> _successAction,
+                             std::function<void()> _failure);
+    void ShowMoneyBoxRVPanel(bool _status);
+    void OnPressWatchRVMoneyBox();
+    void OnCloseRVMoneyBox();
 
     // The rewarded hiring offer (UIHiringOffer.cpp): opened by a post while aimed at,
     // closed when the aim leaves; the watch button asks for a video with the callbacks

@@ -31,6 +31,7 @@ void ReportControlStep(std::string_view subTask);
 
 class Camerafollow;
 class PlayervehicleInteraction;
+class PlayerWeaponsInteraction;
 
 // The stick moves to where the thumb lands and fades while untouched. Holding it out of
 // its dead zone for 2 s reports the control tutorial's move step once.
@@ -101,6 +102,7 @@ public:
     engine::Ref<Charactercontroller> charactercontroller;
     engine::Ref<FloatingJoystick> joystick;
     engine::Ref<PlayervehicleInteraction> playervehicleInteraction;
+    engine::Ref<PlayerWeaponsInteraction> weaponsInteraction;  // the broom blow at a thief
     float characterStoppingSpeed = 1.0f;
     float characterMoveSpeed = 0.0f;
     engine::Ref<engine::Image> crosshair;

@@ -53,13 +53,14 @@ struct Condition {
     std::string area;              // Any, Count: the area's object (trigger volumes, rack, shelf), "" for anywhere
 };
 
-enum class StepKind { Walk, Look, Tap, Press, Hold, Release, Wait, Expect, Read, If, Repeat, Restart };
+enum class StepKind { Walk, Look, Tap, Press, Hold, Release, Wait, Expect, Read, If, Repeat, Restart, Network };
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;            // 1-based line in the file
     std::string source;      // the line as written, without its comment
-    std::string target;      // object (walk, look) or widget (press) name; read: the object or prefix
+    std::string target;      // object (walk, look) or widget (press) name; read: the object or prefix;
+                             // network: "online" or "offline"
     double seconds = 0.0;    // wait: how long
     std::optional<double> within;  // time limit given with "within N s"
     // walk, look: how the object is chosen; Marked is the one the tutorial's pointer marks

@@ -1,5 +1,9 @@
 #include "play/ScenarioDriver.h"
 
+#include "engine/storage/Application.h"
+#include "play/LocalProbe.h"
+#include "services/InternetConnectivity.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -124,7 +128,13 @@ std::string Listed(const std::vector<std::string>& shown) {
 ScenarioDriver::ScenarioDriver(engine::Engine& engine, const PlayerRig& rig, Printer print, double frameSeconds)
     : engine_(&engine), rig_(rig), print_(std::move(print)), dt_(frameSeconds) {}
 
-ScenarioDriver::~ScenarioDriver() { LiftAll(); }
+ScenarioDriver::~ScenarioDriver() {
+    LiftAll();
+    if (reachabilityBefore_ >= 0)
+        engine::Application::SetInternetReachability(static_cast<engine::NetworkReachability>(reachabilityBefore_));
+    if (probe_)
+        if (game::InternetConnectivity* net = game::InternetConnectivity::instance) net->probeUrl.clear();
+}
 
 void ScenarioDriver::Print(const std::string& line) const {
     if (print_) print_(line);
@@ -319,6 +329,7 @@ ScenarioDriver::StepEnd ScenarioDriver::RunStep(const Step& step) {
         case StepKind::Expect: return Expect(step);
         case StepKind::Read: return Read(step);
         case StepKind::Restart: return Restart(step);
+        case StepKind::Network: return SetNetwork(step);
         case StepKind::If:
         case StepKind::Repeat: break;  // RunSteps runs blocks itself
     }
@@ -644,6 +655,26 @@ ScenarioDriver::Verdict ScenarioDriver::Check(const Condition& c) const {
     }
     if (c.negated) v.holds = !v.holds;
     return v;
+}
+
+}  // namespace play
+
+namespace play {
+
+ScenarioDriver::StepEnd ScenarioDriver::SetNetwork(const Step& step) {
+    game::InternetConnectivity* net = game::InternetConnectivity::instance;
+    if (reachabilityBefore_ < 0) reachabilityBefore_ = static_cast<int>(engine::Application::internetReachability());
+    if (step.target == "offline") {
+        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    } else {
+        if (!probe_) probe_ = std::make_unique<LocalProbe>();
+        if (probe_->url().empty()) return {false, "no page on this machine can answer the connectivity probe"};
+        engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        if (net) net->probeUrl = probe_->url();
+    }
+    Print("network: " + step.target);
+    Frame();
+    return {};
 }
 
 }  // namespace play

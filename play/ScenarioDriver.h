@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ class GameObject;
 }
 
 namespace play {
+
+class LocalProbe;
 
 class PlayerRig;
 
@@ -108,6 +111,9 @@ private:
     // Remembers the object 'it' stands for from here on.
     void Choose(engine::GameObject& go, int line);
     bool LiftAll();  // whether a finger was down
+    // The device's network: offline has no reachability; online has it and a page on
+    // this machine that answers the connectivity probe.
+    StepEnd SetNetwork(const Step& step);
 
     engine::Engine* engine_;
     const PlayerRig& rig_;
@@ -127,6 +133,8 @@ private:
     engine::Ref<engine::GameObject> chosen_;  // by the last walk or look at nearest
     std::string chosenName_;
     int chosenLine_ = 0;
+    std::unique_ptr<LocalProbe> probe_;
+    int reachabilityBefore_ = -1;  // put back when the run ends
 };
 
 }  // namespace play

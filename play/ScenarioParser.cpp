@@ -11,7 +11,8 @@ namespace play {
 namespace {
 
 constexpr const char* kSteps =
-    "walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat, profile or settings";
+    "walk, look, tap, press, hold, release, wait, network, expect, read, restart, if, else, end, repeat, profile or "
+    "settings";
 
 struct Token {
     std::string text;
@@ -435,7 +436,8 @@ double DefaultLimit(const Step& step) {
         case StepKind::Expect:
         case StepKind::Read:
         case StepKind::If:
-        case StepKind::Repeat: return 0.0;
+        case StepKind::Repeat:
+        case StepKind::Network: return 0.0;
     }
     return 0.0;
 }
@@ -562,6 +564,13 @@ ParseResult ParseScenario(std::string_view text, std::string name) {
         } else if (verb == "wait") {
             step.kind = StepKind::Wait;
             if (auto s = r.Seconds("wait")) step.seconds = *s;
+        } else if (verb == "network") {
+            step.kind = StepKind::Network;
+            auto state = r.Next("online or offline");
+            if (state && !state->quoted && (state->text == "online" || state->text == "offline"))
+                step.target = state->text;
+            else if (state)
+                r.Fail("network must be followed by online or offline, not '" + state->text + "'");
         } else if (verb == "expect") {
             step.kind = StepKind::Expect;
             ParseCondition(r, step.condition, known, verb);

@@ -174,6 +174,17 @@ public:
     void DisableRVSecurityGuard(int workPlace) { DisableRV(workPlace); }
     void EnableSecurityGuardsRV() { EnableRV(); }
     bool CanEnableSecurityGuard(int id) const { return CanEnable(id); }
+
+    // The robbery's calls (SecurityGuardRobbery.cpp).
+    void Awake() override;
+    // Every hired guard without a thief gets the nearest free one.
+    void AssignNearestThiefToGuard();
+    void AssignNearestThiefWithDelay();
+    // Fewer guards are hired than there are guard posts.
+    bool CanShowThiefBusterBtn() const;
+    // The thief buster's reward: a guard for 0.85 game day on the first free guard
+    // workplace; false (nobody hired) without one.
+    bool ThiefBusterRewardSuccess();
 };
 
 }  // namespace game

@@ -324,7 +324,11 @@ engine::Routine ParcelManager::FadeThenStartNewDay() {
     ProgressLine(true, kGoodMorning);
     SpawnParcelsOnNextDay(true);
     AllParcelSpawn = false;
-    if (WarehouseManager* wm = WarehouseManager::instance) wm->ShowAvailableDeliveryRoutes();
+    if (WarehouseManager* wm = WarehouseManager::instance) {
+        wm->ShowAvailableDeliveryRoutes();
+        // Each morning a prepared warehouse finds new trash lying about.
+        if (wm->warehouseSaveableData.isWarehouseReady) wm->CheckTrashStatus();
+    }
     SetDoorsStatus();
     startingNewDay_ = false;
 }

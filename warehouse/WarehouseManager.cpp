@@ -235,6 +235,9 @@ void WarehouseManager::CheckTrashStatus() {
         trash->SpawnTrash(10);
     else
         LogSkipped("BankTrashManager", "SpawnTrash", "10");
+    // Trash lying about makes the warehouse dirty until the last piece is gone, which is
+    // what a hired cleaner looks for.
+    if (!ActiveTrashInWarehouse.empty()) warehouseDirty = true;
 }
 
 // ---- player --------------------------------------------------------------------------

@@ -71,6 +71,7 @@ std::string OutlineStep(const Step& s) {
         case StepKind::Hold: return "hold";
         case StepKind::Release: return "release";
         case StepKind::Wait: return "wait " + Num(s.seconds);
+        case StepKind::Network: return "network " + s.target;
         case StepKind::Expect: return "expect " + OutlineCondition(s.condition) + within;
         case StepKind::Read:
             switch (s.from) {
@@ -181,8 +182,8 @@ TEST(ScenarioBlockErrorsAll, EveryBadLineOfABlockIsToldInLineOrder) {
     EXPECT_FALSE(r.scenario);
     EXPECT_EQ(r.Describe("scenarios/x"),
               "scenarios/x:1: 'if' is not closed by an 'end'\n"
-              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
-              "restart, if, else, end, repeat, profile or settings\n"
+              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, network, "
+              "expect, read, restart, if, else, end, repeat, profile or settings\n"
               "scenarios/x:4: a second 'else' for the 'if' on line 1 (the first is on line 3)\n");
 }
 

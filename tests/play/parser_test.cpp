@@ -59,6 +59,17 @@ TEST(ScenarioParser, ReadsEveryStepKind) {
     EXPECT_EQ(s[9].condition.match, play::Match::Nothing);
 }
 
+TEST(ScenarioParser, TheNetworkStepSetsTheDeviceOnlineOrOffline) {
+    const auto r = ParseScenario("network offline\nwait 1\nnetwork online\n", "s");
+    ASSERT_TRUE(r.scenario) << r.Describe("s");
+    const auto& s = r.scenario->steps;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, StepKind::Network);
+    EXPECT_EQ(s[0].target, "offline");
+    EXPECT_EQ(s[2].kind, StepKind::Network);
+    EXPECT_EQ(s[2].target, "online");
+}
+
 TEST(ScenarioParser, TapOnTakesAnObjectAsWalkAndLookDo) {
     const auto r = ParseScenario("tap on StickerPrinter within 2 s\ntap on nearest \"Sticker\" in Desk\ntap on it\ntap\n", "s");
     ASSERT_TRUE(r.scenario) << r.Describe("s");
@@ -120,8 +131,10 @@ TEST_P(ScenarioParserErrors, NameTheLineAndWhatIsWrong) {
 
 const BadLine kBadLines[] = {
     {"UnknownStep", "wait 1\njump\n", 2,
-     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, expect, read, restart, if, else, end, repeat, "
-     "profile or settings"},
+     "unknown step 'jump'; a line is walk, look, tap, press, hold, release, wait, network, expect, read, restart, if, "
+     "else, end, repeat, profile or settings"},
+    {"NetworkWithoutState", "network\n", 1, "missing online or offline"},
+    {"NetworkUnknownState", "network flaky\n", 1, "network must be followed by online or offline, not 'flaky'"},
     {"WalkWithoutTo", "walk Crate\n", 1, "walk must be followed by 'to'"},
     {"WalkWithoutTarget", "walk to\n", 1, "missing the object to walk to"},
     {"LookWithoutAt", "look Crate\n", 1, "look must be followed by 'at'"},
@@ -215,8 +228,8 @@ TEST(ScenarioParser, ReportsEveryBadLineWithItsFileAndLine) {
     const auto r = ParseScenario("walk to A\nfly\nwait 1\nexpect toast\n", "scenarios/x");
     EXPECT_FALSE(r.scenario);
     EXPECT_EQ(r.Describe("scenarios/x"),
-              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, expect, read, "
-              "restart, if, else, end, repeat, profile or settings\n"
+              "scenarios/x:2: unknown step 'fly'; a line is walk, look, tap, press, hold, release, wait, network, "
+              "expect, read, restart, if, else, end, repeat, profile or settings\n"
               "scenarios/x:4: missing the text to expect (in quotes), or 'nothing'\n");
 }
 

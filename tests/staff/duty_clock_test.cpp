@@ -30,9 +30,11 @@ TEST(DutyClockLabel, DaysHoursAndMinutesWithoutPadding) {
 
 class DutyClock : public StaffTest {
 protected:
-    game::Employee& HireCleanerForADay() {
-        EXPECT_TRUE(staff().SpawnNewEmployee(kCleanerDept, 0, 0, 1.0f));
-        game::Employee* e = MemberAt(kCleanerDept, 0);
+    // A desk member stands at its workplace: its clock is the base's alone (the cleaner
+    // and the guard walk about as they work).
+    game::Employee& HireForADay() {
+        EXPECT_TRUE(staff().SpawnNewEmployee(kServiceDept, 0, 0, 1.0f));
+        game::Employee* e = MemberAt(kServiceDept, 0);
         EXPECT_NE(e, nullptr);
         return *e;
     }
@@ -42,7 +44,7 @@ protected:
 };
 
 TEST_F(DutyClock, ADayHireReadsThreeHoursFiftyAfterTenSecondsServing) {
-    game::Employee& e = HireCleanerForADay();
+    game::Employee& e = HireForADay();
     EXPECT_FLOAT_EQ(e.savableData->remDutyTime, 240.0f);
     e.ChangeEmployeeState(game::Employeestate::Serving);
     Step(640);  // 10 s
@@ -51,7 +53,7 @@ TEST_F(DutyClock, ADayHireReadsThreeHoursFiftyAfterTenSecondsServing) {
 }
 
 TEST_F(DutyClock, StandsStillWhileWalkingOrPaused) {
-    game::Employee& e = HireCleanerForADay();
+    game::Employee& e = HireForADay();
     Step(64);
     const float before = e.savableData->remDutyTime;
     // Walking to the rest point and back is not time at work.
@@ -77,26 +79,26 @@ TEST_F(DutyClock, StandsStillWhileWalkingOrPaused) {
 }
 
 TEST_F(DutyClock, AtZeroTheMemberWalksOutAndItsPostShowsAgain) {
-    game::Employee& e = HireCleanerForADay();
+    game::Employee& e = HireForADay();
     const engine::Ref<engine::GameObject> member(&e.gameObject());
-    EXPECT_FALSE(PostShown(game::EmployeeType::Cleaner, 0));
+    EXPECT_FALSE(PostShown(game::EmployeeType::ServiceOfficer, 0));
     e.savableData->remDutyTime = 0.02f;
     Step(2);
     // The workplace is free and the post back in the frame the clock ran out.
-    EXPECT_FALSE(Place(kCleanerDept, 0).isOccupied);
-    EXPECT_TRUE(PostShown(game::EmployeeType::Cleaner, 0));
-    EXPECT_EQ(Events("EmpLeav_6_0"), 1);
+    EXPECT_FALSE(Place(kServiceDept, 0).isOccupied);
+    EXPECT_TRUE(PostShown(game::EmployeeType::ServiceOfficer, 0));
+    EXPECT_EQ(Events("EmpLeav_0_0"), 1);
     EXPECT_TRUE(staff().saveData.savedEmployees.empty());
     EXPECT_TRUE(staff().spawnedEmployees.empty());
     ASSERT_NE(member.Get(), nullptr);
     EXPECT_EQ(e.employeestate, game::Employeestate::Leaving);
     EXPECT_FALSE(e.timerCanvas->activeSelf());
     ASSERT_TRUE(RunUntil(64 * 20, [&] { return member.Get() == nullptr; }));
-    EXPECT_EQ(Events("EmpLeav_6_0"), 1);
+    EXPECT_EQ(Events("EmpLeav_0_0"), 1);
 }
 
 TEST_F(DutyClock, AMemberSentWhereItCannotGetGivesUpInsteadOfStaying) {
-    game::Employee& e = HireCleanerForADay();
+    game::Employee& e = HireForADay();
     const engine::Ref<engine::GameObject> member(&e.gameObject());
     // A leave point up in the air, off the navigation mesh: the walk ends at the mesh's
     // nearest point or, failing that, at the time-out.
@@ -109,8 +111,8 @@ TEST_F(DutyClock, AMemberSentWhereItCannotGetGivesUpInsteadOfStaying) {
 }
 
 TEST_F(DutyClock, PermanentAndSessionMembersShowNoClock) {
-    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCleanerDept));
-    game::Employee* e = MemberAt(kCleanerDept, 0);
+    ASSERT_TRUE(staff().SpawnPermanentEmployee(kServiceDept));
+    game::Employee* e = MemberAt(kServiceDept, 0);
     ASSERT_NE(e, nullptr);
     Step(64);
     EXPECT_FLOAT_EQ(e->savableData->remDutyTime, -1.0f);

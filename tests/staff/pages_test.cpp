@@ -127,14 +127,17 @@ TEST_F(StaffPages, GuardsTakeALockedFreeWorkplaceOthersDoNot) {
 }
 
 TEST_F(StaffPages, RowsFollowTheirMembers) {
-    // Rows keep themselves up to date while the player looks at them.
+    // Rows keep themselves up to date while the player looks at them. Desk staff stand
+    // at their workplace, so the clock runs from the hire on.
+    constexpr int kCashierDept = 2;
+    gc().gameData.warehouseOpenStatus = true;
     hud().OnPressPC();
     hud().OnPcTabPressed(3);
-    staffPage().OnSelectBtn(kCleanerDept);
-    HireOnLaptop(kCleanerDept, 0);
-    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCleanerDept));
+    staffPage().OnSelectBtn(kCashierDept);
+    HireOnLaptop(kCashierDept, 0);
+    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCashierDept));
     Step();
-    std::vector<game::EmployeeUIBtn*> rows = Rows(kCleanerDept);
+    std::vector<game::EmployeeUIBtn*> rows = Rows(kCashierDept);
     ASSERT_EQ(rows.size(), 2u);
     game::EmployeeUIBtn* timed = rows[0];
     game::EmployeeUIBtn* permanent = rows[1];
@@ -146,12 +149,12 @@ TEST_F(StaffPages, RowsFollowTheirMembers) {
     timed->Member()->savableData->remDutyTime = 0.01f;
     Step(3);
     EXPECT_EQ(timedRef.Get(), nullptr);
-    EXPECT_EQ(Rows(kCleanerDept).size(), 1u);
+    EXPECT_EQ(Rows(kCashierDept).size(), 1u);
     // The permanent one cannot be fired.
     staffPage().EnableConfirmationPanel(permanent);
     staffPage().OnConfirmFire();
     EXPECT_EQ(Toast(), "Cannot fire this employee!");
-    EXPECT_EQ(Rows(kCleanerDept).size(), 1u);
+    EXPECT_EQ(Rows(kCashierDept).size(), 1u);
 }
 
 TEST_F(StaffPages, FiringAsksFirstThenSendsTheMemberHome) {

@@ -154,20 +154,22 @@ TEST_F(StaffPosts, ARestoredRecordNamingAnotherDepartmentWorksInTheDepartmentOfI
 }
 
 TEST_F(StaffPosts, ALockedPermanentMemberMovesToAFreeUnlockedWorkplaceWithoutAStaleRecord) {
-    staff().SetDeptWorkPlaceLockState(game::EmployeeType::Cleaner, 0, false);
-    staff().SetDeptWorkPlaceLockState(game::EmployeeType::Cleaner, 1, false);
-    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCleanerDept));
-    game::Employee* e = MemberAt(kCleanerDept, 0);
+    // Desk staff stand at their workplace; a cleaner would be off to work already.
+    constexpr int kCashierDept = 2;
+    staff().SetDeptWorkPlaceLockState(game::EmployeeType::CashierOfficer, 0, false);
+    staff().SetDeptWorkPlaceLockState(game::EmployeeType::CashierOfficer, 1, false);
+    ASSERT_TRUE(staff().SpawnPermanentEmployee(kCashierDept));
+    game::Employee* e = MemberAt(kCashierDept, 0);
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->employeestate, game::Employeestate::WaitingForWorkPlaceToUnlock);
-    staff().SetDeptWorkPlaceLockState(game::EmployeeType::Cleaner, 1, true);
+    staff().SetDeptWorkPlaceLockState(game::EmployeeType::CashierOfficer, 1, true);
     Step(64 * 4);
     EXPECT_EQ(e->savableData->workPointIndex, 1);
     EXPECT_EQ(e->employeestate, game::Employeestate::MovingToWorkPlace);
-    EXPECT_FALSE(Place(kCleanerDept, 0).isOccupied);
-    EXPECT_TRUE(Place(kCleanerDept, 1).isOccupied);
-    EXPECT_TRUE(PostShown(game::EmployeeType::Cleaner, 0));
-    EXPECT_FALSE(PostShown(game::EmployeeType::Cleaner, 1));
+    EXPECT_FALSE(Place(kCashierDept, 0).isOccupied);
+    EXPECT_TRUE(Place(kCashierDept, 1).isOccupied);
+    EXPECT_TRUE(PostShown(game::EmployeeType::CashierOfficer, 0));
+    EXPECT_FALSE(PostShown(game::EmployeeType::CashierOfficer, 1));
     ASSERT_EQ(staff().saveData.savedEmployees.size(), 1u);
     EXPECT_EQ(staff().saveData.savedEmployees[0], e->savableData);
 }

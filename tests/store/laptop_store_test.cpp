@@ -318,8 +318,18 @@ TEST_F(LaptopStoreTest, TabsShowOnePageAndEmptyPagesSaySoOnce) {
     EXPECT_TRUE(analytics->Requested("TabBtnPressed_1"));
     ui().OnPcTabPressed(2);
     ui().OnPcTabPressed(2);
-    ui().OnPcTabPressed(static_cast<int>(ui().pcTabs.size()));  // nothing
     EXPECT_TRUE(Shown(ui().pcTabs[2].tabPanel));
+    // Every tab of the laptop has its page now; one without contents says so once.
+    engine::GameObject* blank = engine::GameObject::Create("BlankPage", &ui().pcClickPanel->transform());
+    game::PCTabObjects blankTabObjects;
+    blankTabObjects.tabName = "Blank";
+    blankTabObjects.tabPanel = blank;
+    ui().pcTabs.push_back(blankTabObjects);
+    const int blankTab = static_cast<int>(ui().pcTabs.size()) - 1;
+    ui().OnPcTabPressed(blankTab);
+    ui().OnPcTabPressed(blankTab);
+    ui().OnPcTabPressed(static_cast<int>(ui().pcTabs.size()));  // nothing
+    EXPECT_TRUE(Shown(ui().pcTabs[static_cast<size_t>(blankTab)].tabPanel));
     int emptyLines = 0;
     for (const auto& e : log.entries()) emptyLines += e.message.find("has an empty page") != std::string::npos;
     EXPECT_EQ(emptyLines, 1);
