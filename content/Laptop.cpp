@@ -225,7 +225,7 @@ void BuildHomePage(Transform* page) {
                            "Rules: how to judge a parcel at the inspection counter.",
                            "Upgrades: the motel's rooms and the gas station's filling machines, none to buy yet.",
                            "Staff: see who works for you and for how long, and hire staff for cash.",
-                           "Cash: for later in the game."};
+                           "Cash: watch a video for free cash."};
     float y = 180;
     for (const char* line : lines) {
         Text("HomeLine", page, line, Vector2(1400, 50), Vector2(0, y));
