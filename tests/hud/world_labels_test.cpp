@@ -122,9 +122,17 @@ TEST_F(WorldLabelsTest, MoneyMovesOnlyInItsMovingStatesAndIsGoneAtTheBox) {
     EXPECT_EQ(money->moneyBoxPos, Vector3(0, 1, 0));
     money->setCurrenDestination(game::CurrancyMove::MovetoBox, Vector3(2, 1, 0));
     engine::Ref<engine::GameObject> ref(note);
-    Step(30);
-    EXPECT_EQ(money->moveState, game::CurrancyMove::Destroy);
-    Step(20);  // 0.2 s after it arrived
+    engine::Ref<game::Animatecurrancy> moving(money);
+    int frames = 0;
+    while (moving.Get() && moving.Get()->moveState != game::CurrancyMove::Destroy && frames < 64) {
+        Step();
+        ++frames;
+    }
+    ASSERT_NE(moving.Get(), nullptr);
+    EXPECT_EQ(moving.Get()->moveState, game::CurrancyMove::Destroy) << "at the box";
+    Step(12);
+    EXPECT_NE(ref.Get(), nullptr) << "kept for 0.2 s";
+    Step(2);
     EXPECT_EQ(ref.Get(), nullptr);
 
     engine::GameObject* item = engine::GameObject::Create("BilledItem");
