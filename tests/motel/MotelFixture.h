@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -189,7 +190,17 @@ protected:
         return *cars;
     }
 
+    // The walkers got there on the mesh, not by their time-out.
+    void TearDown() override {
+        if (walks_) {
+            EXPECT_FALSE(walks_->Contains("did not reach")) << "a walker timed out";
+            walks_.reset();
+        }
+        PlayerTest::TearDown();
+    }
+
     engine::Transform* office_ = nullptr;
+    std::unique_ptr<engine::LogCapture> walks_ = std::make_unique<engine::LogCapture>(true);
 };
 
 }  // namespace test

@@ -128,6 +128,21 @@ TEST_F(MotelTest, AGuestInItsFirstSecondMovesUpToo) {
     EXPECT_LT(FlatDist(late->transform().position(), m.counterQueue[0].queuePoint->position()), 0.11f);
 }
 
+TEST_F(MotelTest, AGuestSentBackInItsFirstSecondDoesNotSetOffForTheQueue) {
+    game::CustomerManager& m = BuildMotel(1, 3);
+    SendCar(m);
+    ASSERT_TRUE(RunUntil(2000, [&] { return m.customersList.size() == 1; }));
+    engine::Ref<game::CustomerMovement> guest(Guest(m.customersList.back()));
+    engine::Ref<game::Vehicle> car = guest->customerVehicle;
+    guest->OnLeavingArea(-1);
+    bool setOff = false;
+    ASSERT_TRUE(RunUntil(1500, [&] {
+        if (guest.Get() && guest->customerStatus == CustomerStatus::MovingToCounter) setOff = true;
+        return car.Get() == nullptr;
+    }));
+    EXPECT_FALSE(setOff) << "its first-second call ended with its state";
+}
+
 struct CheckInCase {
     const char* name;
     bool receptionist;

@@ -31,6 +31,7 @@ protected:
         if (!body_) {
             auto* go = engine::GameObject::Create("Player Stand-in");
             go->SetTag("Player");
+            go->transform().SetPosition({kX, 20.0f, 0.0f});  // away from the real player's body
             body_ = go->AddComponent<engine::BoxCollider>();
         }
         return body_;
@@ -121,7 +122,9 @@ TEST_F(RentTest, TheRequestPanelShowsOnlyWhileAGuestWaits) {
     volume->OnTriggerEnter(*PlayerBody());
     EXPECT_FALSE(PanelShown()) << "the guest is still on its way";
     ASSERT_TRUE(RunUntil(1500, [&] { return guest->state == game::CustomerState::WaitingInOffice; }));
-    auto* other = engine::GameObject::Create("Crate")->AddComponent<engine::BoxCollider>();
+    engine::GameObject* crate = engine::GameObject::Create("Crate");
+    crate->transform().SetPosition({kX, 20.0f, 5.0f});
+    auto* other = crate->AddComponent<engine::BoxCollider>();
     volume->OnTriggerEnter(*other);
     EXPECT_FALSE(PanelShown()) << "only the player opens it";
     volume->OnTriggerEnter(*PlayerBody());
@@ -160,11 +163,14 @@ TEST_F(RentTest, TheServingCounterNeedsEmptyHands) {
     const engine::Vector3 feet = Feet();
     counter->OnInteract();
     EXPECT_EQ(Toast(), "Drop Item");
+    ASSERT_NE(game::PlayerController::instance, nullptr);
+    EXPECT_FALSE(game::PlayerController::instance->shouldMove);
     Step(64);
     EXPECT_LT(Dist(Feet(), feet), 0.01f) << "the player stays where it was";
     EXPECT_FALSE(hud().counterCheckOutContainer->activeSelf());
     gc().currentPicketItem.Reset();
     counter->OnInteract();
+    EXPECT_TRUE(game::PlayerController::instance->shouldMove) << "off to the counter";
     EXPECT_TRUE(hud().counterCheckOutContainer->activeSelf());
 }
 
