@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 
-void SetRequestPanel(bool show) {
+void ShowGuestRequestPanel(bool show) {
     UIController* ui = UIController::instance;
     if (!ui) {
         LogSkipped("UIController", "customerRequestPanel");
@@ -21,7 +21,7 @@ void SetRequestPanel(bool show) {
     if (engine::GameObject* panel = ui->customerRequestPanel.Get()) panel->SetActive(show);
 }
 
-bool IsPlayerBody(const engine::Collider& other) { return other.gameObject().CompareTag("Player"); }
+bool IsPlayerBodyAtCounter(const engine::Collider& other) { return other.gameObject().CompareTag("Player"); }
 
 }  // namespace
 
@@ -52,15 +52,15 @@ void CounterInteractable::OnInteract() {
 }
 
 void CounterTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!IsPlayerBody(other)) return;
+    if (!IsPlayerBodyAtCounter(other)) return;
     // Nobody to talk to: the panel stays away.
     const VehicleController* cars = VehicleController::instance;
     const CustomerController* guests = cars ? cars->customerController.Get() : nullptr;
-    if (guests && guests->WaitingGuest()) SetRequestPanel(true);
+    if (guests && guests->WaitingGuest()) ShowGuestRequestPanel(true);
 }
 
 void CounterTrigger::OnTriggerExit(engine::Collider& other) {
-    if (IsPlayerBody(other)) SetRequestPanel(false);
+    if (IsPlayerBodyAtCounter(other)) ShowGuestRequestPanel(false);
 }
 
 }  // namespace game

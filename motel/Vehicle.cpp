@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-const VehicleParkingPoint* SpotOf(std::int32_t index) {
+const VehicleParkingPoint* MotelParkingSpot(std::int32_t index) {
     const CustomerManager* m = CustomerManager::instance;
     if (!m || index < 0 || static_cast<size_t>(index) >= m->parkingPoints.size()) return nullptr;
     return &m->parkingPoints[static_cast<size_t>(index)];
@@ -31,7 +31,7 @@ void Vehicle::OnSpawnNewVehicle(std::int32_t _customerIndex, std::int32_t _parki
     vehicleIndex = _vehicleIndex;
     holdsSpot_ = true;
     vehicleRoute = _route.routePoints;
-    const VehicleParkingPoint* spot = SpotOf(_parkingIndex);
+    const VehicleParkingPoint* spot = MotelParkingSpot(_parkingIndex);
     vehicleRoute.push_back(spot ? spot->parkingPoint : engine::Ref<engine::Transform>());
     if (const engine::Transform* first = vehicleRoute.front().Get())
         transform().SetPositionAndRotation(first->position(), first->rotation());
@@ -49,13 +49,13 @@ void Vehicle::OnSpawnSavedVehicle(std::int32_t _customerIndex, std::int32_t _par
     if (_spawnPoint) transform().SetPositionAndRotation(_spawnPoint->position(), _spawnPoint->rotation());
     vehicleStatus = VehicleStatus::Parked;
     vehicleRoute = _route.routePoints;
-    const VehicleParkingPoint* spot = SpotOf(_parkingIndex);
+    const VehicleParkingPoint* spot = MotelParkingSpot(_parkingIndex);
     vehicleRoute.push_back(spot ? spot->parkingReversePoint : engine::Ref<engine::Transform>());
 }
 
 void Vehicle::OnVehicleLeavingArea() {
     if (vehicleStatus != VehicleStatus::Parked) return;
-    const VehicleParkingPoint* spot = SpotOf(parkingIndex);
+    const VehicleParkingPoint* spot = MotelParkingSpot(parkingIndex);
     vehicleStatus = VehicleStatus::Reversed;
     targetPoint = spot ? spot->parkingReversePoint : engine::Ref<engine::Transform>();
     targetMissingLogged_ = false;

@@ -24,6 +24,10 @@ TEST_F(MotelTest, ACarParksAndItsGuestWalksToTheCounter) {
     EXPECT_EQ(m.spawnedVehicleIndex, 1);
     EXPECT_EQ(m.spawnedCustomerIndex, 1);
     ASSERT_TRUE(RunUntil(1000, [&] { return car->vehicleStatus == VehicleStatus::Parked; }));
+    // Its wheel turned 5 degrees a frame about its right axis.
+    const engine::Transform* wheel = car->transform().Find("Wheel");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_GT(engine::Quaternion::Angle(wheel->localRotation(), engine::Quaternion::identity()), 1.0f);
     EXPECT_LT(FlatDist(car->transform().position(), m.parkingPoints[0].parkingPoint->position()), 1e-4f);
     EXPECT_TRUE(m.customersList.empty()) << "the guest gets out a second after parking";
     ASSERT_TRUE(RunUntil(80, [&] { return !m.customersList.empty(); }));
