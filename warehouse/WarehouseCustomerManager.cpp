@@ -31,6 +31,41 @@ bool TemplateBringsItem(const engine::Prefab& customer) {
 
 }  // namespace
 
+int FirstFreeCounterPoint(const std::vector<CounterPoint>& queue) {
+    for (size_t i = 0; i < queue.size(); ++i)
+        if (!queue[i].isOccupied) return static_cast<int>(i);
+    return -1;
+}
+
+int ShiftCounterQueue(std::vector<CounterPoint>& queue,
+                      const std::function<void(engine::GameObject&, std::int32_t, engine::Transform*)>& moved) {
+    if (queue.empty()) return 0;
+    queue[0].isOccupied = false;
+    queue[0].queCustomerRef.Reset();
+    int handedOn = 0;
+    size_t vacant = 0;
+    for (size_t i = 1; i < queue.size(); ++i) {
+        CounterPoint& slot = queue[i];
+        if (!slot.isOccupied) continue;
+        CounterPoint& to = queue[vacant];
+        to.isOccupied = true;
+        to.queCustomerRef = slot.queCustomerRef;
+        if (engine::GameObject* go = slot.queCustomerRef.Get())
+            if (moved) moved(*go, static_cast<std::int32_t>(vacant), to.queuePoint.Get());
+        ++handedOn;
+        slot.isOccupied = false;
+        slot.queCustomerRef.Reset();
+        vacant = i;
+    }
+    return handedOn;
+}
+
+float DrawCustomerSpawnInterval(float centre) {
+    const float low = std::max(0.0f, centre - 2.0f);
+    const float high = centre + 2.0f < 0.0f ? 5.0f : centre + 2.0f;
+    return engine::Random::Range(low, high);
+}
+
 void WarehouseCustomerManager::Awake() {
     if (!instance) instance = this;
 }
@@ -70,11 +105,7 @@ void WarehouseCustomerManager::OnOpenBusiness(bool _open) {
     if (_open) spawningTimer = 0.0f;
 }
 
-float WarehouseCustomerManager::DrawSpawnInterval() const {
-    const float low = std::max(0.0f, appproxCustomerSpawnDelay - 2.0f);
-    const float high = appproxCustomerSpawnDelay + 2.0f < 0.0f ? 5.0f : appproxCustomerSpawnDelay + 2.0f;
-    return engine::Random::Range(low, high);
-}
+float WarehouseCustomerManager::DrawSpawnInterval() const { return DrawCustomerSpawnInterval(appproxCustomerSpawnDelay); }
 
 void WarehouseCustomerManager::StartSpawningCustomers(float _time) {
     spawningTimer = _time < 0.0f ? DrawSpawnInterval() : _time;
@@ -125,23 +156,10 @@ WarehouseCustomer* WarehouseCustomerManager::GetCustomerAtCounter() const {
 
 void WarehouseCustomerManager::OnRemoveCustomerFromQueue() {
     if (counterQueue.empty()) return;
-    counterQueue[0].isOccupied = false;
-    counterQueue[0].queCustomerRef.Reset();
-    size_t vacant = 0;
-    for (size_t i = 1; i < counterQueue.size(); ++i) {
-        CounterPoint& slot = counterQueue[i];
-        if (!slot.isOccupied) continue;
-        CounterPoint& to = counterQueue[vacant];
-        to.isOccupied = true;
-        to.queCustomerRef = slot.queCustomerRef;
-        if (engine::GameObject* go = slot.queCustomerRef.Get())
-            if (WarehouseCustomer* customer = go->GetComponent<WarehouseCustomer>())
-                customer->UpdateEnqueueCustomerTarget(static_cast<std::int32_t>(vacant), to.queuePoint.Get());
-        spawningTimer += 1.0f;
-        slot.isOccupied = false;
-        slot.queCustomerRef.Reset();
-        vacant = i;
-    }
+    const int handedOn = ShiftCounterQueue(counterQueue, [](engine::GameObject& go, std::int32_t to, engine::Transform* point) {
+        if (WarehouseCustomer* customer = go.GetComponent<WarehouseCustomer>()) customer->UpdateEnqueueCustomerTarget(to, point);
+    });
+    spawningTimer += 1.0f * static_cast<float>(handedOn);
     UpdateCustomersInWait(-1);
 }
 
@@ -163,11 +181,7 @@ bool WarehouseCustomerManager::IsCounterQueueHaveSpace() const {
     return std::any_of(counterQueue.begin(), counterQueue.end(), [](const CounterPoint& p) { return !p.isOccupied; });
 }
 
-int WarehouseCustomerManager::GetEmptyCounterPoint() const {
-    for (size_t i = 0; i < counterQueue.size(); ++i)
-        if (!counterQueue[i].isOccupied) return static_cast<int>(i);
-    return -1;
-}
+int WarehouseCustomerManager::GetEmptyCounterPoint() const { return FirstFreeCounterPoint(counterQueue); }
 
 engine::Transform* WarehouseCustomerManager::RandomExitPoint() const {
     if (customerExitPoints.empty()) return nullptr;

@@ -3,6 +3,7 @@
 // a slot of the fixed queue is free, each given the lowest free slot; the queue moves up
 // when the customer at its head has left it. Nothing of it is saved.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,17 @@ struct CounterPoint {
     engine::Ref<engine::Transform> queuePoint;
     engine::Ref<engine::GameObject> queCustomerRef;
 };
+
+// The queue rules both reception queues (the collection's and the motel's) share.
+// The lowest free slot, or -1.
+int FirstFreeCounterPoint(const std::vector<CounterPoint>& queue);
+// Frees slot 0 and moves every waiting customer to the nearest vacant slot ahead of it;
+// moved(customer, new index, new slot's point) tells each one where to go. Answers how
+// many slots were handed on.
+int ShiftCounterQueue(std::vector<CounterPoint>& queue,
+                      const std::function<void(engine::GameObject&, std::int32_t, engine::Transform*)>& moved);
+// The interval to the next customer: around the centre, 2 s either way, never negative.
+float DrawCustomerSpawnInterval(float centre);
 
 class WarehouseCustomerManager : public engine::Behaviour {
 public:
