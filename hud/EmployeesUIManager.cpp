@@ -7,22 +7,11 @@
 #include "engine/ui/Selectable.h"
 #include "hud/GameCalls.h"
 #include "staff/Employee.h"
+#include "hud/HudTree.h"
 #include "staff/EmployeeManager.h"
 #include "staff/StaffCalls.h"
 
 namespace game {
-namespace {
-
-engine::GameObject* StaffPageChild(engine::GameObject* go, int index) {
-    if (!go || index < 0 || index >= go->transform().childCount()) return nullptr;
-    return &go->transform().GetChild(index)->gameObject();
-}
-
-void StaffPageShow(engine::GameObject* go, bool show) {
-    if (go) go->SetActive(show);
-}
-
-}  // namespace
 
 // ---- a row ----------------------------------------------------------------------
 
@@ -41,7 +30,7 @@ void EmployeeUIBtn::InitializeEmployeeBtn(engine::GameObject* _employeeRef, cons
     if (engine::Image* i = employeeDisplayImg.Get()) i->SetSprite(_data.displayImg);
     const Employee* member = Member();
     const bool permanent = member && member->savableData && member->savableData->isPermanent;
-    StaffPageShow(fireBtn.Get(), !permanent);
+    hud_tree::Show(fireBtn.Get(), !permanent);
 }
 
 void EmployeeUIBtn::OnFirePressed() {
@@ -105,8 +94,8 @@ std::string EmployeesUIManager::DeptButtonName(const std::string& deptName) {
 }
 
 engine::Transform* EmployeesUIManager::RowsOf(engine::GameObject* deptPanel) {
-    engine::GameObject* level = StaffPageChild(deptPanel, 0);  // the list view
-    for (int depth = 0; depth < 3 && level; ++depth) level = StaffPageChild(level, 0);
+    engine::GameObject* level = hud_tree::ChildOf(deptPanel, 0);  // the list view
+    for (int depth = 0; depth < 3 && level; ++depth) level = hud_tree::ChildOf(level, 0);
     return level ? &level->transform() : nullptr;
 }
 
@@ -116,7 +105,7 @@ void EmployeesUIManager::PaintDeptButton(int index, size_t look) {
     if (!button) return;
     if (engine::Image* img = button->GetComponent<engine::Image>(); img && look < deptBtnsSprites.size())
         img->SetSprite(deptBtnsSprites[look]);
-    if (engine::GameObject* label = StaffPageChild(button, 0))
+    if (engine::GameObject* label = hud_tree::ChildOf(button, 0))
         if (engine::Text* t = label->GetComponent<engine::Text>(); t && look < deptBtnTextColors.size())
             t->SetColor(deptBtnTextColors[look]);
 }
@@ -132,7 +121,7 @@ void EmployeesUIManager::AddRow(int deptIndex, engine::GameObject* member, const
 }
 
 void EmployeesUIManager::InitializeTab() {
-    StaffPageShow(firingConfirmPanel.Get(), false);
+    hud_tree::Show(firingConfirmPanel.Get(), false);
     deptRefs.clear();
     instance = this;
     EmployeeManager* registry = EmployeeManager::Instance;
@@ -146,7 +135,7 @@ void EmployeesUIManager::InitializeTab() {
         button->transform().SetLocalScale(engine::Vector3(1, 1, 1));
         panel->transform().SetLocalScale(engine::Vector3(1, 1, 1));
         button->SetName(DeptButtonName(dept.deptName));
-        if (engine::GameObject* label = StaffPageChild(button, 0))
+        if (engine::GameObject* label = hud_tree::ChildOf(button, 0))
             if (engine::Text* t = label->GetComponent<engine::Text>()) t->SetText(dept.deptName);
         if (engine::Button* b = button->GetComponent<engine::Button>()) b->onClick.Add([this, index] { OnSelectDept(index); });
         deptRefs.push_back({button, panel, dept.deptEmployeeType});
@@ -157,7 +146,7 @@ void EmployeesUIManager::InitializeTab() {
             if (record->employeeId < 0 || static_cast<size_t>(record->employeeId) >= dept.avlEmployees.size()) continue;
             AddRow(index, &member->gameObject(), dept.avlEmployees[static_cast<size_t>(record->employeeId)]);
         }
-        StaffPageShow(panel, false);
+        hud_tree::Show(panel, false);
         SetContainerLength(index, 0);
     }
 }
@@ -172,16 +161,16 @@ void EmployeesUIManager::OnSelectBtn(int _index) {
     if (_index == curDeptId) return;
     if (_index < 0 || static_cast<size_t>(_index) >= deptRefs.size()) return;
     if (curDeptId >= 0 && static_cast<size_t>(curDeptId) < deptRefs.size()) {
-        StaffPageShow(deptRefs[static_cast<size_t>(curDeptId)].deptContainerPanel.Get(), false);
+        hud_tree::Show(deptRefs[static_cast<size_t>(curDeptId)].deptContainerPanel.Get(), false);
         PaintDeptButton(curDeptId, 0);
     }
     curDeptId = _index;
-    StaffPageShow(deptRefs[static_cast<size_t>(_index)].deptContainerPanel.Get(), true);
+    hud_tree::Show(deptRefs[static_cast<size_t>(_index)].deptContainerPanel.Get(), true);
     PaintDeptButton(_index, 1);
-    StaffPageShow(firingConfirmPanel.Get(), false);
+    hud_tree::Show(firingConfirmPanel.Get(), false);
 }
 
-void EmployeesUIManager::ResetPopUpPanels() { StaffPageShow(firingConfirmPanel.Get(), false); }
+void EmployeesUIManager::ResetPopUpPanels() { hud_tree::Show(firingConfirmPanel.Get(), false); }
 
 void EmployeesUIManager::OnSpawnNewEmployee(const EmployeeData& _emp, engine::GameObject* _employee) {
     const Employee* member = _employee ? _employee->GetComponent<Employee>() : nullptr;
@@ -202,19 +191,19 @@ void EmployeesUIManager::SetContainerLength(int _deptIndex, int _addition) {
     if (rows)
         for (int i = 0; i < rows->childCount(); ++i)
             if (!rows->GetChild(i)->gameObject().isDestroying()) ++n;
-    StaffPageShow(StaffPageChild(panel, 0), n > 0);
-    StaffPageShow(StaffPageChild(panel, 1), n <= 0);
+    hud_tree::Show(hud_tree::ChildOf(panel, 0), n > 0);
+    hud_tree::Show(hud_tree::ChildOf(panel, 1), n <= 0);
 }
 
 void EmployeesUIManager::EnableConfirmationPanel(EmployeeUIBtn* _btnRef) {
     calls::ClickSound(btnSound);
     curSelectedEmpBtn.Reset(_btnRef);
-    StaffPageShow(firingConfirmPanel.Get(), true);
+    hud_tree::Show(firingConfirmPanel.Get(), true);
 }
 
 void EmployeesUIManager::OnConfirmFire() {
     calls::ClickSound(btnSound);
-    StaffPageShow(firingConfirmPanel.Get(), false);
+    hud_tree::Show(firingConfirmPanel.Get(), false);
     if (EmployeeUIBtn* row = curSelectedEmpBtn.Get()) {
         staffcalls::Toast("Employee Fired");
         row->OnFireEmployee();
@@ -224,7 +213,7 @@ void EmployeesUIManager::OnConfirmFire() {
 
 void EmployeesUIManager::OnCloseFirePanel() {
     calls::ClickSound(btnSound);
-    StaffPageShow(firingConfirmPanel.Get(), false);
+    hud_tree::Show(firingConfirmPanel.Get(), false);
 }
 
 }  // namespace game

@@ -15,23 +15,13 @@
 #include "engine/ui/Selectable.h"
 #include "hud/EmployeesUIManager.h"
 #include "hud/GameCalls.h"
+#include "hud/HudTree.h"
 #include "hud/UIController.h"
 #include "staff/EmployeeManager.h"
 #include "staff/StaffCalls.h"
 
 namespace game {
 namespace {
-
-engine::GameObject* HiringPageChild(engine::GameObject* go, int index) {
-    if (!go || index < 0 || index >= go->transform().childCount()) return nullptr;
-    return &go->transform().GetChild(index)->gameObject();
-}
-
-void HiringPageShow(engine::GameObject* go, bool show) {
-    if (go) go->SetActive(show);
-}
-
-void HiringPageShow(const engine::Ref<engine::GameObject>& go, bool show) { HiringPageShow(go.Get(), show); }
 
 bool NeedsOpenWarehouse(EmployeeType type) {
     return type == EmployeeType::ServiceOfficer || type == EmployeeType::CashierOfficer ||
@@ -78,14 +68,14 @@ void HiringStaffUIManager::PaintDeptButton(int index, size_t look) {
     if (!button) return;
     if (engine::Image* img = button->GetComponent<engine::Image>(); img && look < deptBtnsSprites.size())
         img->SetSprite(deptBtnsSprites[look]);
-    if (engine::GameObject* label = HiringPageChild(button, 0))
+    if (engine::GameObject* label = hud_tree::ChildOf(button, 0))
         if (engine::Text* t = label->GetComponent<engine::Text>(); t && look < deptBtnTextColors.size())
             t->SetColor(deptBtnTextColors[look]);
 }
 
 void HiringStaffUIManager::InitializeTab() {
-    HiringPageShow(hiringConfirmPanel, false);
-    HiringPageShow(responsePanel, false);
+    hud_tree::Show(hiringConfirmPanel, false);
+    hud_tree::Show(responsePanel, false);
     instance = this;
     deptRefs.clear();
     EmployeeManager* registry = EmployeeManager::Instance;
@@ -100,14 +90,14 @@ void HiringStaffUIManager::InitializeTab() {
         button->transform().SetLocalScale(engine::Vector3(1, 1, 1));
         panel->transform().SetLocalScale(engine::Vector3(1, 1, 1));
         button->SetName(EmployeesUIManager::DeptButtonName(dept.deptName));
-        if (engine::GameObject* label = HiringPageChild(button, 0))
+        if (engine::GameObject* label = hud_tree::ChildOf(button, 0))
             if (engine::Text* t = label->GetComponent<engine::Text>()) t->SetText(dept.deptName);
         if (engine::Button* b = button->GetComponent<engine::Button>()) b->onClick.Add([this, index] { OnSelectDept(index); });
         deptRefs.push_back({button, panel, dept.deptEmployeeType, dept.reqLevel});
         PaintDeptButton(index, 0);
-        HiringPageShow(HiringPageChild(button, 1), level < dept.reqLevel);
-        HiringPageShow(HiringPageChild(panel, 0), !dept.avlEmployees.empty());
-        HiringPageShow(HiringPageChild(panel, 1), dept.avlEmployees.empty());
+        hud_tree::Show(hud_tree::ChildOf(button, 1), level < dept.reqLevel);
+        hud_tree::Show(hud_tree::ChildOf(panel, 0), !dept.avlEmployees.empty());
+        hud_tree::Show(hud_tree::ChildOf(panel, 1), dept.avlEmployees.empty());
         if (engine::Transform* cards = EmployeesUIManager::RowsOf(panel)) {
             for (size_t i = 0; i < dept.avlEmployees.size(); ++i) {
                 engine::GameObject* go = engine::Instantiate(empBtnRef, cards);
@@ -118,7 +108,7 @@ void HiringStaffUIManager::InitializeTab() {
                     card->SetItemUI(dept.avlEmployees[i], static_cast<int>(i), dept.reqLevel);
             }
         }
-        HiringPageShow(panel, false);
+        hud_tree::Show(panel, false);
     }
 }
 
@@ -143,25 +133,25 @@ void HiringStaffUIManager::OnSelectBtn(int _index) {
         return;
     }
     if (curDeptId >= 0 && static_cast<size_t>(curDeptId) < deptRefs.size()) {
-        HiringPageShow(deptRefs[static_cast<size_t>(curDeptId)].deptContainerPanel, false);
+        hud_tree::Show(deptRefs[static_cast<size_t>(curDeptId)].deptContainerPanel, false);
         PaintDeptButton(curDeptId, 0);
     }
     curDeptId = _index;
-    HiringPageShow(deptRefs[static_cast<size_t>(_index)].deptContainerPanel, true);
+    hud_tree::Show(deptRefs[static_cast<size_t>(_index)].deptContainerPanel, true);
     PaintDeptButton(_index, 1);
-    HiringPageShow(hiringConfirmPanel, false);
-    HiringPageShow(responsePanel, false);
+    hud_tree::Show(hiringConfirmPanel, false);
+    hud_tree::Show(responsePanel, false);
     RefreshCards(_index);
 }
 
 void HiringStaffUIManager::ResetPopUpPanels() {
-    HiringPageShow(hiringConfirmPanel, false);
-    HiringPageShow(responsePanel, false);
+    hud_tree::Show(hiringConfirmPanel, false);
+    hud_tree::Show(responsePanel, false);
 }
 
 void HiringStaffUIManager::SetMangementTabBtns() {
     const int level = staffcalls::PlayerLevel();
-    for (const DeptReferences& d : deptRefs) HiringPageShow(HiringPageChild(d.deptBtn.Get(), 1), level < d.reqLevel);
+    for (const DeptReferences& d : deptRefs) hud_tree::Show(hud_tree::ChildOf(d.deptBtn.Get(), 1), level < d.reqLevel);
 }
 
 void HiringStaffUIManager::OnSetPanelBtns() {
@@ -186,7 +176,7 @@ void HiringStaffUIManager::OnpurchaseEmployee(int _index) {
     }
     hiringPeriod = 1.0f;
     purchasingEmployeeId = _index;
-    HiringPageShow(hiringConfirmPanel, true);
+    hud_tree::Show(hiringConfirmPanel, true);
     if (engine::Text* t = workerTypeHeading.Get()) t->SetText(EmployeeTypeName(dept->deptEmployeeType));
     hiringPrice = emp.hiringCosts[0].price;
     ShowHiringTerms();
@@ -200,7 +190,7 @@ void HiringStaffUIManager::OnChangeHiringPeriod(float _val) {
 }
 
 void HiringStaffUIManager::Respond(const std::string& text) {
-    HiringPageShow(responsePanel, true);
+    hud_tree::Show(responsePanel, true);
     if (engine::Text* t = responseText.Get()) t->SetText(text);
 }
 
@@ -227,11 +217,11 @@ void HiringStaffUIManager::OnConfirmPurchase() {
     if (!std::isfinite(cost) || cost > cash) {
         staffcalls::SendEvent("NoCshEmp_" + which);
         if (UIController* ui = UIController::InstanceFor("EnableNoCashPanel")) ui->EnableNoCashPanel();
-        HiringPageShow(hiringConfirmPanel, false);
+        hud_tree::Show(hiringConfirmPanel, false);
         return;
     }
     const int workplace = registry->GetWorkplaceIndex(curDeptId);
-    HiringPageShow(responsePanel, true);
+    hud_tree::Show(responsePanel, true);
     if (workplace == -1) {
         Respond("You do not have any counter for additional Employees!");
         staffcalls::SendEvent("NoCntrEmp_" + which);
@@ -245,25 +235,25 @@ void HiringStaffUIManager::OnConfirmPurchase() {
     }
     // The member is placed first: a hire that places nobody takes no cash.
     if (!registry->SpawnNewEmployee(curDeptId, purchasingEmployeeId, workplace, hiringPeriod)) {
-        HiringPageShow(responsePanel, false);
+        hud_tree::Show(responsePanel, false);
         return;
     }
     Respond("Employee Hired Successfully!");
     const auto charge = static_cast<std::int32_t>(std::trunc(cost));
     if (profile) profile->UpdateCash(-charge);
     if (UIController* ui = UIController::InstanceFor("UpdateCurrency")) ui->UpdateCurrency(-charge);
-    HiringPageShow(hiringConfirmPanel, false);
+    hud_tree::Show(hiringConfirmPanel, false);
     staffcalls::SendEvent("Cshr_" + which + "_Hrd");
 }
 
 void HiringStaffUIManager::OnCloseConfirmPanel() {
     calls::ClickSound(btnSound);
-    HiringPageShow(hiringConfirmPanel, false);
+    hud_tree::Show(hiringConfirmPanel, false);
 }
 
 void HiringStaffUIManager::CloseResponsePanel() {
     calls::ClickSound(btnSound);
-    HiringPageShow(responsePanel, false);
+    hud_tree::Show(responsePanel, false);
 }
 
 }  // namespace game

@@ -25,20 +25,7 @@ void Cleaner::OnSpawn(const EmployeeSavableDataPtr& data, DepartmentsWorkPlace& 
     SetWorkerToWalking();
 }
 
-void Cleaner::SetPosition() {
-    const DepartmentsWorkPlace* place = WorkPlace();
-    if (!place) return;
-    engine::Transform* point = nullptr;
-    switch (employeestate) {
-        case Employeestate::MovingToWorkPlace: point = place->spawnPoint.Get(); break;
-        case Employeestate::Waiting:
-        case Employeestate::Serving: point = place->workPoint.Get(); break;
-        case Employeestate::Rest: point = place->restPoint.Get(); break;
-        case Employeestate::Leaving: point = place->leavingPoint.Get(); break;
-        default: break;
-    }
-    if (point) transform().SetPositionAndRotation(point->position(), point->rotation());
-}
+void Cleaner::SetPosition() { PlaceAtStatePoint(); }
 
 bool Cleaner::WarehouseDirty() const {
     const WarehouseManager* warehouse = WarehouseManager::instance;

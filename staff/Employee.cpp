@@ -272,4 +272,19 @@ void Employee::SetAnimation(int value) {
     if (engine::Animator* a = anim.Get()) a->SetInteger(kAnimationParameter, value);
 }
 
+void Employee::PlaceAtStatePoint() {
+    const DepartmentsWorkPlace* place = WorkPlace();
+    if (!place) return;
+    engine::Transform* point = nullptr;
+    switch (employeestate) {
+        case Employeestate::MovingToWorkPlace: point = place->spawnPoint.Get(); break;
+        case Employeestate::Waiting:
+        case Employeestate::Serving: point = place->workPoint.Get(); break;
+        case Employeestate::Rest: point = place->restPoint.Get(); break;
+        case Employeestate::Leaving: point = place->leavingPoint.Get(); break;
+        default: break;
+    }
+    if (point) transform().SetPositionAndRotation(point->position(), point->rotation());
+}
+
 }  // namespace game

@@ -55,6 +55,8 @@ public:
     virtual void OnSpawn(const EmployeeSavableDataPtr& data, DepartmentsWorkPlace& workPlace, float _servingTime,
                          float _managerCommunicationDelay);
     virtual void SetPosition() {}
+    // Stands the member on its workplace's point for its state (spawn, work, rest, leave).
+    void PlaceAtStatePoint();
     virtual void RegisterWithWorkManager();
     virtual void UnRegisterWithWorkManager();
     virtual void ResetServingCustomer() {}

@@ -65,20 +65,7 @@ void GuardController::OnSpawn(const EmployeeSavableDataPtr& data, DepartmentsWor
     Invoke("StartGuard", 0.2);
 }
 
-void GuardController::SetPosition() {
-    const DepartmentsWorkPlace* place = WorkPlace();
-    if (!place) return;
-    engine::Transform* point = nullptr;
-    switch (employeestate) {
-        case Employeestate::MovingToWorkPlace: point = place->spawnPoint.Get(); break;
-        case Employeestate::Waiting:
-        case Employeestate::Serving: point = place->workPoint.Get(); break;
-        case Employeestate::Rest: point = place->restPoint.Get(); break;
-        case Employeestate::Leaving: point = place->leavingPoint.Get(); break;
-        default: break;
-    }
-    if (point) transform().SetPositionAndRotation(point->position(), point->rotation());
-}
+void GuardController::SetPosition() { PlaceAtStatePoint(); }
 
 void GuardController::StartGuard() {
     EnableAgent();
