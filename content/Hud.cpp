@@ -57,6 +57,23 @@ std::shared_ptr<const engine::AnimatorController> FadeController() {
     return c;
 }
 
+// The quest card's going-out clip ends out of sight: once it has played through and no
+// new quest came in meanwhile, the card is hidden until the next quest shows it again.
+class QuestCardGoingOut : public engine::Behaviour {
+public:
+    engine::Ref<game::UIController> hud;
+    engine::Ref<engine::Animator> animator;
+
+protected:
+    void Update() override {
+        const game::UIController* ui = hud.Get();
+        const engine::Animator* clip = animator.Get();
+        if (!ui || !clip || ui->isQuestRoutineCalled || ui->questAnimation != "GoingOut") return;
+        const engine::AnimatorStateInfo state = clip->GetCurrentAnimatorStateInfo();
+        if (state.name == "GoingOut" && state.normalizedTime >= 1.0f) gameObject().SetActive(false);
+    }
+};
+
 // A counter line in its container, with its floating change text beside it.
 void Counter(const std::string& name, Transform* parent, Vector2 at, const std::string& initial,
              engine::Ref<engine::Text>& counter, engine::Ref<engine::Text>& floating,
@@ -224,7 +241,11 @@ game::UIController* BuildHud(engine::Scene& scene) {
     engine::GameObject* quest = Box("QuestInstructionCntnr", root, Vector2(500, 140), Vector2(-700, 0));
     auto questAnim = std::make_shared<engine::AnimatorController>("QuestCard");
     questAnim->AddState("OnScreen", 0.1f).AddState("ComingIn", 0.5f).AddState("GoingOut", 0.5f);
-    quest->AddComponent<engine::Animator>()->SetController(questAnim);
+    auto* questClip = quest->AddComponent<engine::Animator>();
+    questClip->SetController(questAnim);
+    auto* goingOut = quest->AddComponent<QuestCardGoingOut>();
+    goingOut->hud.Reset(ui);
+    goingOut->animator.Reset(questClip);
     ui->questHeadingTxt = Localized("QuestHeadingTxt", &quest->transform(), "", Vector2(480, 40));
     ui->questInstructionTxt = Localized("QuestInstructionTxt", &quest->transform(), "", Vector2(480, 80));
     ui->questInstructionCntnr = quest;

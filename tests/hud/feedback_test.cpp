@@ -246,6 +246,27 @@ TEST_F(HudTest, QuestCardRemovedWithinTwoFramesPlaysOnlyGoingOut) {
     EXPECT_EQ(ui->questInstructionCntnr.Get()->transform().GetSiblingIndex(), 0);
 }
 
+// The going-out clip ends out of sight: a finished tutorial leaves no stale quest on screen.
+TEST_F(HudTest, QuestCardGoesOutOfSightOnceItsClipHasPlayedUnlessANewQuestCameIn) {
+    engine::GameObject* card = ui->questInstructionCntnr.Get();
+    ui->DisplayQuestInstruction("Paint the floor", "Tutorial", true, true);
+    Step(40);
+    ui->RemoveQuestInstruction();
+    Step(20);
+    EXPECT_TRUE(card->activeSelf()) << "still going out";
+    ui->DisplayQuestInstruction("Next", "Tutorial", true, true);
+    Step(60);
+    EXPECT_TRUE(card->activeSelf()) << "a new quest came in while the old one went";
+
+    ui->RemoveQuestInstruction();
+    Step(40);
+    EXPECT_FALSE(card->activeSelf());
+    ui->DisplayQuestInstruction("Again", "Tutorial", true, true);
+    Step(3);
+    EXPECT_TRUE(card->activeSelf());
+    EXPECT_EQ(card->GetComponent<engine::Animator>()->GetCurrentStateName(), "ComingIn");
+}
+
 }  // namespace
 }  // namespace test
 

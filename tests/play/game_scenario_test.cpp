@@ -37,6 +37,9 @@
 #include "support/TempDir.h"
 #include "warehouse/ParcelCollectionManager.h"
 #include "warehouse/WarehouseCustomerManager.h"
+#include "e2e/SkipLines.h"
+#include "bank/AtmMachine.h"
+#include "hud/UIController.h"
 
 namespace {
 
@@ -248,26 +251,37 @@ TEST_P(FirstDayTest, PlaysTheDayThroughToTheNextMorningAndSavesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstDayTest, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
-// A fresh profile follows the tutorial: it buys, unboxes and places both bank machines in
-// the warehouse as the tutorial's ordering lessons show, opens the warehouse, approves its
-// first parcel after reading the laptop's rules and loads it into the van, denies the next
-// one for the invalid-parcel gate, then judges parcels on its own until one has gone
-// through a route gate. Seeds change where things fall, not the lessons.
+// A fresh profile follows the tutorial to its end: it buys, unboxes and places both bank
+// machines in the warehouse as the tutorial's ordering lessons show, opens the warehouse,
+// approves its first parcel after reading the laptop's rules and loads it into the van,
+// denies the next one for the invalid-parcel gate, judges parcels on its own until one has
+// gone through a route gate, opens the canteen's ordering panel, buys the parcel-collection
+// area and serves its first customer into the van, refills the ATM, reads the thieves'
+// warning and takes the paint brush. Seeds change where things fall, not the lessons.
 class NewPlayerDayTest : public GameScenarioTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) {
+TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeThroughEveryArea) {
     const auto scenario = Shipped("new-player-day");
     ASSERT_TRUE(scenario);
+    engine::LogCapture log;
     ShippedRun run;
     EnterForShipped(*scenario, run, GetParam());
     const play::RunResult result = run.driver->Run(*scenario);
     ASSERT_TRUE(result.passed) << printout;
 
+    // Every lesson's object was there for its step: no skipped call, no target missing.
+    for (const std::string& line : e2e::SkipsOfBuiltOwners(e2e::MessagesOf(log))) ADD_FAILURE() << line;
+    for (const auto& e : log.entries())
+        EXPECT_EQ(e.message.find("names no scene object"), std::string::npos) << e.message;
+
     const game::GameTutorialManager& tutorial = *game::GameTutorialManager::instance;
-    for (const char* area : {"Bank", "Bank_Item", "Open_Bank", "BS_Open", "BS_InValid", "PS_InValid", "PS_Valid"})
-        EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area)) << area;
-    EXPECT_TRUE(tutorial.IsAreaTutorialComplete("Canteen_Info")) << "its computer was tapped";
-    EXPECT_FALSE(tutorial.IsAreaTutorialComplete("Parcel_Collection")) << "the next lesson";
+    EXPECT_TRUE(tutorial.isTutorialComplete);
+    ASSERT_FALSE(tutorial.tutorialAreas.empty());
+    for (const game::AreaTutorials& area : tutorial.tutorialAreas) {
+        EXPECT_TRUE(area.areaTutorialComplete) << area.areadId;
+        EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area.areadId)) << area.areadId << "'s gate";
+    }
+    EXPECT_FALSE(game::UIController::instance->questInstructionCntnr.Get()->activeSelf()) << "the last quest went";
 
     const game::WarehouseManager& wm = *game::WarehouseManager::instance;
     EXPECT_TRUE(wm.IsBusinessOpend());
@@ -281,22 +295,32 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeToTheFirstJudgedParcels) 
     }
     EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_0(Clone)"), nullptr) << "opened";
     EXPECT_EQ(engine::UiProbe::FindByName("Box_Products_2_1(Clone)"), nullptr) << "opened";
+    const auto* atm = wm.GetBankMachine(game::CategoryName::Products, 2, 0)->GetComponent<game::AtmMachine>();
+    ASSERT_NE(atm, nullptr);
+    EXPECT_EQ(atm->totalBalance, game::BankMachines::kConstructedBalance + 100) << "refilled once by the lesson";
 
-    // The lesson's parcel waits in the van, approved; the gates judged the others right.
+    // The lesson's parcel and the collection customer's box wait in the van, approved; the
+    // gates judged the others right.
     const engine::GameObject* volume = engine::UiProbe::FindByName("VanLoadingVolume");
     ASSERT_NE(volume, nullptr);
     const auto* van = volume->GetComponent<game::VanParcelTrigger>();
     ASSERT_NE(van, nullptr);
-    ASSERT_EQ(van->parcelCount, 1);
-    ASSERT_EQ(van->parcelsInVan.size(), 1u);
-    const game::Parcel* loaded = van->parcelsInVan[0].Get();
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(loaded->isHaveSticker && loaded->isStickerValid);
+    ASSERT_EQ(van->parcelCount, 2);
+    ASSERT_EQ(van->parcelsInVan.size(), 2u);
+    for (const auto& ref : van->parcelsInVan) {
+        const game::Parcel* loaded = ref.Get();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->isHaveSticker && loaded->isStickerValid);
+    }
     const game::WarehouseSavableData& stats = wm.warehouseSaveableData;
     EXPECT_GE(stats.DailyValidSubmission, 2) << "the denied lesson parcel and one through a route gate";
     EXPECT_EQ(stats.DailyinValidSubmission, 0);
+    const game::ParcelCollectionManager& collection = *game::ParcelCollectionManager::instance;
+    EXPECT_TRUE(collection.businessSaveableData.isPurchased);
 
     EXPECT_NE(printout.find("pressed \"HUD/PcClickPanel/RulesPage/CargoTabs/RoutesTab\""), std::string::npos);
+    EXPECT_NE(printout.find("pressed \"HUD/RackPanel/RackPanelButton\""), std::string::npos);
+    EXPECT_NE(printout.find("pressed \"HUD/ToolOpenPanel/Paint BrushButton\""), std::string::npos);
     EXPECT_NE(printout.find("press highlighted"), std::string::npos);
     EXPECT_NE(printout.find("walk to marked"), std::string::npos);
 }
