@@ -258,5 +258,36 @@ TEST_F(SaveKillTest, OnlyTheEntriesOfSavedObjectsGoBackToTheSavePoint) {
     EXPECT_EQ(engine::PlayerPrefs::GetString(game::VanParcelTrigger::SaveKey), kVanA) << "and the store was saved";
 }
 
+// The bought items are copied in the frame the save starts and encoded by the writer:
+// the file holds them as they stood then, in the same bytes a direct encoding gives,
+// whatever the list does while the save is on its way.
+TEST_F(SaveKillTest, BoughtItemsAreSavedAsTheyStoodWhenTheSaveStarted) {
+    testsupport::TempDataDir data;
+    StartGame();
+    items->saveData.savedItems.insert(items->saveData.savedItems.begin() + 1, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto r = std::make_shared<game::ItemSavingProps>();
+        r->itemId = i;
+        r->itemCount = 10 + i;
+        r->itemPosition = engine::Vector3(1.5f * static_cast<float>(i), 0.5f, -2.0f);
+        items->saveData.savedItems.push_back(r);
+    }
+    game::PurchasedItemsData atSavePoint;
+    for (const auto& r : items->saveData.savedItems)
+        atSavePoint.savedItems.push_back(r ? std::make_shared<game::ItemSavingProps>(*r) : nullptr);
+    const std::vector<std::uint8_t> expected = engine::nrbf::Serialize(atSavePoint);
+
+    gc->SaveData(false);
+    // The game goes on before the save reaches the disk.
+    items->saveData.savedItems.back()->itemCount = 99;
+    bank->machineBalance = 555;
+    items->saveData.savedItems.push_back(std::make_shared<game::ItemSavingProps>());
+    ASSERT_TRUE(RunUntil(600, [this] { return !gc->isSavingData; }));
+
+    const auto bytes = engine::Files::ReadAll(SerializationManager::CurrentPath(game::PurchasedItemsData::kRecordName));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), expected);
+}
+
 }  // namespace
 }  // namespace test
