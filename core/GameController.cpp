@@ -9,6 +9,7 @@
 #include "core/GamePlaySound.h"
 #include "core/ItemsSavingManager.h"
 #include "core/PlayerDataManager.h"
+#include "core/SavePointPreferences.h"
 #include "core/SerializationManager.h"
 #include "core/ServiceSeams.h"
 #include "core/TotalSpendingCalculator.h"
@@ -393,6 +394,7 @@ bool GameController::RunAllSavingActions() {
         SerializationManager::Gathering gather(batch);
         for (std::size_t i = 0; i < savingActions.size(); ++i) ok = RunSavingAction(i) && ok;
     }
+    if (!savingActions.empty()) batch.files.push_back(SavePointPreferences::Snapshot());
     if (!ok) {
         // All or nothing: a save missing a record would mix two save points.
         engine::Debug::LogError("Nothing of this save was written: a saving action failed");
@@ -444,12 +446,20 @@ engine::Routine GameController::SavingRoutine() {
         SaveBatch batch;
         bool encoded = true;
         // The count is read again each time: an owner may register while this runs.
+        bool preferencesTaken = false;
         for (std::size_t i = 0; i < savingActions.size(); ++i) {
             {
                 SerializationManager::Gathering gather(batch);
                 if (!RunSavingAction(i)) encoded = false;
             }
-            if (i % kActionsPerFrame == kActionsPerFrame - 1) co_await engine::NextFrame();
+            const bool frameEnds = i % kActionsPerFrame == kActionsPerFrame - 1;
+            // The preference entries of saved objects go with the save, taken in the frame
+            // the profile and the bought items were (a van paid a frame later is not in them).
+            if (!preferencesTaken && (frameEnds || i + 1 == savingActions.size())) {
+                batch.files.push_back(SavePointPreferences::Snapshot());
+                preferencesTaken = true;
+            }
+            if (frameEnds) co_await engine::NextFrame();
         }
         savingActionsDone_ = true;
         if (!encoded) {

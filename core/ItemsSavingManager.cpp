@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "core/PurchasedItemsSnapshot.h"
 #include "interaction/FloorPaintManager.h"
 #include "core/SerializationManager.h"
 #include "core/ServiceSeams.h"
@@ -136,7 +137,10 @@ void ItemsSavingManager::OnRemoveItem(const ItemSavingPropsPtr& _item) {
 
 bool ItemsSavingManager::SaveGameData() {
     if (!isDataInitialized) return true;
-    const bool saved = SerializationManager::Save(saveData, PurchasedItemsData::kRecordName);
+    const bool saved = SerializationManager::SaveEncodedLater(PurchasedItemsData::kRecordName,
+                                                              [snapshot = SnapshotOfItems(saveData)] {
+                                                                  return engine::nrbf::Serialize(snapshot.Records());
+                                                              });
     // A can emptied into the paint brush left this list; its paint is written with it.
     FloorPaintManager* paint = FloorPaintManager::instance;
     const bool paintSaved = !paint || paint->SavePaint();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <set>
 
+#include "core/SavePointPreferences.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Files.h"
 
@@ -67,6 +68,7 @@ bool SerializationManager::SaveBytes(std::vector<std::uint8_t> bytes, const std:
         for (auto& staged : batch->files)
             if (staged.name == file) {
                 staged.bytes = std::move(bytes);
+                staged.encode = nullptr;
                 return true;
             }
         batch->files.push_back({file, std::move(bytes)});
@@ -76,6 +78,20 @@ bool SerializationManager::SaveBytes(std::vector<std::uint8_t> bytes, const std:
     single.files.push_back({file, std::move(bytes)});
     const auto ticket = Submit(std::move(single));
     return ticket && Finish(*ticket);
+}
+
+bool SerializationManager::SaveEncodedLater(const std::string& name, std::function<std::vector<std::uint8_t>()> encode) {
+    SaveBatch* batch = gathering;
+    if (!batch || UnmovableFiles().count(CurrentPath(name))) return SaveBytes(encode(), name);
+    const std::string file = name + std::string(kRecordEnding);
+    for (auto& staged : batch->files)
+        if (staged.name == file) {
+            staged.bytes.clear();
+            staged.encode = std::move(encode);
+            return true;
+        }
+    batch->files.push_back({file, {}, std::move(encode)});
+    return true;
 }
 
 std::optional<engine::SaveWriter::Ticket> SerializationManager::Submit(SaveBatch&& batch) {
@@ -152,6 +168,8 @@ void SerializationManager::TidySaveFolder() {
     for (const std::string& note : recovered.notes) engine::Debug::LogWarning(note);
     if (!recovered.ok) engine::Debug::LogError(recovered.error);
     engine::Files::RemoveStrayTemps(folder, isRecord);
+    // The preferences of saved objects back to the save point the records are from.
+    SavePointPreferences::Restore(folder);
 
     std::error_code ec;
     std::vector<std::string> records;

@@ -4,6 +4,7 @@
 // the data path with no separator (<persistent data path><name>.meta), which is read
 // for migration and kept exactly so.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,12 @@ public:
     static bool Save(const T& data, const std::string& name) {
         return SaveBytes(engine::nrbf::Serialize(data), name);
     }
+
+    // As Save, for a record whose encoding is too long for one frame: while a batch is
+    // gathering, `encode` makes its bytes on the writer's thread, so it must own a
+    // snapshot of the record (taken now, this frame: the save's one point in time);
+    // otherwise it runs at once.
+    static bool SaveEncodedLater(const std::string& name, std::function<std::vector<std::uint8_t>()> encode);
 
     // While alive, every Save on this thread goes into `batch` instead of to disk.
     class Gathering {

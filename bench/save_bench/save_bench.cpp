@@ -77,13 +77,21 @@ struct SaveFixture {
 
     // Lets the start-up routine run through (it reads the bought items again and adds its
     // own saving action), then puts back the items and the three saving actions.
-    void FinishStartUp(long count) {
+    void FinishStartUp(long count, bool itemsEncodedInFrame = false) {
         eng.RunFrames(600, 1.0 / 60.0);
         Fill(count);
         gc->savingActions.clear();
         gc->AddSavingAction([this] { return gc->SaveGameData(); });
         gc->AddSavingAction([this] { return pdm->SavePlayerData(); });
-        gc->AddSavingAction([this] { return items->SaveGameData(); });
+        if (itemsEncodedInFrame)
+            gc->AddSavingAction([this] { return EncodeItemsInFrame(); });
+        else
+            gc->AddSavingAction([this] { return items->SaveGameData(); });
+    }
+
+    // Raw baseline: the bought items encoded whole within the saving action's frame.
+    bool EncodeItemsInFrame() {
+        return game::SerializationManager::Save(items->saveData, game::PurchasedItemsData::kRecordName);
     }
 };
 
@@ -173,13 +181,18 @@ BENCHMARK(BM_RawPerRecordSaveOnTheMainThread)->Arg(2000)->Arg(20000)->Unit(bench
 
 // The main thread's share of a save: the saving actions encode into a batch and hand it
 // to the writer; waiting for the worker is not timed (the game goes on meanwhile).
+// Arg 1 set: the raw baseline, the bought items encoded on the main thread.
 void BM_MainThreadShareOfASave(benchmark::State& state) {
     SaveFixture f(state.range(0));
+    const bool inFrame = state.range(1) != 0;
     for (auto _ : state) {
         game::SaveBatch batch;
         {
             game::SerializationManager::Gathering gather(batch);
-            for (auto& action : f.gc->savingActions) action();
+            // The items' action is the last one; the baseline encodes them in its place.
+            const std::size_t n = f.gc->savingActions.size() - (inFrame ? 1 : 0);
+            for (std::size_t i = 0; i < n; ++i) f.gc->savingActions[i]();
+            if (inFrame) f.EncodeItemsInFrame();
         }
         const auto ticket = game::SerializationManager::Submit(std::move(batch));
         state.PauseTiming();
@@ -187,14 +200,21 @@ void BM_MainThreadShareOfASave(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MainThreadShareOfASave)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MainThreadShareOfASave)
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // An autosave played frame by frame at 60 fps in real time (the worker writes while the
 // frames go on): the longest frame of the saving routine beside a steady frame's median.
+// Arg 1 set: the raw baseline, the bought items encoded within the saving action's frame.
 void BM_AutosaveFrames(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     SaveFixture f(state.range(0));
-    f.FinishStartUp(state.range(0));
+    f.FinishStartUp(state.range(0), state.range(1) != 0);
     constexpr double kDt = 1.0 / 60.0;
     // `save` asks for the save within the timed frame, as the autosave timer does in Update.
     const auto frameMs = [&](bool save = false) {
@@ -224,6 +244,13 @@ void BM_AutosaveFrames(benchmark::State& state) {
     state.counters["worst_minus_steady_ms"] = worst - median;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutosaveFrames)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_AutosaveFrames)
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

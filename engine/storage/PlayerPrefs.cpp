@@ -1,5 +1,6 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -319,6 +320,38 @@ void PlayerPrefs::DeleteAll() {
     if (a.s.values.empty()) return;
     a.s.values.clear();
     a.s.dirty = true;
+}
+
+prefs_detail::Map PlayerPrefs::EntriesWhere(const std::function<bool(std::string_view)>& select) {
+    Access a;
+    Map out;
+    for (const auto& [key, value] : a.s.values)
+        if (select(key)) out.emplace(key, value);
+    return out;
+}
+
+std::vector<std::string> PlayerPrefs::ReplaceEntriesWhere(const std::function<bool(std::string_view)>& select,
+                                                          const prefs_detail::Map& entries) {
+    Access a;
+    std::vector<std::string> changed;
+    for (auto it = a.s.values.begin(); it != a.s.values.end();) {
+        if (select(it->first) && !entries.count(it->first)) {
+            changed.push_back(it->first);
+            it = a.s.values.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [key, value] : entries) {
+        if (!select(key)) continue;
+        auto it = a.s.values.find(key);
+        if (it != a.s.values.end() && prefs_detail::SameValue(it->second, value)) continue;
+        changed.push_back(key);
+        a.s.values.insert_or_assign(key, value);
+    }
+    if (!changed.empty()) a.s.dirty = true;
+    std::sort(changed.begin(), changed.end());
+    return changed;
 }
 
 bool PlayerPrefs::Save() {

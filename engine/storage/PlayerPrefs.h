@@ -56,6 +56,13 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    // Every entry whose key `select` accepts, with its typed value.
+    static prefs_detail::Map EntriesWhere(const std::function<bool(std::string_view)>& select);
+    // Makes the entries `select` accepts exactly those of `entries` that it accepts (the
+    // rest of the store is left alone); returns the keys that changed, sorted.
+    static std::vector<std::string> ReplaceEntriesWhere(const std::function<bool(std::string_view)>& select,
+                                                        const prefs_detail::Map& entries);
+
     // Writes the store if it changed since it was loaded or last saved. True when the
     // file is up to date afterwards. The file written is the one the store was loaded
     // from, even if the data folder has been changed since (Reload to follow it).

@@ -11,6 +11,7 @@
 // for the caller to log.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ constexpr const char* kStagedEnding = ".pending";
 struct StagedFile {
     std::string name;  // a plain file name inside the folder
     std::vector<std::uint8_t> bytes;
+    // When set, the bytes are made by it on the writer's thread before the commit (it
+    // must own what it reads); empty bytes from it fail the save. CommitFiles takes bytes.
+    std::function<std::vector<std::uint8_t>()> encode = nullptr;
 };
 
 // The file operations a commit makes, one call per step, so tests can stop a save at

@@ -4,6 +4,20 @@
 #include <utility>
 
 namespace engine {
+namespace {
+
+// The files the main thread left to encode here, from the snapshots they own.
+SaveFiles::Outcome EncodeLateFiles(std::vector<SaveFiles::StagedFile>& files) {
+    for (SaveFiles::StagedFile& f : files) {
+        if (!f.encode) continue;
+        f.bytes = f.encode();
+        f.encode = nullptr;  // the snapshot goes as soon as it is encoded
+        if (f.bytes.empty()) return SaveFiles::Outcome{false, "Cannot encode " + f.name + "; nothing of this save was written", {}};
+    }
+    return {};
+}
+
+}  // namespace
 
 SaveWriter& SaveWriter::Get() {
     // Made first, so it outlives the writer that uses it at exit.
@@ -79,7 +93,9 @@ void SaveWriter::Run() {
         lock.unlock();
         SaveFiles::Outcome outcome;
         try {
-            outcome = SaveFiles::CommitFiles(job.folder, job.files, job.ops ? *job.ops : SaveFiles::SystemFileOps());
+            outcome = EncodeLateFiles(job.files);
+            if (outcome.ok)
+                outcome = SaveFiles::CommitFiles(job.folder, job.files, job.ops ? *job.ops : SaveFiles::SystemFileOps());
         } catch (const std::exception& e) {
             outcome = SaveFiles::Outcome{false, std::string("The save was interrupted: ") + e.what(), {}};
         } catch (...) {
