@@ -178,6 +178,14 @@ TEST(KillRestartTest, TheFirstDayKilledAtRandomInstantsRestartsInAgreement) {
                 day.Wait();
             }
             if (!fs::exists(data)) continue;  // killed before it made its folder
+            // Killed before the day's starting profile was written: the restart begins a
+            // new player's profile, which the day's figures do not describe.
+            bool begun = false;
+            {
+                const std::lock_guard<std::mutex> lock(checking);
+                engine::Application::SetPersistentDataPath(data.string());
+                begun = fs::exists(game::SerializationManager::CurrentPath("Player"));
+            }
             const fs::path restartLog = log.string() + ".restart";
             Child restart(Restart(data), restartLog);
             ASSERT_TRUE(restart.started());
@@ -185,7 +193,9 @@ TEST(KillRestartTest, TheFirstDayKilledAtRandomInstantsRestartsInAgreement) {
             const std::string out = testsupport::ReadFile(restartLog);
             EXPECT_NE(out.find("game started: HUD live"), std::string::npos) << Tail(restartLog);
             const std::lock_guard<std::mutex> lock(checking);
-            EXPECT_EQ(Disagreement(data, &boughtSeen), "");
+            if (begun) {
+                EXPECT_EQ(Disagreement(data, &boughtSeen), "");
+            }
         }
     };
     std::vector<std::thread> slots;
