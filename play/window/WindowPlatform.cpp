@@ -188,11 +188,11 @@ private:
 // step, the scene walk and culling, the HUD's lists, the GL calls we make) against the
 // driver's (glFinish after the submits: the rasteriser's work; the swap).
 struct FrameTimes {
-    enum Phase { Step, RenderList, UiList, HudLayout, WorldSubmit, HudSubmit, Finish, Swap, kPhases };
-    static constexpr const char* kNames[kPhases] = {"game step",        "render list (scene walk, culling)",
-                                                    "UI draw list",     "HUD layout (ImGui lists)",
-                                                    "world GL submit",  "HUD GL submit (uploads, draws)",
-                                                    "driver: glFinish", "driver: swap"};
+    enum Phase { Step, RenderList, UiList, HudLayout, Clear, WorldSubmit, HudSubmit, Finish, Swap, kPhases };
+    static constexpr const char* kNames[kPhases] = {
+        "ours: game step",          "ours: render list (scene walk, culling)", "ours: UI draw list",
+        "ours: HUD layout (ImGui)", "GL calls: clears, ImGui frame",          "GL calls: world submit",
+        "GL calls: HUD submit",     "driver: glFinish after the calls",       "driver: swap"};
     double ms[kPhases] = {};
     long frames = 0;
 
@@ -207,12 +207,12 @@ struct FrameTimes {
     void Print() const {
         if (frames <= 0) return;
         const auto n = static_cast<double>(frames);
-        double ours = 0, driver = 0;
-        for (int i = 0; i < kPhases; ++i) (i >= Finish ? driver : ours) += ms[i];
+        double ours = 0, calls = 0, driver = 0;
+        for (int i = 0; i < kPhases; ++i) (i >= Finish ? driver : i >= Clear ? calls : ours) += ms[i];
         std::printf("frame timing: %ld drawn frames, ms a frame on average\n", frames);
-        for (int i = 0; i < kPhases; ++i) std::printf("  %-36s %8.3f\n", kNames[i], ms[i] / n);
-        std::printf("  %-36s %8.3f\n  %-36s %8.3f\n", "ours (step, lists, layout, GL calls)", ours / n,
-                    "driver (finish, swap)", driver / n);
+        for (int i = 0; i < kPhases; ++i) std::printf("  %-42s %8.3f\n", kNames[i], ms[i] / n);
+        std::printf("  %-42s %8.3f\n  %-42s %8.3f\n  %-42s %8.3f\n", "ours in all", ours / n,
+                    "in our GL calls (queued by the driver)", calls / n, "driver after the calls", driver / n);
     }
 };
 
@@ -245,7 +245,7 @@ public:
         io.DeltaTime = 1.0f / 60.0f;
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
-        times_.Book(FrameTimes::HudSubmit);
+        times_.Book(FrameTimes::Clear);
         engine::BuildUiDrawList(ui_);  // the list is kept: its items and strings are reused
         const engine::UiDrawList& ui = ui_;
         times_.Book(FrameTimes::UiList);
@@ -261,7 +261,7 @@ public:
             const engine::Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            times_.Book(FrameTimes::WorldSubmit);
+            times_.Book(FrameTimes::Clear);
             engine::BuildRenderList(*cam, lastItems_);  // the list is kept: its records are reused
             times_.Book(FrameTimes::RenderList);
             world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix(), &pictures_);
