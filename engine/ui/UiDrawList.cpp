@@ -299,6 +299,7 @@ struct Walker {
             item.fillOrigin = image->fillOrigin();
             item.fillClockwise = image->fillClockwise();
             item.fillAmount = image->fillAmount();
+            item.runs.clear();
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             item.kind = UiDrawItem::Kind::Text;
             // One canvas unit in the corners' units, from the rectangle's drawn height.
@@ -329,6 +330,7 @@ struct Walker {
             if (item.runs.empty()) --layer.count;  // nothing to show: the slot waits for the next
         } else {
             item.kind = UiDrawItem::Kind::Image;
+            item.runs.clear();
         }
     }
 };
