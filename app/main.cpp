@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     config.screenshot = options->screenshot;
     config.screenshotFrame = options->frames.value_or(0);
     config.frameSeconds = 1.0 / options->frameRate;
+    config.frameTiming = options->frameTiming;
     if (play::MakeWindowPlatform(config, platform, error)) return play::RunOnPlatform(*options, platform);
 #else
     error = "this build has no window front-end (SDL2, Dear ImGui and OpenGL were not found)";

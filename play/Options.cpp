@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* Usage() {
     return "usage: sortline [--headless] [--frames N | --seconds S | --scenario FILE] [--seed N] [--data-dir DIR]\n"
-           "                [--fps N] [--screenshot FILE --frames N]\n"
+           "                [--fps N] [--screenshot FILE --frames N] [--frame-timing]\n"
            "  --headless     run without a window\n"
            "  --frames N     stop after N frames\n"
            "  --seconds S    stop after S seconds of play\n"
@@ -23,7 +23,8 @@ const char* Usage() {
            "  --fps N        frames per second of the headless clock (default 60)\n"
            "  --scenario FILE play the scenario in FILE (in a fresh data folder unless --data-dir)\n"
            "  --seed N       seed every random draw with N\n"
-           "  --screenshot FILE  write a PNG of the window after --frames N frames, then stop\n";
+           "  --screenshot FILE  write a PNG of the window after --frames N frames, then stop\n"
+           "  --frame-timing the window prints, at the end, its frames' time by phase: ours and the GL driver's\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -39,6 +40,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--frame-timing") {
+            o.frameTiming = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -19,6 +19,7 @@ struct Options {
     std::string scenario;     // a scenario file to play instead of the main job
     std::optional<int> seed;  // seeds every random draw
     std::string screenshot;   // a PNG of the window after --frames N frames
+    bool frameTiming = false; // the window prints where its frames' time went
     bool help = false;
 };
 

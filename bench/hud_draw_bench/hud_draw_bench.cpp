@@ -55,7 +55,20 @@ void BM_RawHudWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_RawHudWalk)->Unit(benchmark::kMicrosecond);
 
+// The list rebuilt in one kept object, as the window does.
 void BM_HudDrawList(benchmark::State& state) {
+    World world;
+    engine::UiDrawList list;
+    for (auto _ : state) {
+        engine::BuildUiDrawList(list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
+
+// A new list each time: every item's strings and runs made again.
+void BM_HudDrawListFresh(benchmark::State& state) {
     World world;
     size_t items = 0;
     for (auto _ : state) {
@@ -65,7 +78,7 @@ void BM_HudDrawList(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(items);
 }
-BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudDrawListFresh)->Unit(benchmark::kMicrosecond);
 
 #ifdef SORTLINE_WINDOW
 // The list walked into ImGui's draw lists (no GL: the font atlas is built on the CPU).
@@ -85,9 +98,10 @@ void BM_HudImGuiDrawLists(benchmark::State& state) {
         return true;
     };
     size_t vertices = 0;
+    engine::UiDrawList list;
     for (auto _ : state) {
         ImGui::NewFrame();
-        const engine::UiDrawList list = engine::BuildUiDrawList();
+        engine::BuildUiDrawList(list);
         ImDrawList* out = ImGui::GetForegroundDrawList();
         play::DrawUiItems(list, 0, list.screenItems, *out, fonts, flip, 720.0f);
         vertices = static_cast<size_t>(out->VtxBuffer.Size);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -92,25 +93,45 @@ bool ApplyTag(std::string_view tag, std::vector<Look>& stack, float baseScale) {
 
 }  // namespace
 
-std::vector<TextRun> SplitRichText(const std::string& text, const Color& color, float fontSize, float unit) {
-    std::vector<TextRun> runs;
-    const float baseScale = unit;
-    std::vector<Look> stack{{color, fontSize * unit}};
+namespace {
+
+// A rich-text split's working storage, kept by a list between builds.
+struct RichTextScratch {
+    std::vector<Look> stack, trial;
     std::string current;
+};
+
+// Splits into `runs`, rewriting the runs already there in place (their strings keep their
+// storage) and dropping those left over.
+void SplitRichTextInto(const std::string& text, const Color& color, float fontSize, float unit,
+                       std::vector<TextRun>& runs, RichTextScratch& scratch) {
+    const float baseScale = unit;
+    std::vector<Look>& stack = scratch.stack;
+    stack.clear();
+    stack.push_back(Look{color, fontSize * unit});
+    std::string& current = scratch.current;
+    current.clear();
+    size_t count = 0;
     auto flush = [&] {
         if (current.empty()) return;
         const Look& l = stack.back();
-        runs.push_back(TextRun{std::move(current), l.color, l.size, l.bold, l.italic});
+        if (count == runs.size()) runs.emplace_back();
+        TextRun& run = runs[count++];
+        run.text.assign(current);
+        run.color = l.color;
+        run.size = l.size;
+        run.bold = l.bold;
+        run.italic = l.italic;
         current.clear();
     };
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '<') {
             const size_t close = text.find('>', i + 1);
             if (close != std::string::npos) {
-                std::vector<Look> trial = stack;
-                if (ApplyTag(std::string_view(text).substr(i + 1, close - i - 1), trial, baseScale)) {
+                scratch.trial.assign(stack.begin(), stack.end());
+                if (ApplyTag(std::string_view(text).substr(i + 1, close - i - 1), scratch.trial, baseScale)) {
                     flush();
-                    stack = std::move(trial);
+                    stack.swap(scratch.trial);
                     i = close + 1;
                     continue;
                 }
@@ -119,24 +140,80 @@ std::vector<TextRun> SplitRichText(const std::string& text, const Color& color, 
         current += text[i++];
     }
     flush();
+    runs.resize(count);
+}
+
+}  // namespace
+
+std::vector<TextRun> SplitRichText(const std::string& text, const Color& color, float fontSize, float unit) {
+    std::vector<TextRun> runs;
+    RichTextScratch scratch;
+    SplitRichTextInto(text, color, fontSize, unit, runs, scratch);
     return runs;
 }
 
-namespace {
-
 // The items of one canvas layer: a root canvas, or a nested one that sorts on its own.
-struct Layer {
+// Its first `count` items are this build's; the rest wait with their storage.
+struct UiDrawLayer {
     int order = 0;
+    size_t count = 0;
     std::vector<UiDrawItem> items;
+
+    UiDrawItem& Next() {
+        if (count == items.size()) items.emplace_back();
+        return items[count++];
+    }
 };
 
+struct UiDrawScratch {
+    std::vector<Canvas*> screen, world;
+    std::vector<UiDrawLayer> layers;  // the first `layerCount` are this walk's
+    size_t layerCount = 0;
+    std::vector<size_t> layerOrder;
+    RichTextScratch richText;
+
+    size_t NewLayer(int order) {
+        if (layerCount == layers.size()) layers.emplace_back();
+        UiDrawLayer& l = layers[layerCount];
+        l.order = order;
+        l.count = 0;
+        return layerCount++;
+    }
+};
+
+namespace {
+
+// Every field of a reused item set again; its strings and runs keep their storage.
+void ResetDrawItem(UiDrawItem& item) {
+    item.kind = UiDrawItem::Kind::Image;
+    item.object = nullptr;
+    item.worldSpace = false;
+    item.canvasOrder = 0;
+    item.color = Color::white();
+    item.clipped = false;
+    item.clip = Rect();
+    item.hasHole = false;
+    item.hole = Rect();
+    item.selectable = false;
+    item.state = Selectable::SelectionState::Normal;
+    item.editing = false;
+    item.sprite.clear();
+    item.imageType = Image::Type::Simple;
+    item.fillMethod = Image::FillMethod::Radial360;
+    item.fillOrigin = 0;
+    item.fillClockwise = true;
+    item.fillAmount = 1.0f;
+    item.alignment = TextAnchor::UpperLeft;
+    item.lineSpacing = 1.0f;
+}
+
 struct Walker {
-    std::vector<Layer>& layers;
+    UiDrawScratch& scratch;
     bool world = false;
 
     void Root(Canvas& c) {
-        layers.push_back(Layer{c.sortingOrder(), {}});
-        Node(c.gameObject().transform(), layers.size() - 1, &c, 1.0f, false, Rect(), nullptr);
+        const size_t layer = scratch.NewLayer(c.sortingOrder());
+        Node(c.gameObject().transform(), layer, &c, 1.0f, false, Rect(), nullptr);
     }
 
     void Node(Transform& t, size_t layer, const Canvas* root, float alpha, bool clipped, Rect clip,
@@ -159,10 +236,7 @@ struct Walker {
             } else if (kind & ui_detail::kCanvas) {
                 auto* nested = static_cast<Canvas*>(comp);
                 if (!nested->enabled()) return;
-                if (nested != root && nested->overrideSorting()) {
-                    layers.push_back(Layer{nested->sortingOrder(), {}});
-                    layer = layers.size() - 1;
-                }
+                if (nested != root && nested->overrideSorting()) layer = scratch.NewLayer(nested->sortingOrder());
             } else if (kind & ui_detail::kFilter) {
                 if (auto* m = dynamic_cast<Mask*>(comp)) mask = m;
                 if (auto* cm = dynamic_cast<CutoutMask*>(comp); cm && cm->HasHole()) cutout = cm;
@@ -171,7 +245,7 @@ struct Walker {
             }
         }
         if (graphic && rt && alpha > 0.0f && graphic->color().a > 0.0f && (!mask || mask->showMaskGraphic()))
-            Emit(*graphic, *rt, layers[layer], alpha, clipped, clip, cutout, selectable);
+            Emit(*graphic, *rt, scratch.layers[layer], alpha, clipped, clip, cutout, selectable);
         if (mask && rt && !world) {
             const Rect r = rt->screenRect();
             clip = clipped ? Intersect(clip, r) : r;
@@ -190,9 +264,10 @@ struct Walker {
         return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
     }
 
-    void Emit(Graphic& g, RectTransform& rt, Layer& layer, float alpha, bool clipped, const Rect& clip,
+    void Emit(Graphic& g, RectTransform& rt, UiDrawLayer& layer, float alpha, bool clipped, const Rect& clip,
               const CutoutMask* cutout, const Selectable* selectable) {
-        UiDrawItem item;
+        UiDrawItem& item = layer.Next();
+        ResetDrawItem(item);
         item.object = &g.gameObject();
         item.worldSpace = world;
         item.canvasOrder = layer.order;
@@ -218,12 +293,13 @@ struct Walker {
         }
         if (auto* image = dynamic_cast<Image*>(&g)) {
             item.kind = UiDrawItem::Kind::Image;
-            item.sprite = image->sprite();
+            item.sprite.assign(image->sprite());
             item.imageType = image->type();
             item.fillMethod = image->fillMethod();
             item.fillOrigin = image->fillOrigin();
             item.fillClockwise = image->fillClockwise();
             item.fillAmount = image->fillAmount();
+            item.runs.clear();
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             item.kind = UiDrawItem::Kind::Text;
             // One canvas unit in the corners' units, from the rectangle's drawn height.
@@ -231,10 +307,18 @@ struct Walker {
             const Vector3 up = item.corners[1] - item.corners[0];
             const float unit = local.height > 0.0f ? up.magnitude() / local.height : 1.0f;
             const float fontSize = static_cast<float>(text->fontSize());
-            if (text->supportRichText())
-                item.runs = SplitRichText(text->text(), item.color, fontSize, unit);
-            else if (!text->text().empty())
-                item.runs.push_back(TextRun{text->text(), item.color, fontSize * unit, false, false});
+            if (text->supportRichText()) {
+                SplitRichTextInto(text->text(), item.color, fontSize, unit, item.runs, scratch.richText);
+            } else if (!text->text().empty()) {
+                item.runs.resize(1);
+                TextRun& run = item.runs[0];
+                run.text.assign(text->text());
+                run.color = item.color;
+                run.size = fontSize * unit;
+                run.bold = run.italic = false;
+            } else {
+                item.runs.clear();
+            }
             for (TextRun& r : item.runs) {
                 r.bold =
                     r.bold || text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
@@ -243,11 +327,11 @@ struct Walker {
             }
             item.alignment = text->alignment();
             item.lineSpacing = text->lineSpacing();
-            if (item.runs.empty()) return;
+            if (item.runs.empty()) --layer.count;  // nothing to show: the slot waits for the next
         } else {
             item.kind = UiDrawItem::Kind::Image;
+            item.runs.clear();
         }
-        layer.items.push_back(std::move(item));
     }
 };
 
@@ -255,33 +339,56 @@ struct Walker {
 
 UiDrawList BuildUiDrawList() {
     UiDrawList list;
+    BuildUiDrawList(list);
+    return list;
+}
+
+void BuildUiDrawList(UiDrawList& list) {
+    if (!list.scratch) list.scratch = std::make_shared<UiDrawScratch>();
+    UiDrawScratch& scratch = *list.scratch;
+    size_t total = 0;
+    list.screenItems = 0;
     Engine* engine = Engine::Current();
-    if (!engine) return list;
+    if (!engine) {
+        list.items.clear();
+        return;
+    }
     UiSystem& ui = UiSystem::Get();
-    std::vector<Canvas*> screen, world;
+    scratch.screen.clear();
+    scratch.world.clear();
     for (Canvas* c : ui.canvases()) {
         if (!c || c->isDestroying() || !c->enabled() || !c->isRootCanvas()) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
-        (c->isScreenSpace() ? screen : world).push_back(c);
+        (c->isScreenSpace() ? scratch.screen : scratch.world).push_back(c);
     }
     // Layers draw from the lowest sorting order up; among equals, in the order they came.
-    auto flatten = [&list](std::vector<Layer>& layers) {
-        std::stable_sort(layers.begin(), layers.end(),
-                         [](const Layer& x, const Layer& y) { return x.order < y.order; });
-        for (Layer& l : layers)
-            list.items.insert(list.items.end(), std::make_move_iterator(l.items.begin()),
-                              std::make_move_iterator(l.items.end()));
+    // Items move into the list by swapping: each slot gets back the storage it lent the
+    // last build, which held the same item in a steady frame.
+    auto flatten = [&] {
+        scratch.layerOrder.clear();
+        for (size_t i = 0; i < scratch.layerCount; ++i) scratch.layerOrder.push_back(i);
+        std::sort(scratch.layerOrder.begin(), scratch.layerOrder.end(), [&](size_t x, size_t y) {
+            const int ox = scratch.layers[x].order, oy = scratch.layers[y].order;
+            return ox != oy ? ox < oy : x < y;
+        });
+        size_t needed = total;
+        for (size_t i = 0; i < scratch.layerCount; ++i) needed += scratch.layers[i].count;
+        if (list.items.size() < needed) list.items.resize(needed);
+        for (size_t index : scratch.layerOrder) {
+            UiDrawLayer& l = scratch.layers[index];
+            for (size_t k = 0; k < l.count; ++k) std::swap(list.items[total++], l.items[k]);
+        }
+        scratch.layerCount = 0;
     };
-    std::vector<Layer> layers;
-    Walker walker{layers};
-    for (Canvas* c : screen) walker.Root(*c);
-    flatten(layers);
-    list.screenItems = static_cast<int>(list.items.size());
-    layers.clear();
+    Walker walker{scratch};
+    scratch.layerCount = 0;
+    for (Canvas* c : scratch.screen) walker.Root(*c);
+    flatten();
+    list.screenItems = static_cast<int>(total);
     walker.world = true;
-    for (Canvas* c : world) walker.Root(*c);
-    flatten(layers);
-    return list;
+    for (Canvas* c : scratch.world) walker.Root(*c);
+    flatten();
+    list.items.resize(total);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // before its children and earlier siblings before later ones. Each record carries its corners, its
 // colour after the canvas groups above, the clip rectangle of the masks above and, for
 // a dimming overlay, the hole its cut-out leaves. A front-end draws these in order.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct TextRun {
 // Splits rich-text markup into runs; tags it does not know stay as text. Sizes are font
 // sizes (and <size=N> values) times `unit`, the drawn size of one canvas unit.
 std::vector<TextRun> SplitRichText(const std::string& text, const Color& color, float fontSize, float unit = 1.0f);
+
+struct UiDrawScratch;
 
 struct UiDrawItem {
     enum class Kind { Image, Text };
@@ -65,10 +68,16 @@ struct UiDrawItem {
 struct UiDrawList {
     std::vector<UiDrawItem> items;
     int screenItems = 0;  // how many of the first items are on screen canvases
+    // The walk's own storage, kept from one build to the next (a list built again into
+    // the same object reuses it, its items' strings included).
+    std::shared_ptr<UiDrawScratch> scratch;
 };
 
 // Every shown graphic of every enabled root canvas: screen canvases first, then the
 // world-space ones.
 UiDrawList BuildUiDrawList();
+// The same into `list`, reusing its storage: a front-end that keeps its list and shows
+// the same UI frame after frame allocates nothing here.
+void BuildUiDrawList(UiDrawList& list);
 
 }  // namespace engine

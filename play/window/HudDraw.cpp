@@ -22,6 +22,28 @@ ImU32 ToImColor(const engine::Color& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
+// Storage the drawing reuses from frame to frame, so a steady HUD allocates nothing (like
+// ImGui itself, one thread draws).
+struct HudDrawScratch {
+    std::vector<ImVec2> fan;
+    struct Piece {
+        const engine::TextRun* run;
+        size_t begin, end;  // the run's text [begin, end)
+        float width;
+    };
+    struct Line {
+        size_t firstPiece = 0, pieces = 0;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Line> lines;
+};
+HudDrawScratch& DrawScratch() {
+    static HudDrawScratch scratch;
+    return scratch;
+}
+
 struct Quad {
     ImVec2 p[4];                         // lower-left, upper-left, upper-right, lower-right (window pixels)
     ImVec2 At(float u, float v) const {  // u across, v up
@@ -76,7 +98,9 @@ void FillRadial(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, 
     }
     const float sweep = span * item.fillAmount * (item.fillClockwise ? -1.0f : 1.0f);
     const int steps = std::max(2, static_cast<int>(std::fabs(sweep) / 6.0f));
-    std::vector<ImVec2> pts{centre};  // in the image's (u, v)
+    std::vector<ImVec2>& pts = DrawScratch().fan;  // in the image's (u, v)
+    pts.clear();
+    pts.push_back(centre);
     for (int i = 0; i <= steps; ++i) {
         const float a = (startDeg - 90.0f + sweep * static_cast<float>(i) / static_cast<float>(steps)) * kHudPi / 180.0f;
         // From the centre toward the angle until the rectangle's edge.
@@ -140,25 +164,19 @@ void DrawHollow(ImDrawList& out, const Quad& q, const engine::Rect& hole, float 
     out.AddRectFilled(ImVec2(hx1, hy0), ImVec2(x1, hy1), col);
 }
 
-struct Piece {
-    const engine::TextRun* run;
-    std::string text;
-    float width;
-};
-struct Line {
-    std::vector<Piece> pieces;
-    float width = 0.0f;
-    float height = 0.0f;
-};
-
-float TextWidth(ImFont* font, float size, const std::string& s) {
-    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.c_str(), s.c_str() + s.size()).x;
+float TextWidth(ImFont* font, float size, const char* begin, const char* end) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
 }
 
+// Any code point from U+0600 up, a bad byte's replacement included.
 bool HasArabic(const std::string& s) {
-    for (char32_t c : engine::utf8::Decode(s))
-        if (c >= 0x0600) return true;
-    return false;
+    bool ascii = true;
+    for (char ch : s) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0xD8) return true;  // a lead byte of U+0600 or above, or no UTF-8 at all
+        ascii = ascii && byte < 0x80;
+    }
+    return !ascii && !engine::utf8::IsValid(s);
 }
 
 // Shrinking a text to fit its box stops here.
@@ -167,21 +185,24 @@ constexpr float kSmallestShrunkText = 13.0f;
 // Text sizes land on whole pixels, as the glyphs were made.
 float PixelSize(float size) { return std::max(1.0f, std::round(size)); }
 
-ImFont* FontOf(const HudFonts& fonts, const engine::TextRun& r, float scale) {
-    return fonts.For(PixelSize(r.size * scale), r.bold, HasArabic(r.text));
-}
-
-// Greedy word wrap over the runs; new lines break lines.
-std::vector<Line> LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, float maxWidth, float scale) {
-    std::vector<Line> lines(1);
-    auto fontOf = [&](const engine::TextRun& r) { return FontOf(fonts, r, scale); };
+// Greedy word wrap over the runs into the scratch's lines; new lines break lines. Sizes
+// are the runs' times `unit` times `scale`.
+void LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, float maxWidth, float unit, float scale) {
+    using Piece = HudDrawScratch::Piece;
+    using Line = HudDrawScratch::Line;
+    std::vector<Piece>& pieces = DrawScratch().pieces;
+    std::vector<Line>& lines = DrawScratch().lines;
+    pieces.clear();
+    lines.clear();
+    lines.emplace_back();
     for (const engine::TextRun& run : item.runs) {
-        ImFont* font = fontOf(run);
+        const float size = PixelSize(run.size * unit * scale);
+        ImFont* font = fonts.For(size, run.bold, HasArabic(run.text));
         size_t i = 0;
         while (i < run.text.size()) {
             if (run.text[i] == '\n') {
-                if (lines.back().height == 0.0f) lines.back().height = PixelSize(run.size * scale);
-                lines.emplace_back();
+                if (lines.back().height == 0.0f) lines.back().height = size;
+                lines.push_back(Line{pieces.size(), 0, 0.0f, 0.0f});
                 ++i;
                 continue;
             }
@@ -189,59 +210,63 @@ std::vector<Line> LayOut(const engine::UiDrawItem& item, const HudFonts& fonts, 
             size_t end = i;
             while (end < run.text.size() && run.text[end] != ' ' && run.text[end] != '\n') ++end;
             while (end < run.text.size() && run.text[end] == ' ') ++end;
-            std::string word = run.text.substr(i, end - i);
-            const float w = TextWidth(font, PixelSize(run.size * scale), word);
-            if (lines.back().width > 0.0f && lines.back().width + w > maxWidth + 0.5f) lines.emplace_back();
+            const float w = TextWidth(font, size, run.text.data() + i, run.text.data() + end);
+            if (lines.back().width > 0.0f && lines.back().width + w > maxWidth + 0.5f)
+                lines.push_back(Line{pieces.size(), 0, 0.0f, 0.0f});
             Line& line = lines.back();
-            if (!line.pieces.empty() && line.pieces.back().run == &run) {
-                line.pieces.back().text += word;
-                line.pieces.back().width += w;
+            if (line.pieces > 0 && pieces.back().run == &run) {
+                pieces.back().end = end;
+                pieces.back().width += w;
             } else {
-                line.pieces.push_back(Piece{&run, std::move(word), w});
+                pieces.push_back(Piece{&run, i, end, w});
+                ++line.pieces;
             }
             line.width += w;
-            line.height = std::max(line.height, PixelSize(run.size * scale));
+            line.height = std::max(line.height, size);
             i = end;
         }
     }
-    return lines;
 }
 
-void DrawText(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, const HudFonts& fonts) {
+// `unit` scales the runs' sizes (a world canvas's units to pixels).
+void DrawText(ImDrawList& out, const Quad& q, const engine::UiDrawItem& item, const HudFonts& fonts,
+              float unit = 1.0f) {
     if (!fonts.regular) return;
     const float left = std::min(q.p[0].x, q.p[1].x), right = std::max(q.p[2].x, q.p[3].x);
     const float top = std::min(q.p[1].y, q.p[2].y), bottom = std::max(q.p[0].y, q.p[3].y);
+    const std::vector<HudDrawScratch::Line>& lines = DrawScratch().lines;
+    const std::vector<HudDrawScratch::Piece>& pieces = DrawScratch().pieces;
     // A text that would spill out of its box shrinks until it fits (to a readable floor),
     // as a label sized for its longest word would.
     float scale = 1.0f;
-    std::vector<Line> lines;
     float total = 0.0f;
     for (;;) {
-        lines = LayOut(item, fonts, right - left, scale);
+        LayOut(item, fonts, right - left, unit, scale);
         total = 0.0f;
         float widest = 0.0f;
-        for (const Line& l : lines) total += l.height * 1.15f * item.lineSpacing, widest = std::max(widest, l.width);
+        for (const auto& l : lines) total += l.height * 1.15f * item.lineSpacing, widest = std::max(widest, l.width);
         const bool spills = total > bottom - top + 1.0f || widest > right - left + 1.0f;
         float smallest = 1e9f;
-        for (const engine::TextRun& r : item.runs) smallest = std::min(smallest, r.size * scale * 0.92f);
+        for (const engine::TextRun& r : item.runs) smallest = std::min(smallest, r.size * unit * scale * 0.92f);
         if (!spills || smallest < kSmallestShrunkText) break;
         scale *= 0.92f;
     }
     float y = top + (bottom - top - total) * engine::VerticalAlignment(item.alignment);
-    for (const Line& l : lines) {
+    for (const auto& l : lines) {
         float x = left + (right - left - l.width) * engine::HorizontalAlignment(item.alignment);
         const float lineHeight = l.height * 1.15f * item.lineSpacing;
-        for (const Piece& p : l.pieces) {
+        for (size_t k = l.firstPiece; k < l.firstPiece + l.pieces; ++k) {
+            const HudDrawScratch::Piece& p = pieces[k];
             const engine::TextRun& r = *p.run;
-            ImFont* font = FontOf(fonts, r, scale);
-            const float size = PixelSize(r.size * scale);
+            const float size = PixelSize(r.size * unit * scale);
+            ImFont* font = fonts.For(size, r.bold, HasArabic(r.text));
             // On whole pixels: a glyph drawn between pixels smears its thin strokes.
             const ImVec2 at(std::round(x), std::round(y + (lineHeight - size) * 0.5f));
             const ImU32 col = ToImColor(r.color);
-            out.AddText(font, size, at, col, p.text.c_str(), p.text.c_str() + p.text.size());
-            if (r.bold && fonts.bold == fonts.regular)
-                out.AddText(font, size, ImVec2(at.x + 1.0f, at.y), col, p.text.c_str(),
-                            p.text.c_str() + p.text.size());
+            const char* begin = r.text.data() + p.begin;
+            const char* end = r.text.data() + p.end;
+            out.AddText(font, size, at, col, begin, end);
+            if (r.bold && fonts.bold == fonts.regular) out.AddText(font, size, ImVec2(at.x + 1.0f, at.y), col, begin, end);
             x += p.width;
         }
         y += lineHeight;
@@ -369,9 +394,7 @@ void DrawFlatItem(const engine::UiDrawItem& item, float width, float height, flo
     q.p[2] = ImVec2(width, 0);
     q.p[3] = ImVec2(width, height);
     if (item.kind == engine::UiDrawItem::Kind::Text) {
-        engine::UiDrawItem sized = item;
-        for (engine::TextRun& r : sized.runs) r.size *= pixelsPerUnit;
-        DrawText(out, q, sized, fonts);
+        DrawText(out, q, item, fonts, pixelsPerUnit);
     } else if (!item.hasHole) {
         DrawImageItem(out, q, item, pictures);
     }

@@ -91,6 +91,7 @@ public:
         describe_ = std::string("window ") + std::to_string(width()) + "x" + std::to_string(height()) + " (" + driver +
                     "), OpenGL " + (version ? version : "?") + " on " + (renderer ? renderer : "?");
         drawEvery_ = std::max(1, config.drawEvery);
+        frameTiming_ = config.frameTiming;
         screenshot_ = config.screenshot;
         screenshotFrame_ = config.screenshotFrame;
         closeAfterShot_ = !config.screenshot.empty();
@@ -141,6 +142,7 @@ public:
     double TakeSleptMs() { return std::exchange(sleptMs_, 0.0); }
     const HudFonts& fonts() const { return fonts_; }
     int drawEvery() const { return drawEvery_; }
+    bool frameTiming() const { return frameTiming_; }
     void SetInput(DesktopInput* input) { input_ = input; }
 
 private:
@@ -175,16 +177,50 @@ private:
     bool closeAfterShot_ = false;
     bool paced_ = false;
     int drawEvery_ = 1;
+    bool frameTiming_ = false;
     double frameSeconds_ = 1.0 / 60.0;
     double sleptMs_ = 0.0;
     std::chrono::steady_clock::time_point lastSwap_ = std::chrono::steady_clock::now();
     DesktopInput* input_ = nullptr;
 };
 
+// Where a drawn frame's time goes, summed over the frames drawn: our code (the game's
+// step, the scene walk and culling, the HUD's lists, the GL calls we make) against the
+// driver's (glFinish after the submits: the rasteriser's work; the swap).
+struct FrameTimes {
+    enum Phase { Step, RenderList, UiList, HudLayout, Clear, WorldSubmit, HudSubmit, Finish, Swap, kPhases };
+    static constexpr const char* kNames[kPhases] = {
+        "ours: game step",          "ours: render list (scene walk, culling)", "ours: UI draw list",
+        "ours: HUD layout (ImGui)", "GL calls: clears, ImGui frame",          "GL calls: world submit",
+        "GL calls: HUD submit",     "driver: glFinish after the calls",       "driver: swap"};
+    double ms[kPhases] = {};
+    long frames = 0;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = Clock::now();
+    // Books the time since the last mark to `phase`.
+    void Book(Phase phase) {
+        const Clock::time_point now = Clock::now();
+        ms[phase] += std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    }
+    void Print() const {
+        if (frames <= 0) return;
+        const auto n = static_cast<double>(frames);
+        double ours = 0, calls = 0, driver = 0;
+        for (int i = 0; i < kPhases; ++i) (i >= Finish ? driver : i >= Clear ? calls : ours) += ms[i];
+        std::printf("frame timing: %ld drawn frames, ms a frame on average\n", frames);
+        for (int i = 0; i < kPhases; ++i) std::printf("  %-42s %8.3f\n", kNames[i], ms[i] / n);
+        std::printf("  %-42s %8.3f\n  %-42s %8.3f\n  %-42s %8.3f\n", "ours in all", ours / n,
+                    "in our GL calls (queued by the driver)", calls / n, "driver after the calls", driver / n);
+    }
+};
+
 class WindowRenderer final : public engine::IRenderBackend {
 public:
     WindowRenderer(SdlWindow& window, DesktopInput& input) : window_(window), input_(input) {}
     ~WindowRenderer() override {
+        if (window_.frameTiming()) times_.Print();
         if (measured_ > 0)
             std::printf(
                 "window: %ld frames drawn at %dx%d, %.2f ms a frame on average (game step, drawing and showing)\n",
@@ -197,6 +233,9 @@ public:
             engine::Screen::SetResolution(w, h);
         input_.SetScreenHeight(h);
         if (window_.drawEvery() > 1 && frame.frame % window_.drawEvery() != 0 && !window_.screenshotPending()) return;
+        const bool timing = window_.frameTiming();
+        times_.Book(FrameTimes::Step);  // from the last frame shown: the game's step
+        if (times_.frames == 0) times_.ms[FrameTimes::Step] = 0;  // not the start-up before it
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
@@ -206,7 +245,10 @@ public:
         io.DeltaTime = 1.0f / 60.0f;
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
-        const engine::UiDrawList ui = engine::BuildUiDrawList();
+        times_.Book(FrameTimes::Clear);
+        engine::BuildUiDrawList(ui_);  // the list is kept: its items and strings are reused
+        const engine::UiDrawList& ui = ui_;
+        times_.Book(FrameTimes::UiList);
         lastItems_.clear();
         for (engine::Camera* cam : frame.cameras) {
             const engine::Rect r = cam->pixelRect();
@@ -219,17 +261,28 @@ public:
             const engine::Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            times_.Book(FrameTimes::Clear);
             engine::BuildRenderList(*cam, lastItems_);  // the list is kept: its records are reused
+            times_.Book(FrameTimes::RenderList);
             world_.Draw(lastItems_, cam->worldToCameraMatrix(), cam->projectionMatrix(), &pictures_);
+            times_.Book(FrameTimes::WorldSubmit);
             DrawWorldCanvases(ui, *cam);
             glDisable(GL_SCISSOR_TEST);
         }
         glViewport(0, 0, w, h);
         DrawOverlay(ui, h);
+        if (timing) {
+            // What the driver still has to do of this frame's calls.
+            glFinish();
+            times_.Book(FrameTimes::Finish);
+        }
         window_.EndFrame(frame.frame);
         // From one shown frame to the next: the game's step and the drawing, not the wait.
         const auto now = std::chrono::steady_clock::now();
         const double slept = window_.TakeSleptMs();
+        times_.Book(FrameTimes::Swap);
+        times_.ms[FrameTimes::Swap] -= slept;
+        ++times_.frames;
         if (frames_++ > 0) {
             totalMs_ += std::chrono::duration<double, std::milli>(now - lastEnd_).count() - slept;
             ++measured_;
@@ -275,9 +328,12 @@ private:
             scratch_->PushClipRect(ImVec2(0, 0), ImVec2(w, h), false);
             scratch_->PushTextureID(fontTexture);
             DrawFlatItem(item, w, h, h / worldH, *scratch_, window_.fonts(), &pictures_);
+            times_.Book(FrameTimes::HudLayout);
             pictures_.Upload();
             world_.DrawDecal(*scratch_, w, h, item.corners, vp);
+            times_.Book(FrameTimes::HudSubmit);
         }
+        times_.Book(FrameTimes::HudLayout);
     }
 
     void DrawOverlay(const engine::UiDrawList& ui, int h) {
@@ -288,9 +344,11 @@ private:
             return true;
         };
         DrawUiItems(ui, 0, ui.screenItems, *ImGui::GetForegroundDrawList(), window_.fonts(), flip, fh, &pictures_);
-        pictures_.Upload();
         ImGui::Render();
+        times_.Book(FrameTimes::HudLayout);
+        pictures_.Upload();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        times_.Book(FrameTimes::HudSubmit);
     }
 
     SdlWindow& window_;
@@ -299,6 +357,8 @@ private:
     PictureAtlas pictures_;
     std::unique_ptr<ImDrawList> scratch_;  // a world canvas item laid flat
     std::vector<engine::RenderItem> lastItems_;  // what the camera drawn last saw
+    engine::UiDrawList ui_;                      // the HUD's list, rebuilt in place each frame
+    FrameTimes times_;
     long frames_ = 0;
     long measured_ = 0;
     double totalMs_ = 0.0;

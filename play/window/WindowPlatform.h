@@ -20,6 +20,9 @@ struct WindowConfig {
     // Draws one frame in this many (the others are stepped and their input read, but not
     // drawn): for tests that watch a long run only for what it does.
     int drawEvery = 1;
+    // Prints, when the window closes, where a drawn frame's time went: our code's phases
+    // and the driver's (a glFinish after the frame's calls, then the swap).
+    bool frameTiming = false;
     // Taken after this frame is drawn; the window then asks to close.
     std::string screenshot;
     long screenshotFrame = 0;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -155,43 +156,51 @@ TEST(KillRestartTest, TheFirstDayKilledAtRandomInstantsRestartsInAgreement) {
     const double daySeconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(Disagreement(root / "whole"), "");
 
-    int boughtSeen = 0;
+    // The instants, drawn in the kills' order; then five kills at a time, each slot going
+    // on to its next one as soon as its restart is checked, so none waits for the
+    // others' later instants. Each child is killed that long after its own start.
     std::mt19937 random(26);
     std::uniform_real_distribution<double> instant(0.0, daySeconds);
-    for (int first = 0; first < kKills; first += kAtOnce) {
-        struct Run {
-            fs::path data, log;
-            double killAfter;
-            std::unique_ptr<Child> child;
-        };
-        std::vector<Run> runs;
-        for (int i = first; i < std::min(kKills, first + kAtOnce); ++i) {
+    std::vector<double> killAfter(kKills);
+    for (double& t : killAfter) t = instant(random);
+    std::mutex checking;  // the records are read through the engine's one data folder
+    int boughtSeen = 0;
+    auto slot = [&](int first) {
+        for (int i = first; i < kKills; i += kAtOnce) {
             const fs::path data = root / ("kill-" + std::to_string(i));
-            runs.push_back({data, root / ("kill-" + std::to_string(i) + ".log"), instant(random), nullptr});
+            const fs::path log = root / ("kill-" + std::to_string(i) + ".log");
+            SCOPED_TRACE(data.filename().string() + " killed after " + std::to_string(killAfter[i]) + " s");
+            {
+                Child day(FirstDay(data), log);
+                ASSERT_TRUE(day.started());
+                std::this_thread::sleep_for(std::chrono::duration<double>(killAfter[i]));
+                day.Kill();
+                day.Wait();
+            }
+            if (!fs::exists(data)) continue;  // killed before it made its folder
+            // Killed before the day's starting profile was written: the restart begins a
+            // new player's profile, which the day's figures do not describe.
+            bool begun = false;
+            {
+                const std::lock_guard<std::mutex> lock(checking);
+                engine::Application::SetPersistentDataPath(data.string());
+                begun = fs::exists(game::SerializationManager::CurrentPath("Player"));
+            }
+            const fs::path restartLog = log.string() + ".restart";
+            Child restart(Restart(data), restartLog);
+            ASSERT_TRUE(restart.started());
+            EXPECT_EQ(restart.Wait(), 0) << Tail(restartLog);
+            const std::string out = testsupport::ReadFile(restartLog);
+            EXPECT_NE(out.find("game started: HUD live"), std::string::npos) << Tail(restartLog);
+            const std::lock_guard<std::mutex> lock(checking);
+            if (begun) {
+                EXPECT_EQ(Disagreement(data, &boughtSeen), "");
+            }
         }
-        const auto begun = Clock::now();
-        for (Run& r : runs) {
-            r.child = std::make_unique<Child>(FirstDay(r.data), r.log);
-            ASSERT_TRUE(r.child->started());
-        }
-        for (Run& r : runs) {
-            std::this_thread::sleep_until(begun + std::chrono::duration<double>(r.killAfter));
-            r.child->Kill();
-            r.child->Wait();
-        }
-        for (Run& r : runs)
-            if (fs::exists(r.data)) r.child = std::make_unique<Child>(Restart(r.data), r.log.string() + ".restart");
-        for (Run& r : runs) {
-            SCOPED_TRACE(r.data.filename().string() + " killed after " + std::to_string(r.killAfter) + " s");
-            if (!fs::exists(r.data)) continue;  // killed before it made its folder
-            const fs::path log = r.log.string() + ".restart";
-            ASSERT_TRUE(r.child->started());
-            EXPECT_EQ(r.child->Wait(), 0) << Tail(log);
-            const std::string out = testsupport::ReadFile(log);
-            EXPECT_NE(out.find("game started: HUD live"), std::string::npos) << Tail(log);
-            EXPECT_EQ(Disagreement(r.data, &boughtSeen), "");
-        }
-    }
+    };
+    std::vector<std::thread> slots;
+    for (int s = 0; s < kAtOnce; ++s) slots.emplace_back(slot, s);
+    for (std::thread& t : slots) t.join();
     EXPECT_GT(boughtSeen, 0) << "no restart found the warehouse bought: the kills came too early to test much";
     engine::Application::SetPersistentDataPath(previous);
     engine::PlayerPrefs::Reload();

@@ -69,6 +69,59 @@ TEST_F(UiDrawListTest, ANestedCanvasThatSortsOnItsOwnDrawsAtItsOrder) {
     EXPECT_EQ(Order(BuildUiDrawList()), (std::vector<std::string>{"OpenList", "Option", "LaterSibling", "OnTop"}));
 }
 
+// A front-end keeps one list and builds into it each frame: whatever changed in between,
+// it reads what a new list would hold (slots that held a text now an image, fewer items,
+// a layer that sorts on its own appearing and going).
+TEST_F(UiDrawListTest, AListBuiltAgainInPlaceHoldsWhatANewOneWould) {
+    Image* panel = UiFactory::CreateImage("Panel", root, Vector2(400, 300));
+    Text* label = UiFactory::CreateText("Label", &panel->transform(), "<b>long enough to live on the heap</b> and more");
+    Image* icon = UiFactory::CreateImage("Icon", root, Vector2(10, 10));
+    icon->SetSprite("an icon with a name past the short-string size");
+    Image* open = UiFactory::CreateImage("OpenList", root, Vector2(100, 100));
+    Canvas* own = open->gameObject().AddComponent<Canvas>();
+    own->SetSortingOrder(300);
+    UiFactory::CreateText("Option", &open->transform(), "one");
+    Step();
+    auto same = [this](const UiDrawList& kept) {
+        const UiDrawList fresh = BuildUiDrawList();
+        ASSERT_EQ(Order(kept), Order(fresh));
+        EXPECT_EQ(kept.screenItems, fresh.screenItems);
+        for (size_t i = 0; i < fresh.items.size(); ++i) {
+            const UiDrawItem &a = kept.items[i], &b = fresh.items[i];
+            SCOPED_TRACE(b.object->name());
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.sprite, b.sprite);
+            ASSERT_EQ(a.runs.size(), b.runs.size());
+            for (size_t k = 0; k < b.runs.size(); ++k) {
+                EXPECT_EQ(a.runs[k].text, b.runs[k].text);
+                EXPECT_EQ(a.runs[k].bold, b.runs[k].bold);
+                EXPECT_FLOAT_EQ(a.runs[k].size, b.runs[k].size);
+            }
+            EXPECT_EQ(a.canvasOrder, b.canvasOrder);
+            EXPECT_FLOAT_EQ(a.color.a, b.color.a);
+        }
+    };
+    UiDrawList kept;
+    BuildUiDrawList(kept);
+    same(kept);
+    own->SetOverrideSorting(true);  // the open list now draws last
+    label->SetText("short");
+    icon->SetSprite("");
+    Step();
+    BuildUiDrawList(kept);
+    same(kept);
+    EXPECT_EQ(Order(kept).back(), "Option");
+    label->gameObject().SetActive(false);  // the text's slot goes to what followed it
+    Step();
+    BuildUiDrawList(kept);
+    same(kept);
+    own->SetOverrideSorting(false);
+    label->gameObject().SetActive(true);
+    Step();
+    BuildUiDrawList(kept);
+    same(kept);
+}
+
 TEST_F(UiDrawListTest, HiddenTransparentAndDisabledCanvasesAreLeftOut) {
     UiFactory::CreateImage("Hidden", root)->gameObject().SetActive(false);
     UiFactory::CreateImage("Clear", root)->SetColor(Color(1, 1, 1, 0));
