@@ -126,6 +126,7 @@ WorldImpl::WorldImpl() {
 }
 
 WorldImpl::~WorldImpl() {
+    tearingDown_ = true;
     // Bullet objects belong to the proxies; take them out of the world before either goes.
     for (auto& c : colliders_) {
         if (!c) continue;
@@ -594,7 +595,9 @@ void WorldImpl::ApplyBodySettings(BodyProxy& b) {
     body.setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
-    body.setSleepingThresholds(0.15f, 0.15f);
+    // Bullet's own thresholds: a body sleeps once it has stayed below them for two
+    // seconds; lower ones keep a tipped-out heap of parcels rocking for a minute.
+    body.setSleepingThresholds(0.8f, 1.0f);
     // Small fast bodies (a thrown parcel) sweep instead of tunnelling.
     if (!b.kinematic && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
         btVector3 mn, mx;

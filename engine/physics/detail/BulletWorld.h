@@ -174,15 +174,18 @@ struct PairPoint {
     const btManifoldPoint* point = nullptr;
 };
 
-// The pairs a sleeping manifold gave the last step: its points do not change while
-// both bodies sleep, nor what they resolve to while no collider changes.
+// The pairs a sleeping manifold gave: its points do not change while both bodies
+// sleep, nor what they resolve to while no collider changes. Once read asleep twice
+// in a row the manifold is kept: its pairs leave the step's lists and cost nothing
+// until it wakes, changes or goes, when they come back to be compared again.
 struct SleepingManifold {
-    std::uint64_t collect = 0;  // the pair collection that read it
+    std::uint64_t collect = 0;  // the pair collection that last read or kept it
     std::uint64_t version = 0;  // of the colliders then
     const btCollisionObject* body0 = nullptr;
     const btCollisionObject* body1 = nullptr;
     int count = 0;
-    std::vector<PairPoint> points;
+    bool kept = false;              // its pairs are out of previous_
+    std::vector<PairRecord> pairs;  // what it gave, by key; no contacts
 };
 
 class OverlapFilter;
@@ -191,9 +194,7 @@ class WorldImpl {
 public:
     WorldImpl();
     // Bullet is letting the manifold go.
-    void ForgetManifold(const btPersistentManifold* m) {
-        if (!sleeping_.empty()) sleeping_.erase(m);
-    }
+    void ForgetManifold(const btPersistentManifold* m);
 
     ~WorldImpl();
 
@@ -280,6 +281,8 @@ private:
     // Drops the holes removals left in the lists, keeping creation order.
     void CompactLists();
     void FlushDroppedPairs();
+    void Unkeep(SleepingManifold& cache);
+    void ApplyKeptChanges();
     void WakeAround(const btCollisionObject& obj);
     void WriteBack();
     void DropPairs(std::int64_t colliderId);
@@ -295,7 +298,12 @@ private:
     void RefreshAllProxies();
 
     // Before the world: releasing its manifolds on the way out still finds the cache.
+    bool tearingDown_ = false;
     std::unordered_map<const btPersistentManifold*, SleepingManifold> sleeping_;
+    // Pairs of manifolds kept from this step on (leaving previous_), and of kept ones
+    // that woke, changed or went (coming back into it).
+    std::vector<PairKey> keptKeys_;
+    std::vector<PairRecord> unkeptPairs_;
     std::uint64_t collectCount_ = 0;
     std::uint64_t proxyVersion_ = 0;  // counts changes to colliders, bodies and shapes
 
