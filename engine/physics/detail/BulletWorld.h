@@ -86,6 +86,8 @@ struct ColliderProxy {
     bool queued = false;      // in the world's dirty list
     std::uint64_t hitStamp = 0;  // the query whose hit list holds this collider at hitIndex
     size_t hitIndex = 0;
+    std::vector<Ref<Transform>> watched;  // its transform and parents, which tell it when they move
+    std::uint64_t syncStamp = 0;          // the sync that listed it
 };
 
 struct BodyProxy {
@@ -117,6 +119,9 @@ struct BodyProxy {
     std::uint64_t seq = 0;
     std::uint32_t slot = 0;
     bool queued = false;
+    std::vector<Ref<Transform>> watched;
+    std::uint64_t syncStamp = 0;
+    bool stepListed = false;  // synced every step: kinematic, or a move is pending
 };
 
 // Which colliders a query or sweep may report.
@@ -215,6 +220,8 @@ public:
     void SyncAll(bool forStep, float dt);
     void SyncForQuery();
     void SyncBodyNow(BodyProxy& b);
+    // A MovePosition or MoveRotation waits for the next step.
+    void ListForStep(BodyProxy& b);
 
     // Queries (the world must be synced by the caller).
     std::optional<QueryHit> RayClosest(const btVector3& from, const btVector3& to, const QueryFilter& f);
@@ -275,6 +282,12 @@ private:
     BodyProxy* FindBodyFor(const Collider& c) const;
     void MarkSubtreeAttachDirty(Rigidbody& rb);
     void FlushDirty();
+    // Watches the transform and its parents, unless the kept chain is that one already.
+    static void Watch(std::vector<Ref<Transform>>& chain, Transform& t);
+    static void Unwatch(std::vector<Ref<Transform>>& chain);
+    // The bodies and colliders on or below the transforms moved since the last sync.
+    void GatherMoved(bool forStep);
+    void ListMoved(Transform& t);
     // Queue a proxy whose attachDirty/shapeDirty was set for the next FlushDirty.
     void MarkDirty(ColliderProxy& c);
     void MarkDirty(BodyProxy& b);
@@ -322,6 +335,10 @@ private:
     std::uint64_t nextSeq_ = 0;
     std::vector<ColliderProxy*> dirtyColliders_, syncingColliders_;
     std::vector<BodyProxy*> dirtyBodies_, syncingBodies_;
+    std::vector<Transform*> moved_, walk_;
+    std::vector<BodyProxy*> stepBodies_, movedBodies_;
+    std::vector<ColliderProxy*> movedColliders_;
+    std::uint64_t syncStamp_ = 0;
     std::vector<std::int64_t> droppedPairIds_;  // pairs of these leave previous_ before it is read
     std::vector<Ref<CharacterMotor>> motors_;
     std::vector<Ref<CharacterMotor>> motorsScratch_;  // the step's snapshot of motors_
