@@ -902,9 +902,12 @@ void WorldImpl::WriteBack() {
         if (!owned) continue;  // removed by a motor's callback this step
         BodyProxy& b = *owned;
         const bool moved = b.movePosition || b.moveRotation;
-        b.movePosition.reset();
-        b.moveRotation.reset();
-        if (!b.inWorld) continue;
+        if (moved) {
+            b.movePosition.reset();
+            b.moveRotation.reset();
+        }
+        // Sleeping bodies are passed over before anything of theirs is read.
+        if (!b.inWorld || (!moved && !b.kinematic && !b.body->isActive())) continue;
         Transform& t = b.rb->transform();
         if (b.kinematic) {
             if (moved) {
