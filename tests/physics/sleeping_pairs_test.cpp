@@ -211,3 +211,67 @@ TEST_F(SleepingPairsTest, AHeapOfParcelsFallsAsleep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only moved colliders are synced: a change anywhere on a collider's parent chain, or to
+// its layer, must still reach the world by the next frame's queries.
+class MovedListTest : public test::PhysicsTest {
+protected:
+    // Whose collider a ray straight down at x hits, or "" for none.
+    static std::string HitAt(float x, int layerMask = Physics::AllLayers) {
+        const auto hit = Physics::Raycast(V(x, 10, 0), V(0, -1, 0), 20.0f, layerMask);
+        return hit && hit->collider ? hit->collider->gameObject().name() : "";
+    }
+};
+
+TEST_F(MovedListTest, ChangesAnywhereOnTheChainReachTheWorld) {
+    GameObject* grand = GameObject::Create("Grand");
+    GameObject* parent = GameObject::Create("Parent", &grand->transform());
+    GameObject* shelf = Box("Shelf", V(0, 1, 0), V(1, 0.2f, 1), &parent->transform());
+    Step(2);
+    ASSERT_EQ(HitAt(0), "Shelf");
+
+    grand->transform().SetPosition(V(5, 0, 0));  // two levels up
+    Step(1);
+    EXPECT_EQ(HitAt(0), "");
+    EXPECT_EQ(HitAt(5), "Shelf");
+
+    // Moved under another parent: the new one carries it, the old one no longer does.
+    GameObject* other = GameObject::Create("Other");
+    parent->transform().SetParent(&other->transform(), true);
+    Step(1);
+    other->transform().SetPosition(V(-3, 0, 0));
+    Step(1);
+    EXPECT_EQ(HitAt(2), "Shelf");
+    grand->transform().SetPosition(V(0, 0, 0));
+    Step(1);
+    EXPECT_EQ(HitAt(2), "Shelf");
+
+    // A layer change on a collider nothing moved.
+    shelf->SetLayer(5);
+    Step(1);
+    EXPECT_EQ(HitAt(2, ~(1 << 5)), "");
+    EXPECT_EQ(HitAt(2), "Shelf");
+}
+
+TEST_F(MovedListTest, ASleepingParcelsLayerChangeAndAMovedThenDestroyedCollider) {
+    Box("Pad", V(8, -0.5f, 0), V(1, 1, 1));
+    Rigidbody* parcel = BodyBox("Parcel", V(8, 0.2f, 0), V(0.4f, 0.4f, 0.4f));
+    ASSERT_TRUE(RunUntil(64 * 15, [&] { return parcel->IsSleeping(); }));
+    ASSERT_EQ(HitAt(8), "Parcel");
+    parcel->gameObject().SetLayer(5);
+    Step(1);
+    EXPECT_EQ(HitAt(8, ~(1 << 5)), "Pad");
+    EXPECT_TRUE(parcel->IsSleeping()) << "a layer is no reason to wake";
+
+    // Moved and destroyed in one frame: the moved list forgets it.
+    GameObject* crate = Box("Crate", V(-8, 0, 0), V(1, 1, 1));
+    Step(1);
+    crate->transform().SetPosition(V(-9, 0, 0));
+    Destroy(crate);
+    Step(2);
+    EXPECT_EQ(HitAt(-9), "");
+}
+
+}  // namespace
