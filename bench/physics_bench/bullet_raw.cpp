@@ -53,6 +53,8 @@ void FreeWorld(void* w) { delete static_cast<World*>(w); }
 void* MakeRestingWorld(int count) {
     auto* world = new World;
     world->world.setGravity(btVector3(0, -9.81f, 0));
+    // As the engine's world has it: sleeping bodies keep their bounds.
+    world->world.setForceUpdateAllAabbs(false);
     auto floorShape = std::make_unique<btBoxShape>(btVector3(100.0f, 0.5f, 100.0f));
     btTransform floorPose;
     floorPose.setIdentity();
@@ -72,7 +74,7 @@ void* MakeRestingWorld(int count) {
         info.m_startWorldTransform.setOrigin(
             btVector3(static_cast<float>(i % 50) - 25.0f, 0.2f, static_cast<float>(i / 50) - 50.0f));
         auto body = std::make_unique<btRigidBody>(info);
-        body->setSleepingThresholds(0.15f, 0.15f);
+        body->setSleepingThresholds(0.8f, 1.0f);
         world->world.addRigidBody(body.get());
         world->shapes.push_back(std::move(shape));
         world->bodies.push_back(std::move(body));

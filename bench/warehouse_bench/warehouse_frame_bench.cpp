@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiProbe.h"
 #include "raw_parcels.h"
 #include "warehouse/Parcel.h"
@@ -19,7 +20,18 @@ namespace {
 
 using benchworld::kFrame;
 constexpr int kParcels = 500, kWalking = 100;
+constexpr int kSettleFrames = 60 * 60;
 const char* const kGates[] = {"Road Gate", "Rail Gate", "Air Gate", "Sea Gate", "InvalidParcelGate"};
+
+// Parcels the simulation still moves: the walked ones are kinematic, the rest should sleep.
+int AwakeParcels() {
+    int awake = 0;
+    for (const auto& ref : game::ParcelManager::instance->spawnedParcels)
+        if (const engine::GameObject* go = ref.Get())
+            if (const auto* body = go->GetComponent<engine::Rigidbody>())
+                awake += !body->isKinematic() && !body->IsSleeping() ? 1 : 0;
+    return awake;
+}
 
 // Delivered parcels over the three areas, and parcels handed to the five gates, which
 // walk them out slowly enough to stay on their paths for the whole run.
@@ -54,9 +66,11 @@ void RunWarehouse(benchmark::State& state, int resting, int walking) {
     }
     world.Run(600);  // the first batch in
     FillWarehouse(resting, walking);
-    world.Run(180);  // the delivered ones come to rest
+    // The delivered ones come to rest: a tipped-out heap takes a while to stop moving.
+    world.engine().RunUntil(kSettleFrames, [] { return AwakeParcels() == 0; }, kFrame);
     for (auto _ : state) world.Step();
     state.counters["parcels"] = static_cast<double>(game::ParcelManager::instance->spawnedParcels.size());
+    state.counters["awake"] = AwakeParcels();
 }
 
 void BM_WarehouseFrame500Parcels(benchmark::State& state) { RunWarehouse(state, kParcels - kWalking, kWalking); }

@@ -42,7 +42,9 @@ void GameObject::SetLayer(int layer) {
         Debug::LogError("A layer must be in 0..31; got " + std::to_string(layer) + " on " + name_);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    if (transform_) transform_->NotifyWatchers();
 }
 
 void GameObject::SetActive(bool active) {

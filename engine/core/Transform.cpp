@@ -16,9 +16,36 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
+namespace {
+// Watched transforms changed since the physics world last looked.
+std::vector<Transform*>& MovedTransforms() {
+    // Never destroyed: transforms that outlive static destruction still find it.
+    static auto* moved = new std::vector<Transform*>();
+    return *moved;
+}
+}  // namespace
+
+void Transform::QueueMoved() {
+    std::vector<Transform*>& moved = MovedTransforms();
+    movedSlot_ = static_cast<int>(moved.size());
+    moved.push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(MovedTransforms());
+    for (Transform* t : into)
+        if (t) t->movedSlot_ = -1;
+}
+
 Transform::Transform() : localRotation_(Quaternion::identity()), localScale_(1, 1, 1) {}
 
 Transform::~Transform() {
+    if (movedSlot_ >= 0) {
+        std::vector<Transform*>& moved = MovedTransforms();
+        if (static_cast<size_t>(movedSlot_) < moved.size() && moved[static_cast<size_t>(movedSlot_)] == this)
+            moved[static_cast<size_t>(movedSlot_)] = nullptr;
+    }
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale in a parent/child hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,18 @@ public:
     // Bumped on every change of this transform's local pose; world readers compare it.
     std::uint64_t poseVersion() const { return poseVersion_; }
 
+    // For the physics world: how many of its colliders and bodies have this transform on
+    // their parent chain. A change to a watched transform puts it on the moved list, so
+    // that only what moved is synced.
+    int physicsWatch() const { return physicsWatch_; }
+    void AddPhysicsWatch(int delta) { physicsWatch_ = physicsWatch_ + delta > 0 ? physicsWatch_ + delta : 0; }
+    // Hands over the watched transforms changed since the last call (destroyed ones are null).
+    static void TakeMoved(std::vector<Transform*>& into);
+    // Something the physics world reads changed besides the pose (the object's layer).
+    void NotifyWatchers() {
+        if (physicsWatch_ > 0 && movedSlot_ < 0) QueueMoved();
+    }
+
 protected:
     // Engine-internal notifications, for transforms that lay out their children.
     // OnChildrenChanged: a child came, went or moved in the order, was activated or
@@ -80,7 +93,11 @@ protected:
 private:
     friend class GameObject;
     friend class Lifecycle;
-    void Touch() { ++poseVersion_; }
+    void Touch() {
+        ++poseVersion_;
+        NotifyWatchers();
+    }
+    void QueueMoved();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -88,6 +105,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t poseVersion_ = 0;
+    int physicsWatch_ = 0;
+    int movedSlot_ = -1;  // place on the moved list
 };
 
 }  // namespace engine

@@ -189,6 +189,21 @@ bool WorldImpl::HasListeners(ColliderProxy& c) {
     return false;
 }
 
+void WorldImpl::ForgetManifold(const btPersistentManifold* m) {
+    if (sleeping_.empty()) return;
+    auto it = sleeping_.find(m);
+    if (it == sleeping_.end()) return;
+    if (!tearingDown_) Unkeep(it->second);
+    sleeping_.erase(it);
+}
+
+// A kept manifold's pairs go back into the lists, to be compared with what it gives now.
+void WorldImpl::Unkeep(SleepingManifold& cache) {
+    if (!cache.kept) return;
+    cache.kept = false;
+    unkeptPairs_.insert(unkeptPairs_.end(), cache.pairs.begin(), cache.pairs.end());
+}
+
 void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
     points_.clear();
     ++collectCount_;
@@ -196,22 +211,28 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
-        if (count == 0) continue;
         const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
         SleepingManifold* cached = nullptr;
-        if (asleep) {
+        if (asleep && count > 0) {
             // Asleep since the last step as well: what it gave then stands.
             cached = &sleeping_[m];
             if (cached->collect + 1 == collectCount_ && cached->version == proxyVersion_ &&
                 cached->body0 == m->getBody0() && cached->body1 == m->getBody1() && cached->count == count) {
                 cached->collect = collectCount_;
-                for (PairPoint p : cached->points) {
-                    p.order = static_cast<int>(points_.size());
-                    points_.push_back(p);
+                if (!cached->kept) {
+                    cached->kept = true;
+                    for (const PairRecord& r : cached->pairs) keptKeys_.push_back(KeyOf(r));
                 }
                 continue;
             }
+            Unkeep(*cached);
+        } else if (!sleeping_.empty()) {
+            if (auto it = sleeping_.find(m); it != sleeping_.end()) {
+                Unkeep(it->second);
+                it->second.collect = 0;
+            }
         }
+        if (count == 0) continue;
         const std::size_t first = points_.size();
         PairKey last{-1, -1};
         for (int j = 0; j < count; ++j) {
@@ -243,7 +264,24 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
             cached->body0 = m->getBody0();
             cached->body1 = m->getBody1();
             cached->count = count;
-            cached->points.assign(points_.begin() + static_cast<std::ptrdiff_t>(first), points_.end());
+            // One record per pair, in key order, as the step's list will hold them.
+            std::sort(points_.begin() + static_cast<std::ptrdiff_t>(first), points_.end(),
+                      [](const PairPoint& x, const PairPoint& y) {
+                          return x.key == y.key ? x.order < y.order : x.key < y.key;
+                      });
+            cached->pairs.clear();
+            for (size_t k = first; k < points_.size(); ++k) {
+                const PairPoint& p = points_[k];
+                if (!cached->pairs.empty() && KeyOf(cached->pairs.back()) == p.key) continue;
+                PairRecord lite;
+                lite.idA = p.key.a;
+                lite.idB = p.key.b;
+                lite.a = p.a->collider;
+                lite.b = p.b->collider;
+                lite.trigger = p.trigger;
+                lite.asleep = true;
+                cached->pairs.push_back(std::move(lite));
+            }
         }
     }
     std::sort(points_.begin(), points_.end(), [](const PairPoint& x, const PairPoint& y) {
@@ -277,7 +315,28 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
     }
 }
 
+// previous_ holds the last step's pairs but those of kept manifolds: pairs kept from
+// this step on leave it, pairs of manifolds no longer kept come back.
+void WorldImpl::ApplyKeptChanges() {
+    if (!keptKeys_.empty()) {
+        std::sort(keptKeys_.begin(), keptKeys_.end());
+        const auto kept = [this](const PairRecord& p) {
+            return std::binary_search(keptKeys_.begin(), keptKeys_.end(), KeyOf(p));
+        };
+        previous_.erase(std::remove_if(previous_.begin(), previous_.end(), kept), previous_.end());
+        keptKeys_.clear();
+    }
+    if (!unkeptPairs_.empty()) {
+        // Sorted in place (a merge would take a buffer from the heap).
+        for (PairRecord& p : unkeptPairs_) previous_.push_back(std::move(p));
+        std::sort(previous_.begin(), previous_.end(),
+                  [](const PairRecord& x, const PairRecord& y) { return KeyOf(x) < KeyOf(y); });
+        unkeptPairs_.clear();
+    }
+}
+
 void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
+    ApplyKeptChanges();
     FlushDroppedPairs();
     // Both lists are sorted by key: one walk finds what left, what came and what stayed.
     std::vector<PairRecord>& exits = exitPairs_;
@@ -322,7 +381,7 @@ void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
 // Removing many colliders at once would walk the pair list once each: the ids wait
 // until the list is next read.
 void WorldImpl::DropPairs(std::int64_t colliderId) {
-    if (!previous_.empty()) droppedPairIds_.push_back(colliderId);
+    if (!previous_.empty() || !sleeping_.empty() || !unkeptPairs_.empty()) droppedPairIds_.push_back(colliderId);
 }
 
 void WorldImpl::FlushDroppedPairs() {

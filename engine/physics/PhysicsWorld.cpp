@@ -126,6 +126,7 @@ WorldImpl::WorldImpl() {
 }
 
 WorldImpl::~WorldImpl() {
+    tearingDown_ = true;
     // Bullet objects belong to the proxies; take them out of the world before either goes.
     for (auto& c : colliders_) {
         if (!c) continue;
@@ -222,6 +223,7 @@ void WorldImpl::AddCollider(Collider& c) {
     colliders_.push_back(std::move(owned));
     p.shapeDirty = true;
     p.attachDirty = true;
+    Watch(p.watched, c.transform());
     SyncCollider(p);
     if (p.shapeDirty || p.attachDirty) MarkDirty(p);
 }
@@ -232,6 +234,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     if (!p) return;
     DropPairs(p->id);
     Detach(*p);
+    Unwatch(p->watched);
     c.proxy_ = nullptr;
     if (p->queued) dirtyColliders_.erase(std::find(dirtyColliders_.begin(), dirtyColliders_.end(), p));
     if (p->slot < colliders_.size() && colliders_[p->slot].get() == p) {
@@ -282,6 +285,7 @@ void WorldImpl::SyncCollider(ColliderProxy& c) {
     if (key == c.chainKey && !c.shapeDirty && !c.attachDirty && layer == c.layer) return;
     const bool hierarchyMaybeChanged = key != c.chainKey || c.attachDirty;
     const bool layerChanged = layer != c.layer;
+    if (key != c.chainKey) Watch(c.watched, col.transform());
     c.chainKey = key;
     c.layer = layer;
 
@@ -435,6 +439,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b.layer = rb.gameObject().layer();
     b.kinematic = rb.isKinematic();
     const Transform& t = rb.transform();
+    Watch(b.watched, rb.transform());
     b.chainKey = ChainKey(t);
     if (!ReadPose(t, b.pose, nullptr)) {
         Debug::LogError("Rigidbody on '" + NameOf(rb) + "' has a non-finite pose; it starts at the origin");
@@ -481,8 +486,10 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         MarkDirty(*c);
     }
     RemoveBodyFromWorld(*b);
+    Unwatch(b->watched);
     rb.proxy_ = nullptr;
     if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
+    if (b->stepListed) stepBodies_.erase(std::find(stepBodies_.begin(), stepBodies_.end(), b));
     if (b->slot < bodies_.size() && bodies_[b->slot].get() == b) {
         retiredCompounds_.push_back(std::move(b->compound));
         bodies_[b->slot].reset();
@@ -520,6 +527,7 @@ void WorldImpl::BodyKinematicChanged(Rigidbody& rb) {
     }
     // Satellites keep their kinematic objects; the body itself changes kind.
     RebuildBody(*b);
+    ListForStep(*b);  // a body that stops being kinematic is synced once more as dynamic
 }
 
 void WorldImpl::RemoveBodyFromWorld(BodyProxy& b) {
@@ -558,6 +566,7 @@ void WorldImpl::ApplyBodySettings(BodyProxy& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     b.kinematic = rb.isKinematic();
+    if (b.kinematic) ListForStep(b);
     const btCollisionShape* shape = body.getCollisionShape();
     if (b.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -594,7 +603,9 @@ void WorldImpl::ApplyBodySettings(BodyProxy& b) {
     body.setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
-    body.setSleepingThresholds(0.15f, 0.15f);
+    // Bullet's own thresholds: a body sleeps once it has stayed below them for two
+    // seconds; lower ones keep a tipped-out heap of parcels rocking for a minute.
+    body.setSleepingThresholds(0.8f, 1.0f);
     // Small fast bodies (a thrown parcel) sweep instead of tunnelling.
     if (!b.kinematic && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
         btVector3 mn, mx;
@@ -619,6 +630,7 @@ void WorldImpl::SyncBody(BodyProxy& b, bool forStep, float dt) {
     }
     const std::uint64_t key = ChainKey(t);
     const bool pendingMove = forStep && (b.movePosition || b.moveRotation);
+    if (key != b.chainKey) Watch(b.watched, rb.transform());
     if (key != b.chainKey || pendingMove) {
         btTransform pose;
         if (!ReadPose(t, pose, nullptr)) {
@@ -731,11 +743,97 @@ void WorldImpl::FlushDirty() {
     if (!retiredCompounds_.empty()) retiredCompounds_.clear();
 }
 
+void WorldImpl::Watch(std::vector<Ref<Transform>>& chain, Transform& t) {
+    size_t n = 0;
+    bool same = true;
+    for (Transform* p = &t; p; p = p->parent(), ++n)
+        if (n >= chain.size() || chain[n].Get() != p) {
+            same = false;
+            break;
+        }
+    if (same && n == chain.size()) return;
+    Unwatch(chain);
+    for (Transform* p = &t; p; p = p->parent()) {
+        p->AddPhysicsWatch(1);
+        chain.emplace_back(p);
+    }
+}
+
+void WorldImpl::Unwatch(std::vector<Ref<Transform>>& chain) {
+    for (const Ref<Transform>& r : chain)
+        if (Transform* p = r.Get()) p->AddPhysicsWatch(-1);
+    chain.clear();
+}
+
+void WorldImpl::ListForStep(BodyProxy& b) {
+    if (b.stepListed) return;
+    b.stepListed = true;
+    stepBodies_.push_back(&b);
+}
+
+void WorldImpl::ListMoved(Transform& root) {
+    walk_.clear();
+    walk_.push_back(&root);
+    while (!walk_.empty()) {
+        Transform* t = walk_.back();
+        walk_.pop_back();
+        if (t->physicsWatch() == 0) continue;  // nothing of ours on or below it
+        for (const auto& comp : t->gameObject().components()) {
+            Component* c = comp.get();
+            if (auto* col = dynamic_cast<Collider*>(c)) {
+                ColliderProxy* p = col->proxy_;
+                if (p && p->syncStamp != syncStamp_) {
+                    p->syncStamp = syncStamp_;
+                    movedColliders_.push_back(p);
+                }
+            } else if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
+                BodyProxy* b = rb->proxy_;
+                if (b && b->syncStamp != syncStamp_) {
+                    b->syncStamp = syncStamp_;
+                    movedBodies_.push_back(b);
+                }
+            }
+        }
+        for (Transform* child : t->children()) walk_.push_back(child);
+    }
+}
+
+void WorldImpl::GatherMoved(bool forStep) {
+    ++syncStamp_;
+    movedBodies_.clear();
+    movedColliders_.clear();
+    Transform::TakeMoved(moved_);
+    for (Transform* t : moved_)
+        if (t) ListMoved(*t);
+    if (forStep) {
+        // Kinematic bodies work out their motion every step; others listed once leave the list.
+        size_t keep = 0;
+        for (BodyProxy* b : stepBodies_) {
+            if (b->syncStamp != syncStamp_) {
+                b->syncStamp = syncStamp_;
+                movedBodies_.push_back(b);
+            }
+            if (b->kinematic)
+                stepBodies_[keep++] = b;
+            else
+                b->stepListed = false;
+        }
+        stepBodies_.resize(keep);
+    }
+    // In creation order, as a walk of every list would go.
+    const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };
+    std::sort(movedBodies_.begin(), movedBodies_.end(), bySeq);
+    std::sort(movedColliders_.begin(), movedColliders_.end(), bySeq);
+}
+
+// Only what moved is synced: watched transforms report their changes, kinematic bodies
+// and pending moves are listed for the step, sleeping parcels cost nothing.
 void WorldImpl::SyncAll(bool forStep, float dt) {
     FlushDirty();
     CompactLists();
-    for (auto& b : bodies_) SyncBody(*b, forStep, dt);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    GatherMoved(forStep);
+    for (BodyProxy* b : movedBodies_) SyncBody(*b, forStep, dt);
+    for (ColliderProxy* c : movedColliders_) SyncCollider(*c);
     FlushDirty();
 }
 
@@ -804,9 +902,12 @@ void WorldImpl::WriteBack() {
         if (!owned) continue;  // removed by a motor's callback this step
         BodyProxy& b = *owned;
         const bool moved = b.movePosition || b.moveRotation;
-        b.movePosition.reset();
-        b.moveRotation.reset();
-        if (!b.inWorld) continue;
+        if (moved) {
+            b.movePosition.reset();
+            b.moveRotation.reset();
+        }
+        // Sleeping bodies are passed over before anything of theirs is read.
+        if (!b.inWorld || (!moved && !b.kinematic && !b.body->isActive())) continue;
         Transform& t = b.rb->transform();
         if (b.kinematic) {
             if (moved) {

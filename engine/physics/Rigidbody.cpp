@@ -220,6 +220,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
         return;
     }
     proxy_->movePosition = ToBt(p);
+    World().ListForStep(*proxy_);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
@@ -232,6 +233,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
         return;
     }
     proxy_->moveRotation = ToBt(q);
+    World().ListForStep(*proxy_);
 }
 
 void Rigidbody::Sleep() {

@@ -86,6 +86,8 @@ struct ColliderProxy {
     bool queued = false;      // in the world's dirty list
     std::uint64_t hitStamp = 0;  // the query whose hit list holds this collider at hitIndex
     size_t hitIndex = 0;
+    std::vector<Ref<Transform>> watched;  // its transform and parents, which tell it when they move
+    std::uint64_t syncStamp = 0;          // the sync that listed it
 };
 
 struct BodyProxy {
@@ -117,6 +119,9 @@ struct BodyProxy {
     std::uint64_t seq = 0;
     std::uint32_t slot = 0;
     bool queued = false;
+    std::vector<Ref<Transform>> watched;
+    std::uint64_t syncStamp = 0;
+    bool stepListed = false;  // synced every step: kinematic, or a move is pending
 };
 
 // Which colliders a query or sweep may report.
@@ -174,15 +179,18 @@ struct PairPoint {
     const btManifoldPoint* point = nullptr;
 };
 
-// The pairs a sleeping manifold gave the last step: its points do not change while
-// both bodies sleep, nor what they resolve to while no collider changes.
+// The pairs a sleeping manifold gave: its points do not change while both bodies
+// sleep, nor what they resolve to while no collider changes. Once read asleep twice
+// in a row the manifold is kept: its pairs leave the step's lists and cost nothing
+// until it wakes, changes or goes, when they come back to be compared again.
 struct SleepingManifold {
-    std::uint64_t collect = 0;  // the pair collection that read it
+    std::uint64_t collect = 0;  // the pair collection that last read or kept it
     std::uint64_t version = 0;  // of the colliders then
     const btCollisionObject* body0 = nullptr;
     const btCollisionObject* body1 = nullptr;
     int count = 0;
-    std::vector<PairPoint> points;
+    bool kept = false;              // its pairs are out of previous_
+    std::vector<PairRecord> pairs;  // what it gave, by key; no contacts
 };
 
 class OverlapFilter;
@@ -191,9 +199,7 @@ class WorldImpl {
 public:
     WorldImpl();
     // Bullet is letting the manifold go.
-    void ForgetManifold(const btPersistentManifold* m) {
-        if (!sleeping_.empty()) sleeping_.erase(m);
-    }
+    void ForgetManifold(const btPersistentManifold* m);
 
     ~WorldImpl();
 
@@ -214,6 +220,8 @@ public:
     void SyncAll(bool forStep, float dt);
     void SyncForQuery();
     void SyncBodyNow(BodyProxy& b);
+    // A MovePosition or MoveRotation waits for the next step.
+    void ListForStep(BodyProxy& b);
 
     // Queries (the world must be synced by the caller).
     std::optional<QueryHit> RayClosest(const btVector3& from, const btVector3& to, const QueryFilter& f);
@@ -274,12 +282,20 @@ private:
     BodyProxy* FindBodyFor(const Collider& c) const;
     void MarkSubtreeAttachDirty(Rigidbody& rb);
     void FlushDirty();
+    // Watches the transform and its parents, unless the kept chain is that one already.
+    static void Watch(std::vector<Ref<Transform>>& chain, Transform& t);
+    static void Unwatch(std::vector<Ref<Transform>>& chain);
+    // The bodies and colliders on or below the transforms moved since the last sync.
+    void GatherMoved(bool forStep);
+    void ListMoved(Transform& t);
     // Queue a proxy whose attachDirty/shapeDirty was set for the next FlushDirty.
     void MarkDirty(ColliderProxy& c);
     void MarkDirty(BodyProxy& b);
     // Drops the holes removals left in the lists, keeping creation order.
     void CompactLists();
     void FlushDroppedPairs();
+    void Unkeep(SleepingManifold& cache);
+    void ApplyKeptChanges();
     void WakeAround(const btCollisionObject& obj);
     void WriteBack();
     void DropPairs(std::int64_t colliderId);
@@ -295,7 +311,12 @@ private:
     void RefreshAllProxies();
 
     // Before the world: releasing its manifolds on the way out still finds the cache.
+    bool tearingDown_ = false;
     std::unordered_map<const btPersistentManifold*, SleepingManifold> sleeping_;
+    // Pairs of manifolds kept from this step on (leaving previous_), and of kept ones
+    // that woke, changed or went (coming back into it).
+    std::vector<PairKey> keptKeys_;
+    std::vector<PairRecord> unkeptPairs_;
     std::uint64_t collectCount_ = 0;
     std::uint64_t proxyVersion_ = 0;  // counts changes to colliders, bodies and shapes
 
@@ -314,6 +335,10 @@ private:
     std::uint64_t nextSeq_ = 0;
     std::vector<ColliderProxy*> dirtyColliders_, syncingColliders_;
     std::vector<BodyProxy*> dirtyBodies_, syncingBodies_;
+    std::vector<Transform*> moved_, walk_;
+    std::vector<BodyProxy*> stepBodies_, movedBodies_;
+    std::vector<ColliderProxy*> movedColliders_;
+    std::uint64_t syncStamp_ = 0;
     std::vector<std::int64_t> droppedPairIds_;  // pairs of these leave previous_ before it is read
     std::vector<Ref<CharacterMotor>> motors_;
     std::vector<Ref<CharacterMotor>> motorsScratch_;  // the step's snapshot of motors_

@@ -1,0 +1,277 @@
+// Pairs of bodies that sleep are kept without being read again each step; these cases
+// check that the messages stay what they were when every pair was compared each step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collision.h"
+#include "PhysicsFixture.h"
+
+using namespace engine;
+using test::V;
+
+namespace {
+
+std::vector<std::string> pairJournal;
+
+// Writes "<object>.<message>(<other object>)" for every message it gets.
+class PairJournal : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+    void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
+    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+    void OnCollisionEnter(Collision& c) override { Note("CollisionEnter", *c.collider); }
+    void OnCollisionStay(Collision& c) override { Note("CollisionStay", *c.collider); }
+    void OnCollisionExit(Collision& c) override { Note("CollisionExit", *c.collider); }
+
+private:
+    void Note(const char* what, Collider& other) {
+        pairJournal.push_back(gameObject().name() + "." + what + "(" + other.gameObject().name() + ")");
+    }
+};
+
+long CountOf(const std::string& line) { return std::count(pairJournal.begin(), pairJournal.end(), line); }
+
+class SleepingPairsTest : public test::PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        pairJournal.clear();
+    }
+    Rigidbody* Parcel(const std::string& name, Vector3 at) {
+        Rigidbody* rb = BodyBox(name, at, V(0.4f, 0.4f, 0.4f));
+        rb->gameObject().AddComponent<PairJournal>();
+        return rb;
+    }
+    bool SettleAll(const std::vector<Rigidbody*>& bodies, int frames = 64 * 20) {
+        return RunUntil(frames, [&] {
+            return std::all_of(bodies.begin(), bodies.end(), [](Rigidbody* b) { return b->IsSleeping(); });
+        });
+    }
+};
+
+// Two parcels stacked on the floor fall asleep; their pairs last through a long sleep
+// without a message, come back with stays (not a second enter) when woken, and end
+// with one exit each when the top one is lifted away.
+TEST_F(SleepingPairsTest, AStackKeepsItsPairsAsleepAndResumesThemWhenWoken) {
+    Floor();
+    Rigidbody* low = Parcel("Low", V(0, 0.2f, 0));
+    Rigidbody* top = Parcel("Top", V(0, 0.61f, 0));
+    ASSERT_TRUE(SettleAll({low, top}));
+    EXPECT_EQ(CountOf("Low.CollisionEnter(Top)"), 1);
+    EXPECT_EQ(CountOf("Top.CollisionEnter(Low)"), 1);
+    pairJournal.clear();
+    Step(64 * 5);
+    EXPECT_TRUE(pairJournal.empty()) << pairJournal.front();
+
+    top->WakeUp();
+    Step(2);
+    EXPECT_GT(CountOf("Top.CollisionStay(Low)"), 0);
+    EXPECT_EQ(CountOf("Top.CollisionEnter(Low)"), 0);
+    EXPECT_EQ(CountOf("Low.CollisionEnter(Top)"), 0);
+
+    top->SetUseGravity(false);
+    top->SetVelocity(V(0, 5, 0));
+    Step(16);
+    EXPECT_EQ(CountOf("Top.CollisionExit(Low)"), 1);
+    EXPECT_EQ(CountOf("Low.CollisionExit(Top)"), 1);
+    EXPECT_EQ(CountOf("Low.CollisionExit(Floor)"), 0) << "the lower one still lies on the floor";
+}
+
+// A sleeping parcel destroyed (or disabled) leaves without exits, as any collider does;
+// its neighbour keeps its own pair with the floor, and a parcel put in its place enters anew.
+TEST_F(SleepingPairsTest, ASleepingParcelTakenOutLeavesWithoutExits) {
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+        EngineTest::TearDown();
+        SetUp();
+        Floor();
+        Rigidbody* a = Parcel("A", V(0, 0.2f, 0));
+        Rigidbody* b = Parcel("B", V(0.41f, 0.2f, 0));
+        ASSERT_TRUE(SettleAll({a, b}));
+        pairJournal.clear();
+        if (destroy)
+            Destroy(&a->gameObject());
+        else
+            a->gameObject().SetActive(false);
+        Step(64);
+        EXPECT_EQ(CountOf("B.CollisionExit(A)"), 0);
+        EXPECT_EQ(CountOf("B.CollisionExit(Floor)"), 0);
+        EXPECT_EQ(CountOf("A.CollisionExit(Floor)"), 0);
+        pairJournal.clear();
+        Parcel("C", V(0, 0.2f, 0));
+        Step(4);
+        EXPECT_EQ(CountOf("C.CollisionEnter(Floor)"), 1);
+    }
+}
+
+// Put to sleep while touching: no stays and no exit while it sleeps; a neighbour
+// dropped on it wakes it, and the pair goes on with stays.
+TEST_F(SleepingPairsTest, PutToSleepWhileTouchingThenWokenByANeighbour) {
+    Floor();
+    Rigidbody* parcel = Parcel("Parcel", V(0, 0.2f, 0));
+    Step(32);
+    ASSERT_EQ(CountOf("Parcel.CollisionEnter(Floor)"), 1);
+    parcel->Sleep();
+    pairJournal.clear();
+    Step(64 * 3);
+    EXPECT_TRUE(parcel->IsSleeping());
+    EXPECT_TRUE(pairJournal.empty()) << pairJournal.front();
+
+    Parcel("Dropped", V(0, 1.5f, 0));
+    ASSERT_TRUE(RunUntil(64 * 2, [&] { return !parcel->IsSleeping(); })) << "the landing wakes it";
+    Step(2);
+    EXPECT_EQ(CountOf("Parcel.CollisionEnter(Dropped)"), 1);
+    EXPECT_GT(CountOf("Parcel.CollisionStay(Floor)"), 0);
+    EXPECT_EQ(CountOf("Parcel.CollisionEnter(Floor)"), 0);
+    EXPECT_EQ(CountOf("Parcel.CollisionExit(Floor)"), 0);
+}
+
+// A trigger hears a sleeping body inside it every step, as before; moved out, the body
+// leaves with one exit.
+TEST_F(SleepingPairsTest, ATriggerKeepsHearingASleepingBodyInside) {
+    Floor();
+    GameObject* zone = TriggerBox("Zone", V(0, 0.5f, 0), V(2, 1, 2));
+    zone->AddComponent<PairJournal>();
+    Rigidbody* parcel = Parcel("Parcel", V(0, 0.2f, 0));
+    ASSERT_TRUE(SettleAll({parcel}));
+    pairJournal.clear();
+    Step(10);
+    EXPECT_EQ(CountOf("Zone.TriggerStay(Parcel)"), 10);
+    EXPECT_EQ(CountOf("Parcel.CollisionStay(Floor)"), 0) << "its solid pair sleeps";
+
+    pairJournal.clear();
+    parcel->transform().SetPosition(V(5, 0.2f, 0));
+    Step(4);
+    EXPECT_EQ(CountOf("Zone.TriggerExit(Parcel)"), 1);
+    EXPECT_EQ(CountOf("Parcel.TriggerExit(Zone)"), 1);
+    EXPECT_FALSE(parcel->IsSleeping()) << "moved by game code, it is awake";
+}
+
+// What wakes a sleeping parcel: a kinematic pusher moving into it, the static collider
+// under it moving away, game code moving it, and becoming kinematic (being picked up).
+TEST_F(SleepingPairsTest, SleepingParcelsWakeWhenSomethingMovesThem) {
+    struct Case {
+        const char* name;
+        void (*act)(Rigidbody& parcel, GameObject& floor, Rigidbody& pusher);
+    };
+    const Case cases[] = {
+        {"pusher", [](Rigidbody&, GameObject&, Rigidbody& pusher) {
+             pusher.transform().SetPosition(V(0.35f, 0.2f, 0));
+         }},
+        {"floor moved", [](Rigidbody&, GameObject& floor, Rigidbody&) {
+             floor.transform().SetPosition(V(0, -3.0f, 0));
+         }},
+        {"moved by game code", [](Rigidbody& parcel, GameObject&, Rigidbody&) {
+             parcel.transform().SetPosition(V(0, 1.0f, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineTest::TearDown();
+        SetUp();
+        GameObject* floor = Box("Floor", V(0, -0.5f, 0), V(4, 1, 4));
+        Rigidbody* parcel = Parcel("Parcel", V(0, 0.2f, 0));
+        Rigidbody* pusher = BodyBox("Pusher", V(3, 0.2f, 0), V(0.4f, 0.4f, 0.4f), true);
+        ASSERT_TRUE(SettleAll({parcel}));
+        c.act(*parcel, *floor, *pusher);
+        ASSERT_TRUE(RunUntil(4, [&] { return !parcel->IsSleeping(); }));
+    }
+    // Picked up: kinematic bodies are not asleep and carry no stale pair.
+    EngineTest::TearDown();
+    SetUp();
+    Floor();
+    Rigidbody* parcel = Parcel("Picked", V(2, 0.2f, 2));
+    ASSERT_TRUE(SettleAll({parcel}));
+    parcel->SetIsKinematic(true);
+    EXPECT_FALSE(parcel->IsSleeping());
+    parcel->transform().SetPosition(V(2, 3, 2));
+    Step(4);
+    // Put down again, it lands on the floor as a new pair.
+    pairJournal.clear();
+    parcel->SetIsKinematic(false);
+    ASSERT_TRUE(RunUntil(64 * 2, [&] { return CountOf("Picked.CollisionEnter(Floor)") > 0; }));
+    Step(8);
+    EXPECT_EQ(CountOf("Picked.CollisionEnter(Floor)"), 1);
+}
+
+// A tipped-out heap of parcels comes to rest and sleeps: a heap is one island, asleep
+// only once every parcel in it is still.
+TEST_F(SleepingPairsTest, AHeapOfParcelsFallsAsleep) {
+    Box("Floor", V(0, -0.5f, 0), V(20, 1, 20));
+    std::vector<Rigidbody*> heap;
+    for (int i = 0; i < 36; ++i)
+        heap.push_back(BodyBox("Heap", V(0.45f * static_cast<float>(i % 3) + 0.05f * static_cast<float>(i % 4),
+                                         0.2f + 0.45f * static_cast<float>(i / 9),
+                                         0.45f * static_cast<float>((i / 3) % 3)),
+                               V(0.5f, 0.4f, 0.5f)));
+    EXPECT_TRUE(SettleAll(heap, 64 * 30)) << "still moving after 30 s";
+}
+
+}  // namespace
+
+namespace {
+
+// Only moved colliders are synced: a change anywhere on a collider's parent chain, or to
+// its layer, must still reach the world by the next frame's queries.
+class MovedListTest : public test::PhysicsTest {
+protected:
+    // Whose collider a ray straight down at x hits, or "" for none.
+    static std::string HitAt(float x, int layerMask = Physics::AllLayers) {
+        const auto hit = Physics::Raycast(V(x, 10, 0), V(0, -1, 0), 20.0f, layerMask);
+        return hit && hit->collider ? hit->collider->gameObject().name() : "";
+    }
+};
+
+TEST_F(MovedListTest, ChangesAnywhereOnTheChainReachTheWorld) {
+    GameObject* grand = GameObject::Create("Grand");
+    GameObject* parent = GameObject::Create("Parent", &grand->transform());
+    GameObject* shelf = Box("Shelf", V(0, 1, 0), V(1, 0.2f, 1), &parent->transform());
+    Step(2);
+    ASSERT_EQ(HitAt(0), "Shelf");
+
+    grand->transform().SetPosition(V(5, 0, 0));  // two levels up
+    Step(1);
+    EXPECT_EQ(HitAt(0), "");
+    EXPECT_EQ(HitAt(5), "Shelf");
+
+    // Moved under another parent: the new one carries it, the old one no longer does.
+    GameObject* other = GameObject::Create("Other");
+    parent->transform().SetParent(&other->transform(), true);
+    Step(1);
+    other->transform().SetPosition(V(-3, 0, 0));
+    Step(1);
+    EXPECT_EQ(HitAt(2), "Shelf");
+    grand->transform().SetPosition(V(0, 0, 0));
+    Step(1);
+    EXPECT_EQ(HitAt(2), "Shelf");
+
+    // A layer change on a collider nothing moved.
+    shelf->SetLayer(5);
+    Step(1);
+    EXPECT_EQ(HitAt(2, ~(1 << 5)), "");
+    EXPECT_EQ(HitAt(2), "Shelf");
+}
+
+TEST_F(MovedListTest, ASleepingParcelsLayerChangeAndAMovedThenDestroyedCollider) {
+    Box("Pad", V(8, -0.5f, 0), V(1, 1, 1));
+    Rigidbody* parcel = BodyBox("Parcel", V(8, 0.2f, 0), V(0.4f, 0.4f, 0.4f));
+    ASSERT_TRUE(RunUntil(64 * 15, [&] { return parcel->IsSleeping(); }));
+    ASSERT_EQ(HitAt(8), "Parcel");
+    parcel->gameObject().SetLayer(5);
+    Step(1);
+    EXPECT_EQ(HitAt(8, ~(1 << 5)), "Pad");
+    EXPECT_TRUE(parcel->IsSleeping()) << "a layer is no reason to wake";
+
+    // Moved and destroyed in one frame: the moved list forgets it.
+    GameObject* crate = Box("Crate", V(-8, 0, 0), V(1, 1, 1));
+    Step(1);
+    crate->transform().SetPosition(V(-9, 0, 0));
+    Destroy(crate);
+    Step(2);
+    EXPECT_EQ(HitAt(-9), "");
+}
+
+}  // namespace
