@@ -119,7 +119,8 @@ void BM_LoadBoughtItems(benchmark::State& state) {
                 timespec ts{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
                 const double after = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-                if (game::ItemsSavingManager::instance && !game::ItemsSavingManager::instance->saveData.savedItems.empty())
+                // From the frame the record is read (and decoded, or handed to a worker).
+                if (game::ItemsSavingManager::instance && game::ItemsSavingManager::instance->IsLoading())
                     loadingStarted = true;
                 if (loadingStarted) {
                     ++loadingFrames;

@@ -1,5 +1,6 @@
 #include "engine/storage/nrbf/Reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -60,7 +61,14 @@ struct ParsedArray : ArrayObject {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-        : p_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(limits) {}
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(limits) {
+        // Writers number objects 1, 2, 3... (nested ones -1, -2...), one record of a few
+        // bytes each: ids up to this bound are kept in arrays, the rest in a map.
+        denseLimit_ = bytes.size() / 8 + 64;
+        const std::size_t guess = std::min(bytes.size() / 64, limits.maxValues);
+        classes_.reserve(guess);
+        fixups_.reserve(guess / 2);
+    }
 
     ~Parser() { BreakCycles(); }
 
@@ -109,6 +117,9 @@ private:
         return true;
     }
     bool Register(std::int32_t id, const Value& v);
+    const Value* Find(std::int32_t id) const;
+    // The dense slot of `id`, or nullptr when it is kept in the map; grows the arrays.
+    Value* DenseSlot(std::int32_t id);
     bool Place(Value& slot, const Value& v, Expect e) {
         if (!Fits(v, e)) return Fail("value of the wrong kind");
         slot = v;
@@ -139,6 +150,8 @@ private:
 
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    std::size_t denseLimit_ = 0;
+    std::vector<Value> positive_, negative_;  // by |id|; a registered value is never null
     std::unordered_map<std::int32_t, Value> objects_;
     std::vector<Fixup> fixups_;
     std::vector<std::shared_ptr<ParsedClass>> classes_;
@@ -306,10 +319,37 @@ bool Parser::ReadLibrary() {
     return true;
 }
 
+Value* Parser::DenseSlot(std::int32_t id) {
+    const std::uint64_t magnitude = id < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(id))
+                                           : static_cast<std::uint64_t>(id);
+    if (magnitude >= denseLimit_) return nullptr;
+    std::vector<Value>& table = id < 0 ? negative_ : positive_;
+    const auto at = static_cast<std::size_t>(magnitude);
+    if (at >= table.size()) table.resize(std::min<std::size_t>(denseLimit_, std::max<std::size_t>(at + 1, table.size() * 2)));
+    return &table[at];
+}
+
 bool Parser::Register(std::int32_t id, const Value& v) {
     if (id == 0) return Fail("bad object id");
+    if (Value* slot = DenseSlot(id)) {
+        if (slot->storage().index() != 0) return Fail("duplicate object id");
+        *slot = v;
+        return true;
+    }
     if (!objects_.emplace(id, v).second) return Fail("duplicate object id");
     return true;
+}
+
+const Value* Parser::Find(std::int32_t id) const {
+    const std::uint64_t magnitude = id < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(id))
+                                           : static_cast<std::uint64_t>(id);
+    if (magnitude < denseLimit_) {
+        const std::vector<Value>& table = id < 0 ? negative_ : positive_;
+        const auto at = static_cast<std::size_t>(magnitude);
+        return at < table.size() && table[at].storage().index() != 0 ? &table[at] : nullptr;
+    }
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : &it->second;
 }
 
 bool Parser::TypeAdditional(TypeInfo& t) {
@@ -538,8 +578,7 @@ bool Parser::ReadValue(Value& slot, Expect expect, Where where, std::size_t dept
                 std::int32_t id;
                 if (!I32(id)) return false;
                 if (id == 0) return Fail("bad reference id");
-                auto it = objects_.find(id);
-                if (it != objects_.end()) return Place(slot, it->second, expect);
+                if (const Value* known = Find(id)) return Place(slot, *known, expect);
                 fixups_.push_back({&slot, id, expect});
                 return true;
             }
@@ -676,20 +715,20 @@ std::optional<Value> Parser::Run() {
         if (!ReadValue(top, Expect::Any, Where::TopLevel, 0, nullptr)) return std::nullopt;
     }
     for (const Fixup& f : fixups_) {
-        auto it = objects_.find(f.id);
-        if (it == objects_.end()) {
+        const Value* target = Find(f.id);
+        if (!target) {
             Fail("unresolved reference");
             return std::nullopt;
         }
-        if (!Place(*f.slot, it->second, f.expect)) return std::nullopt;
+        if (!Place(*f.slot, *target, f.expect)) return std::nullopt;
     }
-    auto root = objects_.find(rootId);
-    if (root == objects_.end()) {
+    const Value* root = Find(rootId);
+    if (!root) {
         Fail("root object missing");
         return std::nullopt;
     }
     if (!CheckGraph()) return std::nullopt;
-    Value result = root->second;
+    Value result = *root;
     classes_.clear();
     arrays_.clear();
     return result;
