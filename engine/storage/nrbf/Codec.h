@@ -386,8 +386,12 @@ struct FloatSubstitute {
     static bool Entries(const Value& v, std::string_view shortName, const Names& names, float (&out)[N]) {
         const ClassObject* obj = v.Object();
         if (!obj || ShortName(obj->className()) != shortName) return false;
+        const auto& memberNames = obj->info->memberNames;
         for (std::size_t i = 0; i < N; ++i) {
-            const Value* m = obj->Member(names[i]);
+            // Written in this order by every writer seen; any other order is looked up.
+            const Value* m = i < memberNames.size() && i < obj->members.size() && memberNames[i] == names[i]
+                                 ? &obj->members[i]
+                                 : obj->Member(names[i]);
             const float* f = m ? m->Get<float>() : nullptr;
             if (!f) return false;
             out[i] = *f;

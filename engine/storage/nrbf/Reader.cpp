@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/storage/nrbf/Format.h"
 
@@ -48,6 +51,46 @@ bool Fits(const Value& v, Expect e) {
             return true;
     }
 }
+
+// The objects of one stream, laid out one after another in the order they are read:
+// the graph is walked and dropped as a whole, so nothing is freed one by one. Every
+// object's control block holds the arena, which goes when the last object does.
+class ObjectArena {
+public:
+    // Chunks come from new[], aligned for every object the parser makes.
+    void* Allocate(std::size_t bytes, std::size_t align) {
+        std::size_t at = (used_ + align - 1) / align * align;
+        if (chunks_.empty() || at + bytes > chunkSize_) {
+            // Small streams stay small: chunks grow from 1 KiB to 64 KiB.
+            chunkSize_ = std::max(std::min(kChunk, std::size_t{1024} << std::min<std::size_t>(chunks_.size(), 6)), bytes);
+            chunks_.emplace_back(new std::byte[chunkSize_]);
+            at = 0;
+        }
+        used_ = at + bytes;
+        return chunks_.back().get() + at;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    std::size_t used_ = 0, chunkSize_ = 0;
+};
+
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    std::shared_ptr<ObjectArena> arena;
+
+    explicit ArenaAllocator(std::shared_ptr<ObjectArena> a) : arena(std::move(a)) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) {}
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const {
+        return arena == other.arena;
+    }
+};
 
 // Objects made by the parser carry their place in its tables, so the graph check can
 // keep its state in arrays instead of maps.
@@ -134,7 +177,7 @@ private:
     bool ReadBinaryArray(std::size_t depth, Value& out);
     bool ReadElements(ArrayObject& a, std::size_t depth);
     std::shared_ptr<ParsedArray> NewArray() {
-        auto a = std::make_shared<ParsedArray>();
+        auto a = std::allocate_shared<ParsedArray>(ArenaAllocator<ParsedArray>(arena_));
         a->index = static_cast<std::uint32_t>(arrays_.size());
         arrays_.push_back(a);
         return a;
@@ -150,6 +193,7 @@ private:
 
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    std::shared_ptr<ObjectArena> arena_ = std::make_shared<ObjectArena>();
     std::size_t denseLimit_ = 0;
     std::vector<Value> positive_, negative_;  // by |id|; a registered value is never null
     std::unordered_map<std::int32_t, Value> objects_;
@@ -426,7 +470,7 @@ bool Parser::ReadClass(RecordType rt, Where where, std::size_t depth, Value& out
     }
     const std::size_t n = info->memberNames.size();
     if (!Charge(n + 1)) return false;
-    auto obj = std::make_shared<ParsedClass>();
+    auto obj = std::allocate_shared<ParsedClass>(ArenaAllocator<ParsedClass>(arena_));
     obj->index = static_cast<std::uint32_t>(classes_.size());
     obj->info = info;
     obj->valueType = where != Where::TopLevel;
@@ -634,10 +678,8 @@ bool Parser::CheckGraph() {
         }
         return nullptr;
     };
-    auto visit = [&](const Value& start) -> bool {
-        const std::vector<Value>* kids = nullptr;
-        std::uint32_t* state = node(start, kids);
-        if (!state || *state != 0) return true;
+    auto visit = [&](std::uint32_t* state, const std::vector<Value>* kids) -> bool {
+        if (*state != 0) return true;
         *state = kOnStack;
         stack.push_back({state, kids, 0, 0});
         while (!stack.empty()) {
@@ -664,9 +706,9 @@ bool Parser::CheckGraph() {
         return true;
     };
     for (const auto& c : classes_)
-        if (!visit(Value(ObjectPtr(c)))) return false;
+        if (!visit(&classState[c->index], &c->members)) return false;
     for (const auto& a : arrays_)
-        if (!visit(Value(ArrayPtr(a)))) return false;
+        if (!visit(&arrayState[a->index], &a->elements)) return false;
     return true;
 }
 
