@@ -48,8 +48,16 @@ engine::Quaternion ItemsSavingManager::DeliveryRotation() const {
 }
 
 engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
+    loadStarted_ = true;
+    double frameStart = engine::WorkClock::Seconds();
     const bool hadFile = engine::Files::Exists(SerializationManager::CurrentPath(PurchasedItemsData::kRecordName));
-    auto loaded = SerializationManager::LoadFile<PurchasedItemsData>(PurchasedItemsData::kRecordName);
+    // Thousands of records take longer to decode than a frame has: frames go on meanwhile.
+    auto pending = SerializationManager::LoadFileInBackground<PurchasedItemsData>(PurchasedItemsData::kRecordName);
+    if (!pending.Ready()) {
+        co_await engine::Until([&pending] { return pending.Ready(); });
+        frameStart = engine::WorkClock::Seconds();
+    }
+    auto loaded = pending.Take();
     saveData = loaded ? std::move(*loaded) : PurchasedItemsData{};
     // A null entry in an edited file stands for nothing.
     std::erase(saveData.savedItems, nullptr);
@@ -62,7 +70,6 @@ engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
     if (!gm) LogSkipped("GameManager", "GetItem", "no bought item can be recreated");
     // A copy: the list may change while the routine waits between items.
     const std::vector<ItemSavingPropsPtr> records = saveData.savedItems;
-    double frameStart = engine::WorkClock::Seconds();
     for (const ItemSavingPropsPtr& record : records) {
         const ItemData* entry =
             gm ? gm->GetItem(static_cast<CategoryName>(record->mainCatId), record->subCatId, record->itemId) : nullptr;

@@ -50,6 +50,8 @@ public:
     engine::Transform* GetItemById(const std::vector<std::string>& _ids);
 
     bool Contains(const ItemSavingPropsPtr& _item) const;
+    // From the start of LoadAndSpawnItems (the record being read) until its end.
+    bool IsLoading() const { return loadStarted_ && !isDataInitialized; }
 
 private:
     // A point within 1.5 of the spawn point horizontally, at its height.
@@ -58,6 +60,7 @@ private:
     void SpawnRecord(const ItemSavingPropsPtr& record);
 
     bool holderSkipLogged_ = false;
+    bool loadStarted_ = false;
 };
 
 }  // namespace game

@@ -3,8 +3,11 @@
 // <persistent data path>/Quillane/<name>.meta; older installs kept them directly after
 // the data path with no separator (<persistent data path><name>.meta), which is read
 // for migration and kept exactly so.
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +75,54 @@ public:
         return Decode<T>(CurrentPath(name), Place::Current);
     }
 
+    // A decoded record and what the decoding noted, before anything is logged.
+    template <class T>
+    struct Decoded {
+        std::optional<T> record;
+        engine::nrbf::DecodeReport report;
+    };
+
+    // A record file this large is decoded on a worker thread (LoadFileInBackground);
+    // a smaller one within the call, so what lands in which frame stays the same.
+    static constexpr std::size_t kBackgroundDecodeBytes = 64 * 1024;
+
+    // What LoadFile gives, with the decoding of a large file done away from the main
+    // thread: the file is read at once, Ready() says when the record can be taken, and
+    // Take() (main thread, once) logs and keeps a damaged file aside as LoadFile does.
+    template <class T>
+    class PendingLoad {
+    public:
+        bool Ready() const {
+            return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        }
+        std::optional<T> Take() {
+            if (pending_.valid()) decoded_ = pending_.get();
+            if (!path_.empty()) return Report(path_, decoded_, Place::Current);
+            return std::nullopt;
+        }
+
+    private:
+        friend class SerializationManager;
+        std::string path_;  // empty: nothing to read
+        Decoded<T> decoded_;
+        std::future<Decoded<T>> pending_;
+    };
+
+    template <class T>
+    static PendingLoad<T> LoadFileInBackground(const std::string& name) {
+        PendingLoad<T> load;
+        if (!CurrentFolderExists()) return load;
+        const std::string path = CurrentPath(name);
+        auto bytes = ReadFile(path, Place::Current);
+        if (!bytes) return load;
+        load.path_ = path;
+        if (bytes->size() < kBackgroundDecodeBytes)
+            load.decoded_ = DecodeBytes<T>(*bytes);
+        else
+            load.pending_ = std::async(std::launch::async, [b = std::move(*bytes)] { return DecodeBytes<T>(b); });
+        return load;
+    }
+
     // Record `name` from the older location; same failure handling, except that a bad
     // file stays where it is (nothing writes there).
     template <class T>
@@ -110,19 +161,36 @@ private:
     static void OnDamaged(const std::string& path, const std::string& reason, Place place);
     static void OnMismatch(const std::string& path, const engine::nrbf::DecodeReport& report, Place place);
 
+    // Bytes to record, logging nothing: runs on any thread.
+    template <class T>
+    static Decoded<T> DecodeBytes(const std::string& bytes) {
+        Decoded<T> out;
+        try {
+            out.record = engine::nrbf::Deserialize<T>(
+                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                out.report, RecordLimits());
+        } catch (const std::exception&) {
+            out.record.reset();
+            out.report.error = "out of memory";
+        }
+        return out;
+    }
+
+    template <class T>
+    static std::optional<T> Report(const std::string& path, Decoded<T>& decoded, Place place) {
+        if (!decoded.record)
+            OnDamaged(path, decoded.report.error, place);
+        else if (!decoded.report.Clean())
+            OnMismatch(path, decoded.report, place);
+        return std::move(decoded.record);
+    }
+
     template <class T>
     static std::optional<T> Decode(const std::string& path, Place place) {
         auto bytes = ReadFile(path, place);
         if (!bytes) return std::nullopt;
-        engine::nrbf::DecodeReport report;
-        auto record = engine::nrbf::Deserialize<T>(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-            report, RecordLimits());
-        if (!record)
-            OnDamaged(path, report.error, place);
-        else if (!report.Clean())
-            OnMismatch(path, report, place);
-        return record;
+        Decoded<T> decoded = DecodeBytes<T>(*bytes);
+        return Report(path, decoded, place);
     }
 };
 

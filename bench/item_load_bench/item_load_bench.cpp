@@ -2,14 +2,16 @@
 // 2,000 and 20,000 items (per item, the two should be alike), and the whole load in the
 // game world: how many seconds of play pass before the items are in and saving is on,
 // the longest frame (thread CPU) while they come, and the loading routine's own share
-// of its busiest frame.
+// of its busiest frame. Loading frames are paced at 60 a second of wall time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <time.h>
@@ -115,13 +117,18 @@ void BM_LoadBoughtItems(benchmark::State& state) {
                 timespec ts0{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts0);
                 const double before = static_cast<double>(ts0.tv_sec) + static_cast<double>(ts0.tv_nsec) * 1e-9;
+                const auto frameDue = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadFrame);
                 eng->Step(kLoadFrame);
                 timespec ts{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
                 const double after = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-                if (game::ItemsSavingManager::instance && !game::ItemsSavingManager::instance->saveData.savedItems.empty())
+                // From the frame the record is read (and decoded, or handed to a worker).
+                if (game::ItemsSavingManager::instance && game::ItemsSavingManager::instance->IsLoading())
                     loadingStarted = true;
                 if (loadingStarted) {
+                    // Paced like the game's frames: a record decoded on a worker meanwhile
+                    // takes the frames its wall time spans, not thousands of empty ones.
+                    std::this_thread::sleep_until(frameDue);
                     ++loadingFrames;
                     longestFrameMs = std::max(longestFrameMs, (after - before) * 1e3);
                     routineMs = std::max(routineMs, routineFrame * 1e3);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/WorkClock.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/nrbf/Serialize.h"
 #include "tests/gamectl/GameWorldFixture.h"
 
 namespace test {
@@ -146,6 +147,38 @@ TEST_F(ItemsTest, CheapItemsShareAFrame) {
 TEST_F(ItemsTest, AnItemOverTheBudgetHasAFrameOfItsOwn) {
     EXPECT_EQ(LoadingFramesFor(ItemsSavingManager::kLoadBudgetSeconds * 2), 40 + 1);
 }
+
+// A few records are decoded within the frame, thousands on a worker while frames go on:
+// either way the same records come back, in the same order, and come back as items.
+class ItemsRecordSizeTest : public ItemsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ItemsRecordSizeTest, TheSameRecordsComeBackInTheSameOrder) {
+    const int count = GetParam();
+    EnterMenuAndDismissNoInternet();
+    AddCatalogueItem(1, 10);
+    AddCatalogueItem(2, 10, "TestBox");
+    game::PurchasedItemsData saved;
+    for (int i = 0; i < count; ++i) {
+        auto r = Record(1 + i % 2, i % 2 == 1, i % 3 == 0);
+        r->itemCount = i;
+        r->machineBalance = -i;
+        r->rackId = i % 7;
+        r->itemPosition = engine::Vector3(0.25f * static_cast<float>(i % 40), 0.5f, -0.25f * static_cast<float>(i / 40));
+        saved.savedItems.push_back(std::move(r));
+    }
+    const std::vector<std::uint8_t> bytes = engine::nrbf::Serialize(saved);
+    ASSERT_EQ(bytes.size() >= game::SerializationManager::kBackgroundDecodeBytes, count > 100);
+    ASSERT_TRUE(game::SerializationManager::Save(saved, "PurchasedItems"));
+    ASSERT_TRUE(EnterGameWorld(4000));
+    ASSERT_EQ(items().saveData.savedItems.size(), static_cast<std::size_t>(count));
+    // Written again, the loaded list gives the very bytes it was read from.
+    EXPECT_TRUE(engine::nrbf::Serialize(items().saveData) == bytes) << "same records in the same order";
+    ASSERT_EQ(items().spawnedItems.size(), static_cast<std::size_t>((count + 1) / 2));
+    for (std::size_t i = 0; i < items().spawnedItems.size(); ++i)
+        ASSERT_EQ(items().spawnedItems[i].record, items().saveData.savedItems[2 * i]) << "in list order, at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheFrameAndOnAWorker, ItemsRecordSizeTest, ::testing::Values(12, 1500));
 
 TEST_F(ItemsTest, RecordsAreKnownByIdentityAndNothingHappensBeforeLoading) {
     EnterMenuAndDismissNoInternet();

@@ -386,8 +386,12 @@ struct FloatSubstitute {
     static bool Entries(const Value& v, std::string_view shortName, const Names& names, float (&out)[N]) {
         const ClassObject* obj = v.Object();
         if (!obj || ShortName(obj->className()) != shortName) return false;
+        const auto& memberNames = obj->info->memberNames;
         for (std::size_t i = 0; i < N; ++i) {
-            const Value* m = obj->Member(names[i]);
+            // Written in this order by every writer seen; any other order is looked up.
+            const Value* m = i < memberNames.size() && i < obj->members.size() && memberNames[i] == names[i]
+                                 ? &obj->members[i]
+                                 : obj->Member(names[i]);
             const float* f = m ? m->Get<float>() : nullptr;
             if (!f) return false;
             out[i] = *f;
@@ -540,15 +544,43 @@ struct Codec<T> {
     static bool FromValue(const Value& v, T& out) {
         if (v.IsNull()) return true;
         const ClassObject* obj = v.Object();
-        if (!obj || obj->className() != T::kNrbfClassName) return false;
+        if (!obj) return false;
+        // Thousands of objects of a stream share one class record: once it is known to
+        // hold exactly the declared members in their order, its objects are read by place.
+        static thread_local std::shared_ptr<const ClassInfo> declaredLayout;
+        constexpr std::size_t kFields = std::tuple_size_v<decltype(T::NrbfFields())>;
+        if (obj->info == declaredLayout && obj->members.size() == kFields) {
+            std::size_t at = 0;
+            bool ok = true;
+            std::apply([&](const auto&... f) { ((ok = ok && ReadPlaced(*obj, at++, f, out)), ...); }, T::NrbfFields());
+            return ok;
+        }
+        if (obj->className() != T::kNrbfClassName) return false;
         std::size_t hint = 0;
         bool ok = true;
         std::apply([&](const auto&... f) { ((ok = ok && ReadField(*obj, hint++, f, out)), ...); }, T::NrbfFields());
         if (detail::salvage) NoteUnknownMembers(*obj);
+        if (ok && obj->members.size() == kFields && obj->info->memberNames.size() == kFields) {
+            std::size_t i = 0;
+            bool inOrder = true;
+            std::apply([&](const auto&... f) { ((inOrder = inOrder && obj->info->memberNames[i++] == f.name), ...); },
+                       T::NrbfFields());
+            if (inOrder) declaredLayout = obj->info;
+        }
         return ok;
     }
 
 private:
+    // A member at its declared place; a mistyped one fails, or is salvaged as ReadField does.
+    template <class F>
+    static bool ReadPlaced(const ClassObject& obj, std::size_t at, const F& f, T& out) {
+        if (F::Coder::FromValue(obj.members[at], out.*(f.member))) return true;
+        if (!detail::salvage) return false;
+        out.*(f.member) = T{}.*(f.member);
+        detail::NoteOnce(detail::salvage->mistyped, FullName(), f.name);
+        return true;
+    }
+
     template <class F>
     static bool ReadField(const ClassObject& obj, std::size_t hint, const F& f, T& out) {
         const auto& names = obj.info->memberNames;

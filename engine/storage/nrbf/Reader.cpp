@@ -1,12 +1,16 @@
 #include "engine/storage/nrbf/Reader.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/storage/nrbf/Format.h"
 
@@ -48,6 +52,46 @@ bool Fits(const Value& v, Expect e) {
     }
 }
 
+// The objects of one stream, laid out one after another in the order they are read:
+// the graph is walked and dropped as a whole, so nothing is freed one by one. Every
+// object's control block holds the arena, which goes when the last object does.
+class ObjectArena {
+public:
+    // Chunks come from new[], aligned for every object the parser makes.
+    void* Allocate(std::size_t bytes, std::size_t align) {
+        std::size_t at = (used_ + align - 1) / align * align;
+        if (chunks_.empty() || at + bytes > chunkSize_) {
+            // Small streams stay small: chunks grow from 1 KiB to 64 KiB.
+            chunkSize_ = std::max(std::min(kChunk, std::size_t{1024} << std::min<std::size_t>(chunks_.size(), 6)), bytes);
+            chunks_.emplace_back(new std::byte[chunkSize_]);
+            at = 0;
+        }
+        used_ = at + bytes;
+        return chunks_.back().get() + at;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    std::size_t used_ = 0, chunkSize_ = 0;
+};
+
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    std::shared_ptr<ObjectArena> arena;
+
+    explicit ArenaAllocator(std::shared_ptr<ObjectArena> a) : arena(std::move(a)) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) {}
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const {
+        return arena == other.arena;
+    }
+};
+
 // Objects made by the parser carry their place in its tables, so the graph check can
 // keep its state in arrays instead of maps.
 struct ParsedClass : ClassObject {
@@ -60,7 +104,14 @@ struct ParsedArray : ArrayObject {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-        : p_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(limits) {}
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(limits) {
+        // Writers number objects 1, 2, 3... (nested ones -1, -2...), one record of a few
+        // bytes each: ids up to this bound are kept in arrays, the rest in a map.
+        denseLimit_ = bytes.size() / 8 + 64;
+        const std::size_t guess = std::min(bytes.size() / 64, limits.maxValues);
+        classes_.reserve(guess);
+        fixups_.reserve(guess / 2);
+    }
 
     ~Parser() { BreakCycles(); }
 
@@ -109,6 +160,9 @@ private:
         return true;
     }
     bool Register(std::int32_t id, const Value& v);
+    const Value* Find(std::int32_t id) const;
+    // The dense slot of `id`, or nullptr when it is kept in the map; grows the arrays.
+    Value* DenseSlot(std::int32_t id);
     bool Place(Value& slot, const Value& v, Expect e) {
         if (!Fits(v, e)) return Fail("value of the wrong kind");
         slot = v;
@@ -123,7 +177,7 @@ private:
     bool ReadBinaryArray(std::size_t depth, Value& out);
     bool ReadElements(ArrayObject& a, std::size_t depth);
     std::shared_ptr<ParsedArray> NewArray() {
-        auto a = std::make_shared<ParsedArray>();
+        auto a = std::allocate_shared<ParsedArray>(ArenaAllocator<ParsedArray>(arena_));
         a->index = static_cast<std::uint32_t>(arrays_.size());
         arrays_.push_back(a);
         return a;
@@ -139,6 +193,9 @@ private:
 
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    std::shared_ptr<ObjectArena> arena_ = std::make_shared<ObjectArena>();
+    std::size_t denseLimit_ = 0;
+    std::vector<Value> positive_, negative_;  // by |id|; a registered value is never null
     std::unordered_map<std::int32_t, Value> objects_;
     std::vector<Fixup> fixups_;
     std::vector<std::shared_ptr<ParsedClass>> classes_;
@@ -306,10 +363,37 @@ bool Parser::ReadLibrary() {
     return true;
 }
 
+Value* Parser::DenseSlot(std::int32_t id) {
+    const std::uint64_t magnitude = id < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(id))
+                                           : static_cast<std::uint64_t>(id);
+    if (magnitude >= denseLimit_) return nullptr;
+    std::vector<Value>& table = id < 0 ? negative_ : positive_;
+    const auto at = static_cast<std::size_t>(magnitude);
+    if (at >= table.size()) table.resize(std::min<std::size_t>(denseLimit_, std::max<std::size_t>(at + 1, table.size() * 2)));
+    return &table[at];
+}
+
 bool Parser::Register(std::int32_t id, const Value& v) {
     if (id == 0) return Fail("bad object id");
+    if (Value* slot = DenseSlot(id)) {
+        if (slot->storage().index() != 0) return Fail("duplicate object id");
+        *slot = v;
+        return true;
+    }
     if (!objects_.emplace(id, v).second) return Fail("duplicate object id");
     return true;
+}
+
+const Value* Parser::Find(std::int32_t id) const {
+    const std::uint64_t magnitude = id < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(id))
+                                           : static_cast<std::uint64_t>(id);
+    if (magnitude < denseLimit_) {
+        const std::vector<Value>& table = id < 0 ? negative_ : positive_;
+        const auto at = static_cast<std::size_t>(magnitude);
+        return at < table.size() && table[at].storage().index() != 0 ? &table[at] : nullptr;
+    }
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : &it->second;
 }
 
 bool Parser::TypeAdditional(TypeInfo& t) {
@@ -386,7 +470,7 @@ bool Parser::ReadClass(RecordType rt, Where where, std::size_t depth, Value& out
     }
     const std::size_t n = info->memberNames.size();
     if (!Charge(n + 1)) return false;
-    auto obj = std::make_shared<ParsedClass>();
+    auto obj = std::allocate_shared<ParsedClass>(ArenaAllocator<ParsedClass>(arena_));
     obj->index = static_cast<std::uint32_t>(classes_.size());
     obj->info = info;
     obj->valueType = where != Where::TopLevel;
@@ -538,8 +622,7 @@ bool Parser::ReadValue(Value& slot, Expect expect, Where where, std::size_t dept
                 std::int32_t id;
                 if (!I32(id)) return false;
                 if (id == 0) return Fail("bad reference id");
-                auto it = objects_.find(id);
-                if (it != objects_.end()) return Place(slot, it->second, expect);
+                if (const Value* known = Find(id)) return Place(slot, *known, expect);
                 fixups_.push_back({&slot, id, expect});
                 return true;
             }
@@ -595,10 +678,8 @@ bool Parser::CheckGraph() {
         }
         return nullptr;
     };
-    auto visit = [&](const Value& start) -> bool {
-        const std::vector<Value>* kids = nullptr;
-        std::uint32_t* state = node(start, kids);
-        if (!state || *state != 0) return true;
+    auto visit = [&](std::uint32_t* state, const std::vector<Value>* kids) -> bool {
+        if (*state != 0) return true;
         *state = kOnStack;
         stack.push_back({state, kids, 0, 0});
         while (!stack.empty()) {
@@ -625,9 +706,9 @@ bool Parser::CheckGraph() {
         return true;
     };
     for (const auto& c : classes_)
-        if (!visit(Value(ObjectPtr(c)))) return false;
+        if (!visit(&classState[c->index], &c->members)) return false;
     for (const auto& a : arrays_)
-        if (!visit(Value(ArrayPtr(a)))) return false;
+        if (!visit(&arrayState[a->index], &a->elements)) return false;
     return true;
 }
 
@@ -676,20 +757,20 @@ std::optional<Value> Parser::Run() {
         if (!ReadValue(top, Expect::Any, Where::TopLevel, 0, nullptr)) return std::nullopt;
     }
     for (const Fixup& f : fixups_) {
-        auto it = objects_.find(f.id);
-        if (it == objects_.end()) {
+        const Value* target = Find(f.id);
+        if (!target) {
             Fail("unresolved reference");
             return std::nullopt;
         }
-        if (!Place(*f.slot, it->second, f.expect)) return std::nullopt;
+        if (!Place(*f.slot, *target, f.expect)) return std::nullopt;
     }
-    auto root = objects_.find(rootId);
-    if (root == objects_.end()) {
+    const Value* root = Find(rootId);
+    if (!root) {
         Fail("root object missing");
         return std::nullopt;
     }
     if (!CheckGraph()) return std::nullopt;
-    Value result = root->second;
+    Value result = *root;
     classes_.clear();
     arrays_.clear();
     return result;
