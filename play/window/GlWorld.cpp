@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/math/Vector2.h"
 #include "play/window/PictureAtlas.h"
+#include "play/window/WorldModels.h"
 
 namespace play {
 namespace {
@@ -226,6 +228,21 @@ void NormalMatrix(const engine::Matrix4x4& m, float out[9]) {
     }
 }
 
+// The quad's right edge lies left of its left edge on screen (its winding turned): the
+// eye is behind its face. Corners behind the eye leave it as it is.
+bool SeenFromBehind(const engine::Vector3 corners[4], const engine::Matrix4x4& viewProjection) {
+    engine::Vector2 p[3];
+    const int which[3] = {0, 1, 3};  // lower-left, upper-left, lower-right
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vector3& c = corners[which[i]];
+        const engine::Vector4 clip = viewProjection * engine::Vector4(c.x, c.y, c.z, 1.0f);
+        if (clip.w <= 1e-4f) return false;
+        p[i] = engine::Vector2(clip.x / clip.w, clip.y / clip.w);
+    }
+    const engine::Vector2 right = p[2] - p[0], up = p[1] - p[0];
+    return right.x * up.y - right.y * up.x < 0.0f;
+}
+
 }  // namespace
 
 struct GlWorld::Impl {
@@ -336,6 +353,10 @@ void GlWorld::DrawDecal(const ImDrawList& flat, float width, float height, const
                         const engine::Matrix4x4& viewProjection) {
     if (flat.CmdBuffer.empty() || width <= 0 || height <= 0) return;
     Impl& g = *impl_;
+    // Seen from behind, a board would read mirrored: its right edge then shows on the
+    // left, so its picture is laid the other way across, readable from both sides.
+    const engine::Vector3 facing[4] = {corners[3], corners[2], corners[1], corners[0]};
+    if (SeenFromBehind(corners, viewProjection)) corners = facing;
     glUseProgram(g.decalProgram);
     glUniformMatrix4fv(g.uDecalVp, 1, GL_FALSE, viewProjection.m);
     glUniform1i(g.uDecalTex, 0);
@@ -415,6 +436,11 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
         const engine::Color color = item.color * GlWorld::TextureTint(item.texture);
         switch (item.kind) {
             case engine::RenderItem::Kind::Mesh:
+                if (const std::vector<ModelPart>* parts = ModelOf(item)) {
+                    DrawModel(item, *parts, color, vp);
+                    break;
+                }
+                [[fallthrough]];
             case engine::RenderItem::Kind::Sprite: {
                 const Mesh& mesh = item.kind == engine::RenderItem::Kind::Sprite ? g.quad : g.MeshFor(item.shape);
                 if (item.outlined) {
@@ -462,6 +488,35 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
     DrawShadows(items, vp, light, view.inverse().GetPosition());
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+const std::vector<ModelPart>* GlWorld::ModelOf(const engine::RenderItem& item) {
+    if (item.shape != engine::PrimitiveShape::Custom) return nullptr;
+    const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(item.renderer);
+    return mesh ? FindWorldModel(mesh->meshName()) : nullptr;
+}
+
+void GlWorld::DrawModel(const engine::RenderItem& item, const std::vector<ModelPart>& parts,
+                        const engine::Color& color, const engine::Matrix4x4& vp) {
+    Impl& g = *impl_;
+    if (item.outlined) {
+        // Each part's shell, so the outline follows the model, not its box.
+        const float grow = 1.0f + 0.03f * std::max(1.0f, item.outlineWidth);
+        glDepthMask(GL_FALSE);
+        for (const ModelPart& part : parts) {
+            g.Set(vp, item.model * part.local * engine::Matrix4x4::Scale(engine::Vector3(grow, grow, grow)),
+                  item.outlineColor, engine::Color::black(), 0);
+            g.DrawMesh(g.MeshFor(part.shape));
+        }
+        glDepthMask(GL_TRUE);
+    }
+    for (const ModelPart& part : parts) {
+        const engine::Color c =
+            part.ownColour ? part.colour
+                           : engine::Color(color.r * part.colour.r, color.g * part.colour.g, color.b * part.colour.b, color.a);
+        g.Set(vp, item.model * part.local, c, part.ownColour ? engine::Color::black() : item.emission, 1);
+        g.DrawMesh(g.MeshFor(part.shape));
+    }
 }
 
 void GlWorld::DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& vp,
