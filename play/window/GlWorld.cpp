@@ -55,7 +55,9 @@ void main() {
     }
     vec4 base = uColor;
     if (uTextured == 1) base *= texture(uTex, vec2(mix(uUv.x, uUv.z, vUv.x), mix(uUv.w, uUv.y, vUv.y)));
+#ifdef CUTOUT
     if (base.a < 0.02) discard;
+#endif
     fragColor = vec4(base.rgb * light + uEmission, base.a);
 }
 )";
@@ -243,12 +245,41 @@ bool SeenFromBehind(const engine::Vector3 corners[4], const engine::Matrix4x4& v
     return right.x * up.y - right.y * up.x < 0.0f;
 }
 
-}  // namespace
-
-struct GlWorld::Impl {
+// One build of the world shader and where its uniforms are.
+struct WorldShading {
     GLuint program = 0;
     GLint uMvp = -1, uNormal = -1, uColor = -1, uEmission = -1, uLit = -1, uLight = -1, uAmbient = -1;
     GLint uTextured = -1, uUv = -1, uTex = -1;
+
+    void Build(const std::string& fragment) {
+        program = glCreateProgram();
+        const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        uMvp = glGetUniformLocation(program, "uMvp");
+        uNormal = glGetUniformLocation(program, "uNormal");
+        uColor = glGetUniformLocation(program, "uColor");
+        uEmission = glGetUniformLocation(program, "uEmission");
+        uLit = glGetUniformLocation(program, "uLit");
+        uLight = glGetUniformLocation(program, "uLight");
+        uAmbient = glGetUniformLocation(program, "uAmbient");
+        uTextured = glGetUniformLocation(program, "uTextured");
+        uUv = glGetUniformLocation(program, "uUv");
+        uTex = glGetUniformLocation(program, "uTex");
+    }
+};
+
+}  // namespace
+
+struct GlWorld::Impl {
+    // Solid colours never discard, so llvmpipe tests depth before shading; only pictures
+    // (with their clear parts) take the cut-out build.
+    WorldShading solid, cutout;
+    WorldShading* cur = &solid;
+    float alpha = 1.0f;  // of the colour last set: a clear solid is not drawn at all
     GLuint decalProgram = 0, decalVao = 0, decalVbo = 0;
     GLint uDecalVp = -1, uDecalTex = -1;
     std::vector<float> decalVerts;
@@ -276,14 +307,21 @@ struct GlWorld::Impl {
         const engine::Matrix4x4 mvp = viewProjection * model;
         float normal[9];
         NormalMatrix(model, normal);
-        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
-        glUniform4f(uColor, color.r, color.g, color.b, color.a);
-        glUniform3f(uEmission, emission.r, emission.g, emission.b);
-        glUniform1i(uLit, lit);
+        glUniformMatrix4fv(cur->uMvp, 1, GL_FALSE, mvp.m);
+        glUniformMatrix3fv(cur->uNormal, 1, GL_FALSE, normal);
+        glUniform4f(cur->uColor, color.r, color.g, color.b, color.a);
+        glUniform3f(cur->uEmission, emission.r, emission.g, emission.b);
+        glUniform1i(cur->uLit, lit);
+        alpha = color.a;
+    }
+
+    void Use(WorldShading& shading) {
+        cur = &shading;
+        glUseProgram(shading.program);
     }
 
     void DrawMesh(const Mesh& m) {
+        if (cur == &solid && alpha < 0.02f) return;  // what the cut-out build would discard whole
         glBindVertexArray(m.vao);
         glDrawArrays(m.mode, 0, m.count);
     }
@@ -291,23 +329,10 @@ struct GlWorld::Impl {
 
 GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
     Impl& g = *impl_;
-    g.program = glCreateProgram();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    g.uMvp = glGetUniformLocation(g.program, "uMvp");
-    g.uNormal = glGetUniformLocation(g.program, "uNormal");
-    g.uColor = glGetUniformLocation(g.program, "uColor");
-    g.uEmission = glGetUniformLocation(g.program, "uEmission");
-    g.uLit = glGetUniformLocation(g.program, "uLit");
-    g.uLight = glGetUniformLocation(g.program, "uLight");
-    g.uAmbient = glGetUniformLocation(g.program, "uAmbient");
-    g.uTextured = glGetUniformLocation(g.program, "uTextured");
-    g.uUv = glGetUniformLocation(g.program, "uUv");
-    g.uTex = glGetUniformLocation(g.program, "uTex");
+    const std::string fragment = kFragment;
+    g.solid.Build(fragment);
+    const size_t afterVersion = fragment.find('\n') + 1;
+    g.cutout.Build(fragment.substr(0, afterVersion) + "#define CUTOUT 1\n" + fragment.substr(afterVersion));
     g.decalProgram = glCreateProgram();
     const GLuint dvs = Compile(GL_VERTEX_SHADER, kDecalVertex), dfs = Compile(GL_FRAGMENT_SHADER, kDecalFragment);
     glAttachShader(g.decalProgram, dvs);
@@ -343,7 +368,8 @@ GlWorld::~GlWorld() {
         glDeleteBuffers(1, &m->vbo);
         glDeleteVertexArrays(1, &m->vao);
     }
-    glDeleteProgram(g.program);
+    glDeleteProgram(g.solid.program);
+    glDeleteProgram(g.cutout.program);
     glDeleteBuffers(1, &g.decalVbo);
     glDeleteVertexArrays(1, &g.decalVao);
     glDeleteProgram(g.decalProgram);
@@ -420,13 +446,15 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
         glBindTexture(GL_TEXTURE_2D, pictures->texture());
     }
     const engine::Matrix4x4 vp = projection * view;
-    glUseProgram(g.program);
     // The sun comes from above, a little from the front left.
     const engine::Vector3 light = engine::Vector3(0.35f, -1.0f, 0.55f).normalized();
-    glUniform3f(g.uLight, light.x, light.y, light.z);
-    glUniform1f(g.uAmbient, 0.45f);
-    glUniform1i(g.uTex, 0);
-    glUniform1i(g.uTextured, 0);
+    for (WorldShading* shading : {&g.cutout, &g.solid}) {
+        g.Use(*shading);
+        glUniform3f(shading->uLight, light.x, light.y, light.z);
+        glUniform1f(shading->uAmbient, 0.45f);
+        glUniform1i(shading->uTex, 0);
+        glUniform1i(shading->uTextured, 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -454,19 +482,20 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                 }
                 const bool flat =
                     item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad;
+                const bool pictured =
+                    pictures && item.kind == engine::RenderItem::Kind::Sprite && !item.sprite.empty();
+                if (pictured) g.Use(g.cutout);
                 g.Set(vp, item.model, color, item.emission,
                       item.kind == engine::RenderItem::Kind::Sprite ? 0
                       : flat                                        ? 2
                                                                     : 1);
-                const bool pictured =
-                    pictures && item.kind == engine::RenderItem::Kind::Sprite && !item.sprite.empty();
                 if (pictured) {
                     const PictureAtlas::Uv& uv = uvs[index];
-                    glUniform1i(g.uTextured, 1);
-                    glUniform4f(g.uUv, uv.u0, uv.v0, uv.u1, uv.v1);
+                    glUniform1i(g.cutout.uTextured, 1);
+                    glUniform4f(g.cutout.uUv, uv.u0, uv.v0, uv.u1, uv.v1);
                 }
                 g.DrawMesh(mesh);
-                if (pictured) glUniform1i(g.uTextured, 0);
+                if (pictured) g.Use(g.solid);
                 break;
             }
             case engine::RenderItem::Kind::Line: {
