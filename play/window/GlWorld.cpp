@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -283,6 +285,8 @@ struct GlWorld::Impl {
     GLuint decalProgram = 0, decalVao = 0, decalVbo = 0;
     GLint uDecalVp = -1, uDecalTex = -1;
     std::vector<float> decalVerts;
+    // The drawing order, kept from frame to frame.
+    std::vector<std::pair<float, std::uint32_t>> order;
     Mesh cube, sphere, capsule, cylinder, plane, quad, line;
 
     const Mesh& MeshFor(engine::PrimitiveShape s) const {
@@ -459,7 +463,10 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (size_t index = 0; index < items.size(); ++index) {
+    const engine::Vector3 eye = view.inverse().GetPosition();
+    SortForDepth(items, eye);
+    for (const auto& [key, at] : g.order) {
+        const size_t index = at;
         const engine::RenderItem& item = items[index];
         const engine::Color color = item.color * GlWorld::TextureTint(item.texture);
         switch (item.kind) {
@@ -514,9 +521,32 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
             }
         }
     }
-    DrawShadows(items, vp, light, view.inverse().GetPosition());
+    DrawShadows(items, vp, light, eye);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GlWorld::SortForDepth(const std::vector<engine::RenderItem>& items, const engine::Vector3& eye) {
+    // Opaque solids nearest first, so what they hide fails the depth test before it is
+    // shaded; then the outlined ones (their shells must lie over what is behind them); then
+    // see-through solids farthest first; sprites and lines last in the list's own order.
+    std::vector<std::pair<float, std::uint32_t>>& order = impl_->order;
+    order.clear();
+    constexpr float kBand = 1e6f;  // keys of one group stay below the next group's
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::RenderItem& item = items[i];
+        float key;
+        if (item.kind != engine::RenderItem::Kind::Mesh) {
+            key = 4.0f * kBand + static_cast<float>(i);
+        } else {
+            const float d = std::min((item.model.GetPosition() - eye).sqrMagnitude(), kBand * 0.5f);
+            if (item.color.a < 0.99f) key = 3.0f * kBand - d;
+            else if (item.outlined) key = 1.0f * kBand + d;
+            else key = d;
+        }
+        order.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    std::sort(order.begin(), order.end());  // equal keys keep the list's order by index
 }
 
 const std::vector<ModelPart>* GlWorld::ModelOf(const engine::RenderItem& item) {
