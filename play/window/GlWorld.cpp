@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/MeshNames.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Vector2.h"
 #include "play/window/PictureAtlas.h"
@@ -27,16 +29,26 @@ constexpr float kMeshPi = 3.14159265358979f;
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+// A model's part: w 1 for the material's colour times (1 - rgb), w 0 for its own colour
+// rgb. Shapes without the array read (0, 0, 0, 1): the material's colour.
+layout(location = 2) in vec4 aTint;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 out vec3 vNormal;
 out vec2 vUv;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; vUv = aPos.xy + 0.5; }
+out vec4 vTint;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vNormal = uNormal * aNormal;
+    vUv = aPos.xy + 0.5;
+    vTint = aTint;
+}
 )";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform vec4 uColor;
 uniform int uTextured;  // 1: the colour times the picture at uUv (u0, v0 top, u1, v1)
 uniform vec4 uUv;
@@ -55,12 +67,12 @@ void main() {
         float ambient = uAmbient * (uLit == 2 ? 1.0 : 0.8 + 0.2 * n.y);
         light = ambient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
     }
-    vec4 base = uColor;
+    vec4 base = vec4(vTint.w > 0.5 ? uColor.rgb * (1.0 - vTint.rgb) : vTint.rgb, uColor.a);
     if (uTextured == 1) base *= texture(uTex, vec2(mix(uUv.x, uUv.z, vUv.x), mix(uUv.w, uUv.y, vUv.y)));
 #ifdef CUTOUT
     if (base.a < 0.02) discard;
 #endif
-    fragColor = vec4(base.rgb * light + uEmission, base.a);
+    fragColor = vec4(base.rgb * light + uEmission * vTint.w, base.a);
 }
 )";
 
@@ -206,6 +218,43 @@ Mesh Upload(const Verts& v, GLenum mode = GL_TRIANGLES, bool dynamic = false) {
     return m;
 }
 
+// A model's parts in one buffer (x y z nx ny nz and the tint), so it is one draw.
+Mesh UploadModel(const std::vector<ModelPart>& parts, const std::function<const Verts&(engine::PrimitiveShape)>& shape) {
+    std::vector<float> v;
+    for (const ModelPart& part : parts) {
+        const engine::Matrix4x4& m = part.local;
+        const engine::Vector3 a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1)), c(m(0, 2), m(1, 2), m(2, 2));
+        const engine::Vector3 cof[3] = {engine::Vector3::Cross(b, c), engine::Vector3::Cross(c, a),
+                                        engine::Vector3::Cross(a, b)};
+        const float tint[4] = {part.ownColour ? part.colour.r : 1.0f - part.colour.r,
+                               part.ownColour ? part.colour.g : 1.0f - part.colour.g,
+                               part.ownColour ? part.colour.b : 1.0f - part.colour.b, part.ownColour ? 0.0f : 1.0f};
+        const Verts& src = shape(part.shape);
+        for (size_t i = 0; i + 5 < src.size(); i += 6) {
+            const engine::Vector3 p = m.MultiplyPoint3x4(engine::Vector3(src[i], src[i + 1], src[i + 2]));
+            engine::Vector3 n = cof[0] * src[i + 3] + cof[1] * src[i + 4] + cof[2] * src[i + 5];
+            n = n.sqrMagnitude() > 1e-12f ? n.normalized() : engine::Vector3(0, 1, 0);
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, tint[0], tint[1], tint[2], tint[3]});
+        }
+    }
+    Mesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    constexpr GLsizei kStride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    mesh.count = static_cast<GLsizei>(v.size() / 10);
+    return mesh;
+}
+
 GLuint Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
@@ -288,6 +337,7 @@ struct GlWorld::Impl {
     // The drawing order, kept from frame to frame.
     std::vector<std::pair<float, std::uint32_t>> order;
     Mesh cube, sphere, capsule, cylinder, plane, quad, line;
+    std::map<const std::vector<ModelPart>*, Mesh> models;  // each named mesh's model, baked
 
     const Mesh& MeshFor(engine::PrimitiveShape s) const {
         switch (s) {
@@ -364,6 +414,14 @@ GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
     g.plane = Upload(PlaneVerts());
     g.quad = Upload(QuadVerts());
     g.line = Upload(Verts(12, 0.0f), GL_LINES, true);
+    {
+        const Verts cube = CubeVerts(), cylinder = CylinderVerts(), sphere = SphereVerts();
+        auto shape = [&](engine::PrimitiveShape s) -> const Verts& {
+            return s == engine::PrimitiveShape::Cylinder ? cylinder : s == engine::PrimitiveShape::Sphere ? sphere : cube;
+        };
+        for (const char* name : content::mesh_names::kAll)
+            if (const std::vector<ModelPart>* parts = FindWorldModel(name)) g.models[parts] = UploadModel(*parts, shape);
+    }
 }
 
 GlWorld::~GlWorld() {
@@ -371,6 +429,10 @@ GlWorld::~GlWorld() {
     for (Mesh* m : {&g.cube, &g.sphere, &g.capsule, &g.cylinder, &g.plane, &g.quad, &g.line}) {
         glDeleteBuffers(1, &m->vbo);
         glDeleteVertexArrays(1, &m->vao);
+    }
+    for (auto& [parts, m] : g.models) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
     }
     glDeleteProgram(g.solid.program);
     glDeleteProgram(g.cutout.program);
@@ -452,6 +514,7 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
     const engine::Matrix4x4 vp = projection * view;
     // The sun comes from above, a little from the front left.
     const engine::Vector3 light = engine::Vector3(0.35f, -1.0f, 0.55f).normalized();
+    glVertexAttrib4f(2, 0.0f, 0.0f, 0.0f, 1.0f);  // shapes without a tint array: the material's colour
     for (WorldShading* shading : {&g.cutout, &g.solid}) {
         g.Use(*shading);
         glUniform3f(shading->uLight, light.x, light.y, light.z);
@@ -568,6 +631,12 @@ void GlWorld::DrawModel(const engine::RenderItem& item, const std::vector<ModelP
             g.DrawMesh(g.MeshFor(part.shape));
         }
         glDepthMask(GL_TRUE);
+    }
+    const auto baked = g.models.find(&parts);
+    if (baked != g.models.end()) {
+        g.Set(vp, item.model, color, item.emission, 1);
+        g.DrawMesh(baked->second);
+        return;
     }
     for (const ModelPart& part : parts) {
         const engine::Color c =
