@@ -6,6 +6,7 @@
 
 #include "content/InspectionCounter.h"
 #include "content/LevelGeometry.h"
+#include "content/MeshNames.h"
 #include "content/Warehouse.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -345,6 +346,7 @@ game::WarehouseComputer* BuildCounter(engine::Transform* playerEye) {
                                            .layer = Layer::Interactable,
                                            .tag = "Station",
                                            .color = kDesk});
+    DrawnAs(desk, mesh_names::kCounter);
     desk->AddComponent<engine::Outline>()->SetEnabled(false);
     auto* computer = desk->AddComponent<game::WarehouseComputer>();
     computer->playerEye.Reset(playerEye);

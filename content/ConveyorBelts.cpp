@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/LevelGeometry.h"
+#include "content/MeshNames.h"
 #include "content/Placeables.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -53,7 +54,7 @@ game::ConveyorBelt* BuildConveyorBelt(const std::string& name, float length, con
     box->SetCenter(centre);
     box->navigationStatic = false;
     auto* mesh = go->AddComponent<engine::MeshRenderer>();
-    mesh->SetSize(size);
+    mesh->SetMesh(mesh_names::kConveyorBelt, size);
     mesh->SetCenter(centre);
     mesh->SetSharedMaterial(engine::Material::Create("ConveyorBelt", engine::Color(0.25f, 0.27f, 0.3f)));
     go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);

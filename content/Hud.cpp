@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/HudPlayControls.h"
+#include "content/HudSlide.h"
 #include "content/Laptop.h"
 #include "core/LocalizeText.h"
 #include "core/ServiceSeams.h"
@@ -56,23 +57,6 @@ std::shared_ptr<const engine::AnimatorController> FadeController() {
     c->AddTransition({.from = "Shown", .to = "Hidden", .conditions = {engine::AnimatorCondition::Equals("fade", 0)}});
     return c;
 }
-
-// The quest card's going-out clip ends out of sight: once it has played through and no
-// new quest came in meanwhile, the card is hidden until the next quest shows it again.
-class QuestCardGoingOut : public engine::Behaviour {
-public:
-    engine::Ref<game::UIController> hud;
-    engine::Ref<engine::Animator> animator;
-
-protected:
-    void Update() override {
-        const game::UIController* ui = hud.Get();
-        const engine::Animator* clip = animator.Get();
-        if (!ui || !clip || ui->isQuestRoutineCalled || ui->questAnimation != "GoingOut") return;
-        const engine::AnimatorStateInfo state = clip->GetCurrentAnimatorStateInfo();
-        if (state.name == "GoingOut" && state.normalizedTime >= 1.0f) gameObject().SetActive(false);
-    }
-};
 
 // A counter line in its container, with its floating change text beside it.
 void Counter(const std::string& name, Transform* parent, Vector2 at, const std::string& initial,
@@ -223,6 +207,11 @@ game::UIController* BuildHud(engine::Scene& scene) {
     savingAnim->AddTransition({.from = "Out", .to = "In", .conditions = {engine::AnimatorCondition::If("Display")}});
     savingAnim->AddTransition({.from = "In", .to = "Out", .conditions = {engine::AnimatorCondition::IfNot("Display")}});
     saving->AddComponent<engine::Animator>()->SetController(savingAnim);
+    // Off the right edge until a save slides it in.
+    auto* savingSlide = saving->AddComponent<HudSlide>();
+    savingSlide->awayStates = {"Out"};
+    savingSlide->arrivingStates = {"In"};
+    savingSlide->away = Vector2(700, 0);
     ui->savingNotification = saving;
     engine::Image* savingImg = UiFactory::CreateImage("SavingNotificationImg", &saving->transform(), Vector2(40, 40));
     savingImg->SetRaycastTarget(false);
@@ -237,15 +226,18 @@ game::UIController* BuildHud(engine::Scene& scene) {
     engine::GameObject* waiting = Box("BankCustomerWaitingBox", root, Vector2(200, 60), Vector2(-700, 140));
     engine::RectTransform* waitingRow = UiFactory::CreateRect("Row", &waiting->transform(), Vector2(180, 50));
     ui->bankCustomerWaitingText = UiFactory::CreateText("BankCustomerWaitingText", waitingRow, "0", Vector2(80, 40));
+    waiting->SetActive(false);  // until a count above 0 shows it
 
     engine::GameObject* quest = Box("QuestInstructionCntnr", root, Vector2(500, 140), Vector2(-700, 0));
     auto questAnim = std::make_shared<engine::AnimatorController>("QuestCard");
     questAnim->AddState("OnScreen", 0.1f).AddState("ComingIn", 0.5f).AddState("GoingOut", 0.5f);
-    auto* questClip = quest->AddComponent<engine::Animator>();
-    questClip->SetController(questAnim);
-    auto* goingOut = quest->AddComponent<QuestCardGoingOut>();
-    goingOut->hud.Reset(ui);
-    goingOut->animator.Reset(questClip);
+    quest->AddComponent<engine::Animator>()->SetController(questAnim);
+    // Off the left edge once removed; hidden until the tutorial first shows it.
+    auto* questSlide = quest->AddComponent<HudSlide>();
+    questSlide->awayStates = {"GoingOut"};
+    questSlide->arrivingStates = {"ComingIn"};
+    questSlide->away = Vector2(-700, 0);
+    quest->SetActive(false);
     ui->questHeadingTxt = Localized("QuestHeadingTxt", &quest->transform(), "", Vector2(480, 40));
     ui->questInstructionTxt = Localized("QuestInstructionTxt", &quest->transform(), "", Vector2(480, 80));
     ui->questInstructionCntnr = quest;

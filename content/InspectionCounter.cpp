@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LevelGeometry.h"
+#include "content/MeshNames.h"
 #include "content/ParcelLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -132,7 +133,8 @@ engine::Prefab StickerTemplate(const char* name, const char* sprite) {
 
 game::WeightMachine* BuildWeightMachine(const Vector3& at, float yaw) {
     engine::ConstructionScope construction;
-    engine::GameObject* go = StationBlock(kWeightMachineName, at, yaw, kScaleSize, engine::Color(0.35f, 0.4f, 0.45f));
+    engine::GameObject* go = DrawnAs(StationBlock(kWeightMachineName, at, yaw, kScaleSize, engine::Color(0.35f, 0.4f, 0.45f)),
+                                     mesh_names::kScale);
     auto* scale = go->AddComponent<game::WeightMachine>();
     scale->parcelPoint = InspectionPoint("ParcelPoint", go->transform(), FromFoot(kScalePlatePoint, kScaleSize));
     // The plate's own display on the front, the meter on a post behind the plate.
@@ -143,7 +145,8 @@ game::WeightMachine* BuildWeightMachine(const Vector3& at, float yaw) {
 
 game::CounterComputer* BuildInspectionCounter(game::UIController& hud, const Vector3& at, float yaw) {
     engine::ConstructionScope construction;  // the counter records its camera's pose when it wakes
-    engine::GameObject* desk = StationBlock(kInspectionCounterName, at, yaw, kDeskSize, engine::Color(0.55f, 0.4f, 0.3f));
+    engine::GameObject* desk = DrawnAs(
+        StationBlock(kInspectionCounterName, at, yaw, kDeskSize, engine::Color(0.55f, 0.4f, 0.3f)), mesh_names::kCounter);
     engine::Transform& t = desk->transform();
     auto* counter = desk->AddComponent<game::CounterComputer>();
     counter->parcelPoint = InspectionPoint("ParcelPoint", t, FromFoot(kCounterParcelPoint, kDeskSize));

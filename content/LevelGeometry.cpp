@@ -28,4 +28,10 @@ engine::GameObject* BuildSolid(const Solid& solid) {
     return go;
 }
 
+engine::GameObject* DrawnAs(engine::GameObject* go, const char* meshName) {
+    if (auto* renderer = go ? go->GetComponent<engine::MeshRenderer>() : nullptr)
+        renderer->SetMesh(meshName, renderer->size());
+    return go;
+}
+
 }  // namespace content

@@ -40,4 +40,8 @@ struct Solid {
 // A static box (collider and cube renderer of the same size).
 engine::GameObject* BuildSolid(const Solid& solid);
 
+// The object's mesh drawn as the named model (content/MeshNames.h) at the same size; its
+// collider stays as it is. Returns the object.
+engine::GameObject* DrawnAs(engine::GameObject* go, const char* meshName);
+
 }  // namespace content

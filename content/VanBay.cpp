@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LevelGeometry.h"
+#include "content/MeshNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Material.h"
@@ -41,7 +42,7 @@ engine::Transform* Wheel(const std::string& name, engine::Transform& van, const 
     // The cylinder's axis along the van's right: a wheel turning about its own right axis rolls.
     go->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
     auto* r = go->AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder);
-    r->SetSize(Vector3(kWheelRadius * 2, 0.25f, kWheelRadius * 2));
+    r->SetMesh(mesh_names::kVanWheel, Vector3(kWheelRadius * 2, 0.25f, kWheelRadius * 2));
     r->SetSharedMaterial(engine::Material::Create("VanTyre", engine::Color(0.1f, 0.1f, 0.1f)));
     return &go->transform();
 }
@@ -58,9 +59,11 @@ game::VanParcelTrigger* BuildVanBay(const VanBaySpec& spec) {
     const float bedZ = -kCabLength * 0.5f;
     const float halfBed = kBedLength * 0.5f;
     std::vector<engine::GameObject*> solids = {
-        Part("VanCab", body, Vector3(0, kCabHeight * 0.5f + 0.2f, halfBed + 0.1f), Vector3(kWidth, kCabHeight, kCabLength),
-             paint),
-        Part("VanBed", body, Vector3(0, kBedTop - 0.15f, bedZ), Vector3(kWidth, 0.3f, kBedLength), paint),
+        DrawnAs(Part("VanCab", body, Vector3(0, kCabHeight * 0.5f + 0.2f, halfBed + 0.1f),
+                     Vector3(kWidth, kCabHeight, kCabLength), paint),
+                mesh_names::kVanCab),
+        DrawnAs(Part("VanBed", body, Vector3(0, kBedTop - 0.15f, bedZ), Vector3(kWidth, 0.3f, kBedLength), paint),
+                mesh_names::kVanBed),
         Part("VanRailLeft", body, Vector3(-kWidth * 0.5f + 0.05f, kBedTop + kRailHeight * 0.5f, bedZ),
              Vector3(0.1f, kRailHeight, kBedLength), rail),
         Part("VanRailRight", body, Vector3(kWidth * 0.5f - 0.05f, kBedTop + kRailHeight * 0.5f, bedZ),

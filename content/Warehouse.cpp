@@ -6,6 +6,7 @@
 
 #include "content/CollectionArea.h"
 #include "content/LevelGeometry.h"
+#include "content/MeshNames.h"
 #include "content/Paint.h"
 #include "content/ParcelLooks.h"
 #include "content/WorldLabels.h"
@@ -324,12 +325,14 @@ game::ParcelGate* BuildGate(const std::string& name, float x, bool invalidGate, 
     const float z = kMaxZ - 1.2f;
     const engine::Color colour = invalidGate ? kInvalidColour : kGateColour;
     const float depth = kMaxZ - z;
-    BuildSolid({.name = name + " Frame", .position = Vector3(x, 2.6f, z), .size = Vector3(2.7f, 0.4f, 0.2f),
-                .layer = Layer::Wall, .tag = "Wall", .color = colour});
+    DrawnAs(BuildSolid({.name = name + " Frame", .position = Vector3(x, 2.6f, z), .size = Vector3(2.7f, 0.4f, 0.2f),
+                        .layer = Layer::Wall, .tag = "Wall", .color = colour}),
+            mesh_names::kGateFrame);
     for (float side : {-1.25f, 1.25f})
-        BuildSolid({.name = name + (side < 0 ? " West Side" : " East Side"),
-                    .position = Vector3(x + side, 1.3f, z + depth * 0.5f), .size = Vector3(0.2f, 2.6f, depth),
-                    .layer = Layer::Wall, .tag = "Wall", .color = colour});
+        DrawnAs(BuildSolid({.name = name + (side < 0 ? " West Side" : " East Side"),
+                            .position = Vector3(x + side, 1.3f, z + depth * 0.5f), .size = Vector3(0.2f, 2.6f, depth),
+                            .layer = Layer::Wall, .tag = "Wall", .color = colour}),
+                mesh_names::kGatePost);
     // The whole recess behind the door judges what lands in it.
     engine::GameObject* gateObj = Empty(name, Vector3(x, 1.3f, z + depth * 0.5f));
     gateObj->SetLayer(static_cast<int>(Layer::IgnoreRaycast));

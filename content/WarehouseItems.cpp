@@ -7,6 +7,7 @@
 #include "bank/AtmMachine.h"
 #include "bank/TicketMachine.h"
 #include "content/LevelGeometry.h"
+#include "content/MeshNames.h"
 #include "content/ParcelLooks.h"
 #include "content/Placeables.h"
 #include "core/GameManager.h"
@@ -121,6 +122,7 @@ engine::GameObject* BuildRack(const RackKind& kind, const engine::PrefabArgs& a)
                                                 .tag = "Rack",
                                                 .color = kind.color,
                                                 .parent = &go->transform()});
+        DrawnAs(board, mesh_names::kRackShelf);
         board->GetComponent<engine::BoxCollider>()->navigationStatic = false;
         auto* shelf = board->AddComponent<game::RackShelf>();
         shelf->containingRack = go;
@@ -146,6 +148,7 @@ engine::GameObject* BuildRack(const RackKind& kind, const engine::PrefabArgs& a)
                                                .tag = "Rack",
                                                .color = kind.color,
                                                .parent = &go->transform()});
+        DrawnAs(post, mesh_names::kRackUpright);
         post->GetComponent<engine::BoxCollider>()->navigationStatic = false;
         post->AddComponent<game::RackPlacabaleDetector>()->rackReference = go;
     }

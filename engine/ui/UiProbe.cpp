@@ -56,6 +56,16 @@ bool UnderShownCanvas(const GameObject& go) {
     return any;
 }
 
+// A widget slid wholly off a screen-space canvas is out of the player's sight.
+bool OnTheScreen(const GameObject& go, const Rect& r) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    if (!root || !root->isScreenSpace()) return true;
+    const Vector2 screen = root->screenSize();
+    return Rect(0.0f, 0.0f, screen.x, screen.y).Overlaps(r);
+}
+
 EventSystem* Router() {
     if (!Engine::Current()) {
         Debug::LogError("UI probe: no engine is running");
@@ -261,7 +271,7 @@ bool UiProbe::IsVisible(std::string_view pathOrName) {
     GameObject* go = Require(pathOrName, "is visible");
     if (!go || !go->activeInHierarchy() || !UnderShownCanvas(*go)) return false;
     auto* rt = RectTransform::From(&go->transform());
-    if (!rt || !InsideMasks(*go, rt->screenRect())) return false;
+    if (!rt || !InsideMasks(*go, rt->screenRect()) || !OnTheScreen(*go, rt->screenRect())) return false;
     const auto graphics = go->GetComponents<Graphic>();
     if (graphics.empty()) return CanvasGroup::AlphaAt(*go) > 0.0f;
     return std::any_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->IsShown(); });

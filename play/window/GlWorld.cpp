@@ -7,13 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/MeshNames.h"
 #include "engine/core/Debug.h"
+#include "engine/math/Vector2.h"
 #include "play/window/PictureAtlas.h"
+#include "play/window/WorldModels.h"
 
 namespace play {
 namespace {
@@ -23,16 +29,26 @@ constexpr float kMeshPi = 3.14159265358979f;
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+// A model's part: w 1 for the material's colour times (1 - rgb), w 0 for its own colour
+// rgb. Shapes without the array read (0, 0, 0, 1): the material's colour.
+layout(location = 2) in vec4 aTint;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 out vec3 vNormal;
 out vec2 vUv;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); vNormal = uNormal * aNormal; vUv = aPos.xy + 0.5; }
+out vec4 vTint;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vNormal = uNormal * aNormal;
+    vUv = aPos.xy + 0.5;
+    vTint = aTint;
+}
 )";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform vec4 uColor;
 uniform int uTextured;  // 1: the colour times the picture at uUv (u0, v0 top, u1, v1)
 uniform vec4 uUv;
@@ -51,10 +67,12 @@ void main() {
         float ambient = uAmbient * (uLit == 2 ? 1.0 : 0.8 + 0.2 * n.y);
         light = ambient + (1.0 - uAmbient) * (uLit == 2 ? abs(d) : max(d, 0.0));
     }
-    vec4 base = uColor;
+    vec4 base = vec4(vTint.w > 0.5 ? uColor.rgb * (1.0 - vTint.rgb) : vTint.rgb, uColor.a);
     if (uTextured == 1) base *= texture(uTex, vec2(mix(uUv.x, uUv.z, vUv.x), mix(uUv.w, uUv.y, vUv.y)));
+#ifdef CUTOUT
     if (base.a < 0.02) discard;
-    fragColor = vec4(base.rgb * light + uEmission, base.a);
+#endif
+    fragColor = vec4(base.rgb * light + uEmission * vTint.w, base.a);
 }
 )";
 
@@ -200,6 +218,43 @@ Mesh Upload(const Verts& v, GLenum mode = GL_TRIANGLES, bool dynamic = false) {
     return m;
 }
 
+// A model's parts in one buffer (x y z nx ny nz and the tint), so it is one draw.
+Mesh UploadModel(const std::vector<ModelPart>& parts, const std::function<const Verts&(engine::PrimitiveShape)>& shape) {
+    std::vector<float> v;
+    for (const ModelPart& part : parts) {
+        const engine::Matrix4x4& m = part.local;
+        const engine::Vector3 a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1)), c(m(0, 2), m(1, 2), m(2, 2));
+        const engine::Vector3 cof[3] = {engine::Vector3::Cross(b, c), engine::Vector3::Cross(c, a),
+                                        engine::Vector3::Cross(a, b)};
+        const float tint[4] = {part.ownColour ? part.colour.r : 1.0f - part.colour.r,
+                               part.ownColour ? part.colour.g : 1.0f - part.colour.g,
+                               part.ownColour ? part.colour.b : 1.0f - part.colour.b, part.ownColour ? 0.0f : 1.0f};
+        const Verts& src = shape(part.shape);
+        for (size_t i = 0; i + 5 < src.size(); i += 6) {
+            const engine::Vector3 p = m.MultiplyPoint3x4(engine::Vector3(src[i], src[i + 1], src[i + 2]));
+            engine::Vector3 n = cof[0] * src[i + 3] + cof[1] * src[i + 4] + cof[2] * src[i + 5];
+            n = n.sqrMagnitude() > 1e-12f ? n.normalized() : engine::Vector3(0, 1, 0);
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, tint[0], tint[1], tint[2], tint[3]});
+        }
+    }
+    Mesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    constexpr GLsizei kStride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    mesh.count = static_cast<GLsizei>(v.size() / 10);
+    return mesh;
+}
+
 GLuint Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
@@ -226,16 +281,63 @@ void NormalMatrix(const engine::Matrix4x4& m, float out[9]) {
     }
 }
 
-}  // namespace
+// The quad's right edge lies left of its left edge on screen (its winding turned): the
+// eye is behind its face. Corners behind the eye leave it as it is.
+bool SeenFromBehind(const engine::Vector3 corners[4], const engine::Matrix4x4& viewProjection) {
+    engine::Vector2 p[3];
+    const int which[3] = {0, 1, 3};  // lower-left, upper-left, lower-right
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vector3& c = corners[which[i]];
+        const engine::Vector4 clip = viewProjection * engine::Vector4(c.x, c.y, c.z, 1.0f);
+        if (clip.w <= 1e-4f) return false;
+        p[i] = engine::Vector2(clip.x / clip.w, clip.y / clip.w);
+    }
+    const engine::Vector2 right = p[2] - p[0], up = p[1] - p[0];
+    return right.x * up.y - right.y * up.x < 0.0f;
+}
 
-struct GlWorld::Impl {
+// One build of the world shader and where its uniforms are.
+struct WorldShading {
     GLuint program = 0;
     GLint uMvp = -1, uNormal = -1, uColor = -1, uEmission = -1, uLit = -1, uLight = -1, uAmbient = -1;
     GLint uTextured = -1, uUv = -1, uTex = -1;
+
+    void Build(const std::string& fragment) {
+        program = glCreateProgram();
+        const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        uMvp = glGetUniformLocation(program, "uMvp");
+        uNormal = glGetUniformLocation(program, "uNormal");
+        uColor = glGetUniformLocation(program, "uColor");
+        uEmission = glGetUniformLocation(program, "uEmission");
+        uLit = glGetUniformLocation(program, "uLit");
+        uLight = glGetUniformLocation(program, "uLight");
+        uAmbient = glGetUniformLocation(program, "uAmbient");
+        uTextured = glGetUniformLocation(program, "uTextured");
+        uUv = glGetUniformLocation(program, "uUv");
+        uTex = glGetUniformLocation(program, "uTex");
+    }
+};
+
+}  // namespace
+
+struct GlWorld::Impl {
+    // Solid colours never discard, so llvmpipe tests depth before shading; only pictures
+    // (with their clear parts) take the cut-out build.
+    WorldShading solid, cutout;
+    WorldShading* cur = &solid;
+    float alpha = 1.0f;  // of the colour last set: a clear solid is not drawn at all
     GLuint decalProgram = 0, decalVao = 0, decalVbo = 0;
     GLint uDecalVp = -1, uDecalTex = -1;
     std::vector<float> decalVerts;
+    // The drawing order, kept from frame to frame.
+    std::vector<std::pair<float, std::uint32_t>> order;
     Mesh cube, sphere, capsule, cylinder, plane, quad, line;
+    std::map<const std::vector<ModelPart>*, Mesh> models;  // each named mesh's model, baked
 
     const Mesh& MeshFor(engine::PrimitiveShape s) const {
         switch (s) {
@@ -259,14 +361,21 @@ struct GlWorld::Impl {
         const engine::Matrix4x4 mvp = viewProjection * model;
         float normal[9];
         NormalMatrix(model, normal);
-        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
-        glUniform4f(uColor, color.r, color.g, color.b, color.a);
-        glUniform3f(uEmission, emission.r, emission.g, emission.b);
-        glUniform1i(uLit, lit);
+        glUniformMatrix4fv(cur->uMvp, 1, GL_FALSE, mvp.m);
+        glUniformMatrix3fv(cur->uNormal, 1, GL_FALSE, normal);
+        glUniform4f(cur->uColor, color.r, color.g, color.b, color.a);
+        glUniform3f(cur->uEmission, emission.r, emission.g, emission.b);
+        glUniform1i(cur->uLit, lit);
+        alpha = color.a;
+    }
+
+    void Use(WorldShading& shading) {
+        cur = &shading;
+        glUseProgram(shading.program);
     }
 
     void DrawMesh(const Mesh& m) {
+        if (cur == &solid && alpha < 0.02f) return;  // what the cut-out build would discard whole
         glBindVertexArray(m.vao);
         glDrawArrays(m.mode, 0, m.count);
     }
@@ -274,23 +383,10 @@ struct GlWorld::Impl {
 
 GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
     Impl& g = *impl_;
-    g.program = glCreateProgram();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    g.uMvp = glGetUniformLocation(g.program, "uMvp");
-    g.uNormal = glGetUniformLocation(g.program, "uNormal");
-    g.uColor = glGetUniformLocation(g.program, "uColor");
-    g.uEmission = glGetUniformLocation(g.program, "uEmission");
-    g.uLit = glGetUniformLocation(g.program, "uLit");
-    g.uLight = glGetUniformLocation(g.program, "uLight");
-    g.uAmbient = glGetUniformLocation(g.program, "uAmbient");
-    g.uTextured = glGetUniformLocation(g.program, "uTextured");
-    g.uUv = glGetUniformLocation(g.program, "uUv");
-    g.uTex = glGetUniformLocation(g.program, "uTex");
+    const std::string fragment = kFragment;
+    g.solid.Build(fragment);
+    const size_t afterVersion = fragment.find('\n') + 1;
+    g.cutout.Build(fragment.substr(0, afterVersion) + "#define CUTOUT 1\n" + fragment.substr(afterVersion));
     g.decalProgram = glCreateProgram();
     const GLuint dvs = Compile(GL_VERTEX_SHADER, kDecalVertex), dfs = Compile(GL_FRAGMENT_SHADER, kDecalFragment);
     glAttachShader(g.decalProgram, dvs);
@@ -318,6 +414,14 @@ GlWorld::GlWorld() : impl_(std::make_unique<Impl>()) {
     g.plane = Upload(PlaneVerts());
     g.quad = Upload(QuadVerts());
     g.line = Upload(Verts(12, 0.0f), GL_LINES, true);
+    {
+        const Verts cube = CubeVerts(), cylinder = CylinderVerts(), sphere = SphereVerts();
+        auto shape = [&](engine::PrimitiveShape s) -> const Verts& {
+            return s == engine::PrimitiveShape::Cylinder ? cylinder : s == engine::PrimitiveShape::Sphere ? sphere : cube;
+        };
+        for (const char* name : content::mesh_names::kAll)
+            if (const std::vector<ModelPart>* parts = FindWorldModel(name)) g.models[parts] = UploadModel(*parts, shape);
+    }
 }
 
 GlWorld::~GlWorld() {
@@ -326,7 +430,12 @@ GlWorld::~GlWorld() {
         glDeleteBuffers(1, &m->vbo);
         glDeleteVertexArrays(1, &m->vao);
     }
-    glDeleteProgram(g.program);
+    for (auto& [parts, m] : g.models) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    glDeleteProgram(g.solid.program);
+    glDeleteProgram(g.cutout.program);
     glDeleteBuffers(1, &g.decalVbo);
     glDeleteVertexArrays(1, &g.decalVao);
     glDeleteProgram(g.decalProgram);
@@ -336,6 +445,10 @@ void GlWorld::DrawDecal(const ImDrawList& flat, float width, float height, const
                         const engine::Matrix4x4& viewProjection) {
     if (flat.CmdBuffer.empty() || width <= 0 || height <= 0) return;
     Impl& g = *impl_;
+    // Seen from behind, a board would read mirrored: its right edge then shows on the
+    // left, so its picture is laid the other way across, readable from both sides.
+    const engine::Vector3 facing[4] = {corners[3], corners[2], corners[1], corners[0]};
+    if (SeenFromBehind(corners, viewProjection)) corners = facing;
     glUseProgram(g.decalProgram);
     glUniformMatrix4fv(g.uDecalVp, 1, GL_FALSE, viewProjection.m);
     glUniform1i(g.uDecalTex, 0);
@@ -399,22 +512,33 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
         glBindTexture(GL_TEXTURE_2D, pictures->texture());
     }
     const engine::Matrix4x4 vp = projection * view;
-    glUseProgram(g.program);
     // The sun comes from above, a little from the front left.
     const engine::Vector3 light = engine::Vector3(0.35f, -1.0f, 0.55f).normalized();
-    glUniform3f(g.uLight, light.x, light.y, light.z);
-    glUniform1f(g.uAmbient, 0.45f);
-    glUniform1i(g.uTex, 0);
-    glUniform1i(g.uTextured, 0);
+    glVertexAttrib4f(2, 0.0f, 0.0f, 0.0f, 1.0f);  // shapes without a tint array: the material's colour
+    for (WorldShading* shading : {&g.cutout, &g.solid}) {
+        g.Use(*shading);
+        glUniform3f(shading->uLight, light.x, light.y, light.z);
+        glUniform1f(shading->uAmbient, 0.45f);
+        glUniform1i(shading->uTex, 0);
+        glUniform1i(shading->uTextured, 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (size_t index = 0; index < items.size(); ++index) {
+    const engine::Vector3 eye = view.inverse().GetPosition();
+    SortForDepth(items, eye);
+    for (const auto& [key, at] : g.order) {
+        const size_t index = at;
         const engine::RenderItem& item = items[index];
         const engine::Color color = item.color * GlWorld::TextureTint(item.texture);
         switch (item.kind) {
             case engine::RenderItem::Kind::Mesh:
+                if (const std::vector<ModelPart>* parts = ModelOf(item)) {
+                    DrawModel(item, *parts, color, vp);
+                    break;
+                }
+                [[fallthrough]];
             case engine::RenderItem::Kind::Sprite: {
                 const Mesh& mesh = item.kind == engine::RenderItem::Kind::Sprite ? g.quad : g.MeshFor(item.shape);
                 if (item.outlined) {
@@ -428,19 +552,20 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
                 }
                 const bool flat =
                     item.shape == engine::PrimitiveShape::Plane || item.shape == engine::PrimitiveShape::Quad;
+                const bool pictured =
+                    pictures && item.kind == engine::RenderItem::Kind::Sprite && !item.sprite.empty();
+                if (pictured) g.Use(g.cutout);
                 g.Set(vp, item.model, color, item.emission,
                       item.kind == engine::RenderItem::Kind::Sprite ? 0
                       : flat                                        ? 2
                                                                     : 1);
-                const bool pictured =
-                    pictures && item.kind == engine::RenderItem::Kind::Sprite && !item.sprite.empty();
                 if (pictured) {
                     const PictureAtlas::Uv& uv = uvs[index];
-                    glUniform1i(g.uTextured, 1);
-                    glUniform4f(g.uUv, uv.u0, uv.v0, uv.u1, uv.v1);
+                    glUniform1i(g.cutout.uTextured, 1);
+                    glUniform4f(g.cutout.uUv, uv.u0, uv.v0, uv.u1, uv.v1);
                 }
                 g.DrawMesh(mesh);
-                if (pictured) glUniform1i(g.uTextured, 0);
+                if (pictured) g.Use(g.solid);
                 break;
             }
             case engine::RenderItem::Kind::Line: {
@@ -459,9 +584,67 @@ void GlWorld::Draw(const std::vector<engine::RenderItem>& items, const engine::M
             }
         }
     }
-    DrawShadows(items, vp, light, view.inverse().GetPosition());
+    DrawShadows(items, vp, light, eye);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GlWorld::SortForDepth(const std::vector<engine::RenderItem>& items, const engine::Vector3& eye) {
+    // Opaque solids nearest first, so what they hide fails the depth test before it is
+    // shaded; then the outlined ones (their shells must lie over what is behind them); then
+    // see-through solids farthest first; sprites and lines last in the list's own order.
+    std::vector<std::pair<float, std::uint32_t>>& order = impl_->order;
+    order.clear();
+    constexpr float kBand = 1e6f;  // keys of one group stay below the next group's
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::RenderItem& item = items[i];
+        float key;
+        if (item.kind != engine::RenderItem::Kind::Mesh) {
+            key = 4.0f * kBand + static_cast<float>(i);
+        } else {
+            const float d = std::min((item.model.GetPosition() - eye).sqrMagnitude(), kBand * 0.5f);
+            if (item.color.a < 0.99f) key = 3.0f * kBand - d;
+            else if (item.outlined) key = 1.0f * kBand + d;
+            else key = d;
+        }
+        order.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    std::sort(order.begin(), order.end());  // equal keys keep the list's order by index
+}
+
+const std::vector<ModelPart>* GlWorld::ModelOf(const engine::RenderItem& item) {
+    if (item.shape != engine::PrimitiveShape::Custom) return nullptr;
+    const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(item.renderer);
+    return mesh ? FindWorldModel(mesh->meshName()) : nullptr;
+}
+
+void GlWorld::DrawModel(const engine::RenderItem& item, const std::vector<ModelPart>& parts,
+                        const engine::Color& color, const engine::Matrix4x4& vp) {
+    Impl& g = *impl_;
+    if (item.outlined) {
+        // Each part's shell, so the outline follows the model, not its box.
+        const float grow = 1.0f + 0.03f * std::max(1.0f, item.outlineWidth);
+        glDepthMask(GL_FALSE);
+        for (const ModelPart& part : parts) {
+            g.Set(vp, item.model * part.local * engine::Matrix4x4::Scale(engine::Vector3(grow, grow, grow)),
+                  item.outlineColor, engine::Color::black(), 0);
+            g.DrawMesh(g.MeshFor(part.shape));
+        }
+        glDepthMask(GL_TRUE);
+    }
+    const auto baked = g.models.find(&parts);
+    if (baked != g.models.end()) {
+        g.Set(vp, item.model, color, item.emission, 1);
+        g.DrawMesh(baked->second);
+        return;
+    }
+    for (const ModelPart& part : parts) {
+        const engine::Color c =
+            part.ownColour ? part.colour
+                           : engine::Color(color.r * part.colour.r, color.g * part.colour.g, color.b * part.colour.b, color.a);
+        g.Set(vp, item.model * part.local, c, part.ownColour ? engine::Color::black() : item.emission, 1);
+        g.DrawMesh(g.MeshFor(part.shape));
+    }
 }
 
 void GlWorld::DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& vp,

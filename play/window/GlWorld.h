@@ -14,6 +14,7 @@ struct ImDrawList;
 namespace play {
 
 class PictureAtlas;
+struct ModelPart;
 
 class GlWorld {
 public:
@@ -37,6 +38,12 @@ public:
     static engine::Color TextureTint(const std::string& texture);
 
 private:
+    // Fills the drawing order for these items seen from the eye.
+    void SortForDepth(const std::vector<engine::RenderItem>& items, const engine::Vector3& eye);
+    // The model a named mesh is drawn as, null for a box.
+    static const std::vector<ModelPart>* ModelOf(const engine::RenderItem& item);
+    void DrawModel(const engine::RenderItem& item, const std::vector<ModelPart>& parts, const engine::Color& color,
+                   const engine::Matrix4x4& viewProjection);
     void DrawShadows(const std::vector<engine::RenderItem>& items, const engine::Matrix4x4& viewProjection,
                      const engine::Vector3& light, const engine::Vector3& eye);
 

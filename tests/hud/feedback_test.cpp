@@ -5,6 +5,7 @@
 #include "HudFixture.h"
 #include "core/LevelManager.h"
 #include "engine/media/Animator.h"
+#include "engine/ui/UiProbe.h"
 #include "support/CaseName.h"
 
 namespace test {
@@ -246,25 +247,27 @@ TEST_F(HudTest, QuestCardRemovedWithinTwoFramesPlaysOnlyGoingOut) {
     EXPECT_EQ(ui->questInstructionCntnr.Get()->transform().GetSiblingIndex(), 0);
 }
 
-// The going-out clip ends out of sight: a finished tutorial leaves no stale quest on screen.
+// The going-out clip carries the card off the screen: a finished tutorial leaves no stale
+// quest in sight, while the card itself stays shown for the next quest.
 TEST_F(HudTest, QuestCardGoesOutOfSightOnceItsClipHasPlayedUnlessANewQuestCameIn) {
     engine::GameObject* card = ui->questInstructionCntnr.Get();
     ui->DisplayQuestInstruction("Paint the floor", "Tutorial", true, true);
     Step(40);
+    EXPECT_TRUE(engine::UiProbe::IsVisible("QuestInstructionTxt"));
     ui->RemoveQuestInstruction();
-    Step(20);
-    EXPECT_TRUE(card->activeSelf()) << "still going out";
+    Step(3);
+    EXPECT_TRUE(engine::UiProbe::IsVisible("QuestInstructionTxt")) << "still going out";
     ui->DisplayQuestInstruction("Next", "Tutorial", true, true);
     Step(60);
-    EXPECT_TRUE(card->activeSelf()) << "a new quest came in while the old one went";
+    EXPECT_TRUE(engine::UiProbe::IsVisible("QuestInstructionTxt")) << "a new quest came in while the old one went";
 
     ui->RemoveQuestInstruction();
-    Step(40);
-    EXPECT_FALSE(card->activeSelf());
+    Step(60);
+    EXPECT_TRUE(card->activeSelf()) << "the card itself stays";
+    EXPECT_FALSE(engine::UiProbe::IsVisible("QuestInstructionTxt"));
     ui->DisplayQuestInstruction("Again", "Tutorial", true, true);
-    Step(3);
-    EXPECT_TRUE(card->activeSelf());
-    EXPECT_EQ(card->GetComponent<engine::Animator>()->GetCurrentStateName(), "ComingIn");
+    Step(60);
+    EXPECT_TRUE(engine::UiProbe::IsVisible("QuestInstructionTxt"));
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_P(NewPlayerDayTest, TheTutorialLeadsFromTheWelcomeThroughEveryArea) {
         EXPECT_TRUE(area.areaTutorialComplete) << area.areadId;
         EXPECT_TRUE(tutorial.IsAreaTutorialComplete(area.areadId)) << area.areadId << "'s gate";
     }
-    EXPECT_FALSE(game::UIController::instance->questInstructionCntnr.Get()->activeSelf()) << "the last quest went";
+    EXPECT_FALSE(engine::UiProbe::IsVisible("QuestInstructionTxt")) << "the last quest went out of sight";
 
     const game::WarehouseManager& wm = *game::WarehouseManager::instance;
     EXPECT_TRUE(wm.IsBusinessOpend());
