@@ -68,6 +68,13 @@ std::string GameRig::NotReadyReason() const {
     return NamedPlayerRig::NotReadyReason();
 }
 
+bool WaitForMenu(ScenarioDriver& driver, double seconds) {
+    return driver.RunUntil(seconds, [] {
+        const auto* menu = engine::FindObjectOfType<game::MainMenu>();
+        return menu && menu->menuShown();
+    });
+}
+
 std::string EnterGameWorld(ScenarioDriver& driver) {
     if (!driver.RunUntil(60.0, MenuReady)) return "the menu did not finish loading within 60.00 s";
     for (const auto& [panelName, buttonName] : kMenuPopups) {

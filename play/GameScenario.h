@@ -24,6 +24,9 @@ public:
     std::string NotReadyReason() const override;
 };
 
+// Steps until the main menu shows, at most `seconds` of play; false when it never did.
+bool WaitForMenu(ScenarioDriver& driver, double seconds = 30.0);
+
 // Waits for the menu, presses its play button and waits for the game world to start.
 // Empty on success, else why it did not get there.
 std::string EnterGameWorld(ScenarioDriver& driver);

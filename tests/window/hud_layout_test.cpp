@@ -154,10 +154,7 @@ protected:
 
 TEST_F(HudLayoutTest, NoTextIsCoveredInAnyPanel) {
     ASSERT_EQ(engine::Screen::width(), play::kScreenWidth);
-    ASSERT_TRUE(driver->RunUntil(30.0, [] {
-        const auto* menu = engine::FindObjectOfType<game::MainMenu>();
-        return menu && menu->menuShown();
-    }));
+    ASSERT_TRUE(play::WaitForMenu(*driver));
     std::vector<std::string> faults;
     CheckCanvas("MainMenuCanvas", faults);
     CheckCanvas("GameManagerCanvas", faults);

@@ -245,10 +245,7 @@ TEST_F(WindowOcrTest, EveryScreenReadsBack) {
     std::string printout;
     play::ScenarioDriver driver(session.engine(), rig, [&](const std::string& l) { printout += l + "\n"; },
                                 1.0 / 60.0);
-    ASSERT_TRUE(driver.RunUntil(30.0, [] {
-        const auto* menu = engine::FindObjectOfType<game::MainMenu>();
-        return menu && menu->menuShown();
-    }));
+    ASSERT_TRUE(play::WaitForMenu(driver));
     Read(driver, "ocr-menu");
     ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
     Read(driver, "ocr-game-world");

@@ -163,10 +163,7 @@ TEST_F(WindowScreenshotTest, MenuAndGameWorldWithItsHud) {
     ASSERT_EQ(play::WriteStartingProfile(returning), "");
     Watched watched(7, platform);
     play::ScenarioDriver& driver = watched.driver;
-    ASSERT_TRUE(driver.RunUntil(30.0, [] {
-        const auto* menu = engine::FindObjectOfType<game::MainMenu>();
-        return menu && menu->menuShown();
-    }));
+    ASSERT_TRUE(play::WaitForMenu(driver));
 
     Png menu;
     Shoot(driver, "menu.png", menu);

@@ -51,10 +51,7 @@ TEST(WorldModelTest, TheShippedWorldsNamedMeshesAllHaveModels) {
         std::string printout;
         play::ScenarioDriver driver(session.engine(), rig, [&](const std::string& l) { printout += l + "\n"; },
                                     1.0 / 60.0);
-        ASSERT_TRUE(driver.RunUntil(30.0, [] {
-            const auto* menu = engine::FindObjectOfType<game::MainMenu>();
-            return menu && menu->menuShown();
-        }));
+        ASSERT_TRUE(play::WaitForMenu(driver));
         ASSERT_EQ(play::EnterGameWorld(driver), "") << printout;
         for (engine::MeshRenderer* r : engine::FindObjectsOfType<engine::MeshRenderer>(true)) {
             if (r->shape() != engine::PrimitiveShape::Custom) continue;
