@@ -306,7 +306,7 @@ void WorldImpl::SyncCollider(ColliderProxy& c) {
     const bool wantMember = want && !c.trigger && col.shape() != ColliderShape::Mesh;
     const bool rebuild = c.shapeDirty || (scale - c.builtScale).length2() > 1e-12f;
     c.attachDirty = false;
-    if (rebuild || want != c.body || wantMember != c.member || (!c.member && !c.objectInWorld)) {
+    if (rebuild || want != c.body || wantMember != c.member || (!c.member && !c.objectInWorld && !c.joining)) {
         Detach(c);
         if (rebuild) {
             BuildShape(c, scale);
@@ -324,8 +324,8 @@ void WorldImpl::SyncCollider(ColliderProxy& c) {
             c.body->shapeDirty = true;
             MarkDirty(*c.body);
         }
-    } else if (c.objectInWorld) {
-        if (layerChanged) world_->refreshBroadphaseProxy(c.object.get());
+    } else if (c.objectInWorld || c.joining) {
+        if (layerChanged && c.objectInWorld) world_->refreshBroadphaseProxy(c.object.get());
         PlaceObject(c);
     }
 }
@@ -351,8 +351,7 @@ void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
     ConfigureObject(c);
     c.object->setWorldTransform(c.worldPose * c.offset);
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
-    world_->addCollisionObject(c.object.get(), -1, -1);
-    c.objectInWorld = true;
+    AddObjectToWorld(c);
     if (!body) WakeAround(*c.object);
 }
 
@@ -368,11 +367,7 @@ void WorldImpl::Detach(ColliderProxy& c) {
         auto& s = c.body->satellites;
         s.erase(std::remove(s.begin(), s.end(), &c), s.end());
     }
-    if (c.objectInWorld) {
-        WakeAround(*c.object);
-        world_->removeCollisionObject(c.object.get());
-        c.objectInWorld = false;
-    }
+    RemoveObjectFromWorld(c);
     c.member = false;
     c.body = nullptr;
 }
@@ -400,7 +395,7 @@ void WorldImpl::PlaceObject(ColliderProxy& c) {
     if (isStatic) WakeAround(*c.object);
     c.object->setWorldTransform(target);
     c.object->setInterpolationWorldTransform(target);
-    world_->updateSingleAabb(c.object.get());
+    if (c.objectInWorld) world_->updateSingleAabb(c.object.get());
     if (isStatic) WakeAround(*c.object);
 }
 
@@ -531,6 +526,11 @@ void WorldImpl::BodyKinematicChanged(Rigidbody& rb) {
 }
 
 void WorldImpl::RemoveBodyFromWorld(BodyProxy& b) {
+    if (b.joining) {
+        // Mostly the last one listed: the body just made.
+        joiningBodies_.erase(std::find(joiningBodies_.rbegin(), joiningBodies_.rend(), &b).base() - 1);
+        b.joining = false;
+    }
     if (!b.inWorld) return;
     WakeAround(*b.body);
     world_->removeRigidBody(b.body.get());
@@ -538,15 +538,49 @@ void WorldImpl::RemoveBodyFromWorld(BodyProxy& b) {
 }
 
 void WorldImpl::AddBodyToWorld(BodyProxy& b) {
-    if (b.inWorld) return;
-    world_->addRigidBody(b.body.get(), -1, -1);
-    b.inWorld = true;
+    if (b.inWorld || b.joining) return;
+    b.joining = true;
+    joiningBodies_.push_back(&b);
     if (!b.kinematic) b.body->activate(true);
+}
+
+void WorldImpl::AddObjectToWorld(ColliderProxy& c) {
+    if (c.objectInWorld || c.joining) return;
+    c.joining = true;
+    joiningColliders_.push_back(&c);
+}
+
+void WorldImpl::RemoveObjectFromWorld(ColliderProxy& c) {
+    if (c.joining) {
+        joiningColliders_.erase(std::find(joiningColliders_.rbegin(), joiningColliders_.rend(), &c).base() - 1);
+        c.joining = false;
+    }
+    if (!c.objectInWorld) return;
+    WakeAround(*c.object);
+    world_->removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
+}
+
+void WorldImpl::JoinPending() {
+    if (joiningBodies_.empty() && joiningColliders_.empty()) return;
+    ++proxyVersion_;
+    for (ColliderProxy* c : joiningColliders_) {
+        c->joining = false;
+        world_->addCollisionObject(c->object.get(), -1, -1);
+        c->objectInWorld = true;
+    }
+    joiningColliders_.clear();
+    for (BodyProxy* b : joiningBodies_) {
+        b->joining = false;
+        world_->addRigidBody(b->body.get(), -1, -1);
+        b->inWorld = true;
+    }
+    joiningBodies_.clear();
 }
 
 void WorldImpl::RebuildBody(BodyProxy& b) {
     ++proxyVersion_;
-    RemoveBodyFromWorld(b);
+    if (!b.joining) RemoveBodyFromWorld(b);  // one still waiting to join keeps its place
     if (b.compound) retiredCompounds_.push_back(std::move(b.compound));
     btCollisionShape* shape = b.empty.get();
     if (b.members.size() == 1 && IsIdentity(b.members[0]->localToBody)) {
@@ -669,6 +703,9 @@ void WorldImpl::SyncBody(BodyProxy& b, bool forStep, float dt) {
                 b.stepDelta = b.pose * b.prevStepPose.inverse();
             }
         }
+        // A kinematic body that moved is synced next step too, which brings its speed back
+        // to nought; one standing still leaves the list until it moves again.
+        if (b.kinematic && (!lin.isZero() || !ang.isZero() || !(b.pose == b.prevStepPose))) ListForStep(b);
         b.kinematicLinear = lin;
         b.kinematicAngular = ang;
         b.prevStepPose = b.pose;
@@ -806,19 +843,15 @@ void WorldImpl::GatherMoved(bool forStep) {
     for (Transform* t : moved_)
         if (t) ListMoved(*t);
     if (forStep) {
-        // Kinematic bodies work out their motion every step; others listed once leave the list.
-        size_t keep = 0;
+        // Listed bodies are synced once; a kinematic one still moving lists itself again.
         for (BodyProxy* b : stepBodies_) {
             if (b->syncStamp != syncStamp_) {
                 b->syncStamp = syncStamp_;
                 movedBodies_.push_back(b);
             }
-            if (b->kinematic)
-                stepBodies_[keep++] = b;
-            else
-                b->stepListed = false;
+            b->stepListed = false;
         }
-        stepBodies_.resize(keep);
+        stepBodies_.clear();
     }
     // In creation order, as a walk of every list would go.
     const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };
@@ -826,21 +859,21 @@ void WorldImpl::GatherMoved(bool forStep) {
     std::sort(movedColliders_.begin(), movedColliders_.end(), bySeq);
 }
 
-// Only what moved is synced: watched transforms report their changes, kinematic bodies
-// and pending moves are listed for the step, sleeping parcels cost nothing.
+// Only what moved is synced: watched transforms report their changes, moving kinematic
+// bodies and pending moves are listed for the step, resting bodies cost nothing.
 void WorldImpl::SyncAll(bool forStep, float dt) {
     FlushDirty();
     CompactLists();
     GatherMoved(forStep);
     for (BodyProxy* b : movedBodies_) SyncBody(*b, forStep, dt);
     for (ColliderProxy* c : movedColliders_) SyncCollider(*c);
-    FlushDirty();
+    FlushAndJoin();
 }
 
 void WorldImpl::SyncForQuery() {
     if (queryDepth_ > 0) return;  // a query asked from inside a query's filter sees the same world
     if (stepping_) {
-        FlushDirty();
+        FlushAndJoin();
         return;
     }
     const std::int64_t frame = Time::frameCount();
@@ -849,7 +882,7 @@ void WorldImpl::SyncForQuery() {
         querySyncFrame_ = frame;
         querySyncStep_ = stepCount_;
     } else {
-        FlushDirty();
+        FlushAndJoin();
     }
 }
 
@@ -885,7 +918,7 @@ void WorldImpl::Step(float dt) {
     for (const auto& r : motorsScratch_)
         if (CharacterMotor* m = r.Get())
             if (m->isActiveAndEnabled() && !m->isDestroying()) m->Simulate(dt);
-    FlushDirty();
+    FlushAndJoin();
 
     world_->stepSimulation(dt, 0);
     WriteBack();

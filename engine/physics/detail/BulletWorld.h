@@ -68,6 +68,7 @@ struct ColliderProxy {
     btTransform localToBody = btTransform::getIdentity();
     std::unique_ptr<btCollisionObject> object;  // when not a member
     bool objectInWorld = false;
+    bool joining = false;  // its object waits in the world's join list
     ObjectTag tag;
 
     int layer = 0;
@@ -100,6 +101,7 @@ struct BodyProxy {
     std::vector<ColliderProxy*> satellites;
     bool shapeDirty = true;
     bool inWorld = false;
+    bool joining = false;  // waits in the world's join list
     bool kinematic = false;
     ObjectTag tag;
     int layer = 0;
@@ -121,7 +123,7 @@ struct BodyProxy {
     bool queued = false;
     std::vector<Ref<Transform>> watched;
     std::uint64_t syncStamp = 0;
-    bool stepListed = false;  // synced every step: kinematic, or a move is pending
+    bool stepListed = false;  // synced at the next step: a kinematic body that moved, or a move is pending
 };
 
 // Which colliders a query or sweep may report.
@@ -279,6 +281,15 @@ private:
     void ApplyBodySettings(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
     void AddBodyToWorld(BodyProxy& b);
+    void AddObjectToWorld(ColliderProxy& c);
+    void RemoveObjectFromWorld(ColliderProxy& c);
+    // Bodies and objects join Bullet's world once their set-up is done, before the next
+    // query or step: taking one out again walks every pair and object Bullet has.
+    void JoinPending();
+    void FlushAndJoin() {
+        FlushDirty();
+        JoinPending();
+    }
     BodyProxy* FindBodyFor(const Collider& c) const;
     void MarkSubtreeAttachDirty(Rigidbody& rb);
     void FlushDirty();
@@ -335,6 +346,8 @@ private:
     std::uint64_t nextSeq_ = 0;
     std::vector<ColliderProxy*> dirtyColliders_, syncingColliders_;
     std::vector<BodyProxy*> dirtyBodies_, syncingBodies_;
+    std::vector<BodyProxy*> joiningBodies_;
+    std::vector<ColliderProxy*> joiningColliders_;
     std::vector<Transform*> moved_, walk_;
     std::vector<BodyProxy*> stepBodies_, movedBodies_;
     std::vector<ColliderProxy*> movedColliders_;
