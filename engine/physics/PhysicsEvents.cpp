@@ -189,12 +189,24 @@ bool WorldImpl::HasListeners(ColliderProxy& c) {
     return false;
 }
 
-void WorldImpl::ForgetManifold(const btPersistentManifold* m) {
-    if (sleeping_.empty()) return;
-    auto it = sleeping_.find(m);
-    if (it == sleeping_.end()) return;
-    if (!tearingDown_) Unkeep(it->second);
-    sleeping_.erase(it);
+void WorldImpl::ForgetManifold(const btPersistentManifold* m, bool released) {
+    if (tearingDown_ || sleeping_.empty()) return;
+    const auto slot = static_cast<std::size_t>(m->m_index1a);
+    if (slot < sleeping_.size() && sleeping_[slot].manifold == m) {
+        Unkeep(sleeping_[slot]);
+        sleeping_[slot].manifold = nullptr;
+        sleeping_[slot].collect = 0;
+    }
+    if (!released) return;
+    // The dispatcher moves its last manifold into the freed slot; its cache moves along.
+    const auto last = static_cast<std::size_t>(dispatcher_->getNumManifolds() - 1);
+    if (slot >= sleeping_.size() || last == slot) return;
+    if (last < sleeping_.size()) {
+        std::swap(sleeping_[slot], sleeping_[last]);
+    } else {
+        sleeping_[slot].manifold = nullptr;
+        sleeping_[slot].collect = 0;
+    }
 }
 
 // A kept manifold's pairs go back into the lists, to be compared with what it gives now.
@@ -213,9 +225,16 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
         const int count = m->getNumContacts();
         const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
         SleepingManifold* cached = nullptr;
+        const auto slot = static_cast<std::size_t>(i);
         if (asleep && count > 0) {
             // Asleep since the last step as well: what it gave then stands.
-            cached = &sleeping_[m];
+            if (slot >= sleeping_.size()) sleeping_.resize(slot + 1);
+            cached = &sleeping_[slot];
+            if (cached->manifold != m) {
+                Unkeep(*cached);
+                cached->manifold = m;
+                cached->collect = 0;
+            }
             if (cached->collect + 1 == collectCount_ && cached->version == proxyVersion_ &&
                 cached->body0 == m->getBody0() && cached->body1 == m->getBody1() && cached->count == count) {
                 cached->collect = collectCount_;
@@ -226,11 +245,9 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
                 continue;
             }
             Unkeep(*cached);
-        } else if (!sleeping_.empty()) {
-            if (auto it = sleeping_.find(m); it != sleeping_.end()) {
-                Unkeep(it->second);
-                it->second.collect = 0;
-            }
+        } else if (slot < sleeping_.size() && sleeping_[slot].manifold == m) {
+            Unkeep(sleeping_[slot]);
+            sleeping_[slot].collect = 0;
         }
         if (count == 0) continue;
         const std::size_t first = points_.size();

@@ -95,11 +95,11 @@ class EventDispatcher : public btCollisionDispatcher {
 public:
     EventDispatcher(btCollisionConfiguration* config, WorldImpl& world) : btCollisionDispatcher(config), world_(world) {}
     void releaseManifold(btPersistentManifold* m) override {
-        world_.ForgetManifold(m);
+        world_.ForgetManifold(m, true);
         btCollisionDispatcher::releaseManifold(m);
     }
     void clearManifold(btPersistentManifold* m) override {
-        world_.ForgetManifold(m);
+        world_.ForgetManifold(m, false);
         btCollisionDispatcher::clearManifold(m);
     }
 

@@ -107,6 +107,39 @@ TEST_F(SleepingPairsTest, ASleepingParcelTakenOutLeavesWithoutExits) {
     }
 }
 
+// Taking one sleeping parcel out of a row moves another's contact into its place in
+// Bullet's list: the rest keep their pairs through the move without a message, and the
+// moved one still ends with one exit when lifted away.
+TEST_F(SleepingPairsTest, ARowKeepsItsPairsWhenOneIsTakenOut) {
+    for (int gone : {0, 2, 4}) {
+        SCOPED_TRACE("taken out: " + std::to_string(gone));
+        EngineTest::TearDown();
+        SetUp();
+        Floor();
+        std::vector<Rigidbody*> row;
+        for (int i = 0; i < 5; ++i) row.push_back(Parcel("P" + std::to_string(i), V(static_cast<float>(i), 0.2f, 0)));
+        ASSERT_TRUE(SettleAll(row));
+        pairJournal.clear();
+        Destroy(&row[static_cast<std::size_t>(gone)]->gameObject());
+        Step(64 * 3);
+        EXPECT_TRUE(pairJournal.empty()) << pairJournal.front();
+        for (int i = 0; i < 5; ++i) {
+            if (i == gone) continue;
+            Rigidbody* lifted = row[static_cast<std::size_t>(i)];
+            pairJournal.clear();
+            lifted->SetUseGravity(false);
+            lifted->SetVelocity(V(0, 5, 0));
+            Step(16);
+            const std::string name = "P" + std::to_string(i);
+            EXPECT_EQ(CountOf(name + ".CollisionExit(Floor)"), 1) << name;
+            EXPECT_EQ(CountOf(name + ".CollisionEnter(Floor)"), 0) << name;
+            EXPECT_EQ(static_cast<long>(pairJournal.size()), CountOf(name + ".CollisionExit(Floor)") +
+                                                                 CountOf(name + ".CollisionStay(Floor)"))
+                << "only the lifted one hears anything";
+        }
+    }
+}
+
 // Put to sleep while touching: no stays and no exit while it sleeps; a neighbour
 // dropped on it wakes it, and the pair goes on with stays.
 TEST_F(SleepingPairsTest, PutToSleepWhileTouchingThenWokenByANeighbour) {

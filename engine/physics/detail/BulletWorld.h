@@ -186,6 +186,7 @@ struct PairPoint {
 // in a row the manifold is kept: its pairs leave the step's lists and cost nothing
 // until it wakes, changes or goes, when they come back to be compared again.
 struct SleepingManifold {
+    const btPersistentManifold* manifold = nullptr;  // the one in this slot of the dispatcher's list
     std::uint64_t collect = 0;  // the pair collection that last read or kept it
     std::uint64_t version = 0;  // of the colliders then
     const btCollisionObject* body0 = nullptr;
@@ -201,7 +202,8 @@ class WorldImpl {
 public:
     WorldImpl();
     // Bullet is letting the manifold go.
-    void ForgetManifold(const btPersistentManifold* m);
+    // `released`: the dispatcher takes it out of its list, moving its last manifold into its slot.
+    void ForgetManifold(const btPersistentManifold* m, bool released);
 
     ~WorldImpl();
 
@@ -323,7 +325,9 @@ private:
 
     // Before the world: releasing its manifolds on the way out still finds the cache.
     bool tearingDown_ = false;
-    std::unordered_map<const btPersistentManifold*, SleepingManifold> sleeping_;
+    // By the manifold's slot in the dispatcher's list (mirrored as manifolds go): no lookup
+    // per sleeping manifold each step.
+    std::vector<SleepingManifold> sleeping_;
     // Pairs of manifolds kept from this step on (leaving previous_), and of kept ones
     // that woke, changed or went (coming back into it).
     std::vector<PairKey> keptKeys_;
