@@ -101,6 +101,20 @@ void SendTrigger(Phase phase, Collider& self, Collider& other) {
 
 PairKey KeyOf(const PairRecord& r) { return PairKey{r.idA, r.idB}; }
 
+// Points of one pair together, in the order Bullet gave them.
+bool PointBefore(const PairPoint& x, const PairPoint& y) { return x.key == y.key ? x.order < y.order : x.key < y.key; }
+
+PairRecord RecordOfPoint(const PairPoint& p) {
+    PairRecord rec;
+    rec.idA = p.key.a;
+    rec.idB = p.key.b;
+    rec.a = p.a->collider;
+    rec.b = p.b->collider;
+    rec.trigger = p.trigger;
+    rec.asleep = p.asleep;
+    return rec;
+}
+
 Vector3 VelocityOf(const Collider& c) {
     if (const ColliderProxy* p = World().ProxyOf(c); p && p->body) return FromBt(p->body->preStepVelocity);
     return Vector3();
@@ -282,37 +296,21 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
             cached->body1 = m->getBody1();
             cached->count = count;
             // One record per pair, in key order, as the step's list will hold them.
-            std::sort(points_.begin() + static_cast<std::ptrdiff_t>(first), points_.end(),
-                      [](const PairPoint& x, const PairPoint& y) {
-                          return x.key == y.key ? x.order < y.order : x.key < y.key;
-                      });
+            std::sort(points_.begin() + static_cast<std::ptrdiff_t>(first), points_.end(), PointBefore);
             cached->pairs.clear();
             for (size_t k = first; k < points_.size(); ++k) {
                 const PairPoint& p = points_[k];
                 if (!cached->pairs.empty() && KeyOf(cached->pairs.back()) == p.key) continue;
-                PairRecord lite;
-                lite.idA = p.key.a;
-                lite.idB = p.key.b;
-                lite.a = p.a->collider;
-                lite.b = p.b->collider;
-                lite.trigger = p.trigger;
+                PairRecord lite = RecordOfPoint(p);
                 lite.asleep = true;
                 cached->pairs.push_back(std::move(lite));
             }
         }
     }
-    std::sort(points_.begin(), points_.end(), [](const PairPoint& x, const PairPoint& y) {
-        return x.key == y.key ? x.order < y.order : x.key < y.key;
-    });
+    std::sort(points_.begin(), points_.end(), PointBefore);
     for (size_t i = 0; i < points_.size();) {
         const PairPoint& first = points_[i];
-        PairRecord rec;
-        rec.idA = first.key.a;
-        rec.idB = first.key.b;
-        rec.a = first.a->collider;
-        rec.b = first.b->collider;
-        rec.trigger = first.trigger;
-        rec.asleep = first.asleep;
+        PairRecord rec = RecordOfPoint(first);
         rec.wantsContacts = first.wantsContacts;
         size_t j = i;
         for (; j < points_.size() && points_[j].key == first.key; ++j) {
