@@ -101,13 +101,7 @@ engine::Transform* EmployeesUIManager::RowsOf(engine::GameObject* deptPanel) {
 
 void EmployeesUIManager::PaintDeptButton(int index, size_t look) {
     if (index < 0 || static_cast<size_t>(index) >= deptRefs.size()) return;
-    engine::GameObject* button = deptRefs[static_cast<size_t>(index)].deptBtn.Get();
-    if (!button) return;
-    if (engine::Image* img = button->GetComponent<engine::Image>(); img && look < deptBtnsSprites.size())
-        img->SetSprite(deptBtnsSprites[look]);
-    if (engine::GameObject* label = hud_tree::ChildOf(button, 0))
-        if (engine::Text* t = label->GetComponent<engine::Text>(); t && look < deptBtnTextColors.size())
-            t->SetColor(deptBtnTextColors[look]);
+    hud_tree::PaintButton(deptRefs[static_cast<size_t>(index)].deptBtn.Get(), deptBtnsSprites, deptBtnTextColors, look);
 }
 
 void EmployeesUIManager::AddRow(int deptIndex, engine::GameObject* member, const EmployeeData& data) {

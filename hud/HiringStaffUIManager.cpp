@@ -64,13 +64,7 @@ void HiringStaffUIManager::OnDestroy() {
 
 void HiringStaffUIManager::PaintDeptButton(int index, size_t look) {
     if (index < 0 || static_cast<size_t>(index) >= deptRefs.size()) return;
-    engine::GameObject* button = deptRefs[static_cast<size_t>(index)].deptBtn.Get();
-    if (!button) return;
-    if (engine::Image* img = button->GetComponent<engine::Image>(); img && look < deptBtnsSprites.size())
-        img->SetSprite(deptBtnsSprites[look]);
-    if (engine::GameObject* label = hud_tree::ChildOf(button, 0))
-        if (engine::Text* t = label->GetComponent<engine::Text>(); t && look < deptBtnTextColors.size())
-            t->SetColor(deptBtnTextColors[look]);
+    hud_tree::PaintButton(deptRefs[static_cast<size_t>(index)].deptBtn.Get(), deptBtnsSprites, deptBtnTextColors, look);
 }
 
 void HiringStaffUIManager::InitializeTab() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,6 +56,16 @@ inline engine::GameObject* MakeFrom(const engine::Prefab& prefab, engine::GameOb
 inline engine::Text* LabelOf(engine::GameObject* button) {
     engine::GameObject* label = ChildOf(button, 0);
     return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+// A tab-like button in one of its looks: the look's sprite on it, the look's colour on its
+// label; a look past either list leaves that part as it is.
+inline void PaintButton(engine::GameObject* button, const std::vector<std::string>& sprites,
+                        const std::vector<engine::Color>& labelColours, size_t look) {
+    if (!button) return;
+    if (engine::Image* img = button->GetComponent<engine::Image>(); img && look < sprites.size())
+        img->SetSprite(sprites[look]);
+    if (engine::Text* t = LabelOf(button); t && look < labelColours.size()) t->SetColor(labelColours[look]);
 }
 
 inline void SetInteractable(const engine::Ref<engine::GameObject>& button, bool on) {
