@@ -16,14 +16,18 @@
 
 namespace {
 
-void BM_WorldRenderListKept(benchmark::State& state) {
-    benchworld::BenchWorld world("render-list-bench");
+// The game world's main camera once the world has settled; none (and the run marked) without one.
+engine::Camera* SettledCamera(benchworld::BenchWorld& world, benchmark::State& state) {
     world.Run(60);
     engine::Camera* camera = engine::RenderSystem::Get().mainCamera();
-    if (!camera) {
-        state.SkipWithError("no main camera");
-        return;
-    }
+    if (!camera) state.SkipWithError("no main camera");
+    return camera;
+}
+
+void BM_WorldRenderListKept(benchmark::State& state) {
+    benchworld::BenchWorld world("render-list-bench");
+    engine::Camera* camera = SettledCamera(world, state);
+    if (!camera) return;
     std::vector<engine::RenderItem> items;
     for (auto _ : state) {
         engine::BuildRenderList(*camera, items);
@@ -35,12 +39,8 @@ BENCHMARK(BM_WorldRenderListKept)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldRenderListAllOnMask(benchmark::State& state) {
     benchworld::BenchWorld world("render-list-bench");
-    world.Run(60);
-    engine::Camera* camera = engine::RenderSystem::Get().mainCamera();
-    if (!camera) {
-        state.SkipWithError("no main camera");
-        return;
-    }
+    engine::Camera* camera = SettledCamera(world, state);
+    if (!camera) return;
     size_t n = 0;
     for (auto _ : state) {
         const std::vector<engine::Renderer*> all = engine::RenderSystem::VisibleRenderers(camera->cullingMask());
