@@ -123,6 +123,9 @@ void ItemsSavingManager::SpawnRecord(const ItemSavingPropsPtr& record) {
         holderSkipLogged_ = true;
     }
     if (auto* spawn = go->GetComponent<IRuntimeSpawn>()) spawn->OnSpawnSavedItem();
+    // A placed item was at rest where it was saved: it comes back asleep, so thousands of
+    // them cost the steps nothing until something touches them. Loose ones still fall.
+    if (record->isPlacedRight) body->Sleep();
 }
 
 void ItemsSavingManager::AddPurchasedItem(ItemSavingPropsPtr _item, bool _defaultPosition) {

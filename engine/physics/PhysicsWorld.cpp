@@ -352,7 +352,9 @@ void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
     c.object->setWorldTransform(c.worldPose * c.offset);
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
     AddObjectToWorld(c);
-    if (!body) WakeAround(*c.object);
+    // Woken once it joins: a collider only passing through its object's set-up (one
+    // made before its rigid body) wakes nothing.
+    c.wakeOnJoin = !body;
 }
 
 void WorldImpl::Detach(ColliderProxy& c) {
@@ -461,6 +463,10 @@ void WorldImpl::AddBody(Rigidbody& rb) {
         b.body->applyTorque(ToBt(rb.pendingTorque_));
         b.body->activate(true);
     }
+    if (rb.sleepPending_ && rb.velocity_ == Vector3() && rb.angularVelocity_ == Vector3() &&
+        rb.pendingForce_ == Vector3() && rb.pendingTorque_ == Vector3())
+        PutToSleep(b);
+    rb.sleepPending_ = false;
     rb.pendingForce_ = Vector3();
     rb.pendingTorque_ = Vector3();
 }
@@ -541,7 +547,7 @@ void WorldImpl::AddBodyToWorld(BodyProxy& b) {
     if (b.inWorld || b.joining) return;
     b.joining = true;
     joiningBodies_.push_back(&b);
-    if (!b.kinematic) b.body->activate(true);
+    if (!b.kinematic && !b.sleepOnJoin) b.body->activate(true);
 }
 
 void WorldImpl::AddObjectToWorld(ColliderProxy& c) {
@@ -568,12 +574,22 @@ void WorldImpl::JoinPending() {
         c->joining = false;
         world_->addCollisionObject(c->object.get(), -1, -1);
         c->objectInWorld = true;
+        if (c->wakeOnJoin && !c->body) WakeAround(*c->object);
+        c->wakeOnJoin = false;
     }
     joiningColliders_.clear();
     for (BodyProxy* b : joiningBodies_) {
         b->joining = false;
         world_->addRigidBody(b->body.get(), -1, -1);
         b->inWorld = true;
+        if (b->sleepOnJoin) {
+            b->sleepOnJoin = false;
+            btRigidBody& body = *b->body;
+            // Unless something pushed it meanwhile.
+            if (!b->kinematic && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
+                body.getTotalForce().isZero() && body.getTotalTorque().isZero())
+                body.setActivationState(ISLAND_SLEEPING);
+        }
     }
     joiningBodies_.clear();
 }
@@ -606,7 +622,8 @@ void WorldImpl::ApplyBodySettings(BodyProxy& b) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep until it moves: it has no speed, and waking what it touches is the move's job.
+        SleepKinematic(b);
     } else {
         const float mass = std::max(rb.mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
@@ -651,7 +668,7 @@ void WorldImpl::ApplyBodySettings(BodyProxy& b) {
     } else {
         body.setCcdMotionThreshold(0.0f);
     }
-    if (!b.kinematic) body.activate(true);
+    if (!b.kinematic && !b.sleepOnJoin) body.activate(true);
 }
 
 void WorldImpl::SyncBody(BodyProxy& b, bool forStep, float dt) {
@@ -685,6 +702,10 @@ void WorldImpl::SyncBody(BodyProxy& b, bool forStep, float dt) {
             if (!b.kinematic) {
                 b.body->setInterpolationWorldTransform(pose);
                 b.body->activate(true);
+            } else {
+                // Awake while it moves: Bullet works out its speed and wakes what it touches.
+                WakeKinematic(b);
+                ListForStep(b);
             }
             if (b.inWorld) world_->updateSingleAabb(b.body.get());
         }
@@ -705,11 +726,44 @@ void WorldImpl::SyncBody(BodyProxy& b, bool forStep, float dt) {
         }
         // A kinematic body that moved is synced next step too, which brings its speed back
         // to nought; one standing still leaves the list until it moves again.
-        if (b.kinematic && (!lin.isZero() || !ang.isZero() || !(b.pose == b.prevStepPose))) ListForStep(b);
+        if (b.kinematic) {
+            if (!lin.isZero() || !ang.isZero() || !(b.pose == b.prevStepPose)) {
+                WakeKinematic(b);
+                ListForStep(b);
+            } else {
+                SleepKinematic(b);
+            }
+        }
         b.kinematicLinear = lin;
         b.kinematicAngular = ang;
         b.prevStepPose = b.pose;
     }
+}
+
+// A kinematic body standing still sleeps, so the bodies resting on it can sleep too
+// (an awake kinematic body wakes everything it touches every step). It carries no speed
+// into the contacts it still makes.
+void WorldImpl::SleepKinematic(BodyProxy& b) {
+    btRigidBody& body = *b.body;
+    if (body.getActivationState() == ISLAND_SLEEPING) return;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void WorldImpl::PutToSleep(BodyProxy& b) {
+    if (b.kinematic) return;
+    btRigidBody& body = *b.body;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setActivationState(ISLAND_SLEEPING);
+    // Its own set-up before it joins the world would wake it again.
+    if (!b.inWorld || b.joining || b.queued) b.sleepOnJoin = true;
+}
+
+void WorldImpl::WakeKinematic(BodyProxy& b) {
+    if (b.body->getActivationState() != DISABLE_DEACTIVATION) b.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void WorldImpl::SyncBodyNow(BodyProxy& b) {

@@ -237,15 +237,19 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 }
 
 void Rigidbody::Sleep() {
-    if (!proxy_ || isKinematic_) return;
-    btRigidBody& b = *proxy_->body;
-    b.setLinearVelocity(btVector3(0, 0, 0));
-    b.setAngularVelocity(btVector3(0, 0, 0));
-    b.setActivationState(ISLAND_SLEEPING);
+    if (isKinematic_) return;
+    if (!proxy_) {
+        sleepPending_ = true;
+        return;
+    }
+    World().PutToSleep(*proxy_);
 }
 
 void Rigidbody::WakeUp() {
-    if (proxy_ && !isKinematic_) proxy_->body->activate(true);
+    sleepPending_ = false;
+    if (!proxy_ || isKinematic_) return;
+    proxy_->sleepOnJoin = false;
+    proxy_->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const { return proxy_ && !isKinematic_ && !proxy_->body->isActive(); }

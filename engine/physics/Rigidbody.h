@@ -108,6 +108,7 @@ private:
     Vector3 angularVelocity_;
     Vector3 pendingForce_;
     Vector3 pendingTorque_;
+    bool sleepPending_ = false;  // Sleep() before the body was in the world
 };
 
 }  // namespace engine

@@ -83,14 +83,17 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
         const auto* body = go->GetComponent<engine::Rigidbody>();
         EXPECT_TRUE(body->useGravity());
         EXPECT_FALSE(body->isKinematic());
+        // Placed ones rest where they were saved until something touches them; loose ones fall.
+        EXPECT_EQ(body->IsSleeping(), cases[i].placedRight);
     }
     // Poses at creation: stored for a placed record, else near the spawn point.
-    // (Bodies fall once created, so the horizontal position is what is compared.)
+    // (Loose bodies fall once created, so their horizontal position is what is compared.)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].name);
         const engine::Vector3 p = objects[static_cast<std::size_t>(i)]->transform().position();
         if (cases[i].placedRight) {
             EXPECT_NEAR(p.x, 10.0f, 1e-3f);
+            EXPECT_NEAR(p.y, 0.5f, 1e-3f);
             EXPECT_NEAR(p.z, -4.0f, 1e-3f);
         } else {
             EXPECT_LE(std::hypot(p.x - spawn.x, p.z - spawn.z), ItemsSavingManager::kSpawnRadius + 1e-3f);

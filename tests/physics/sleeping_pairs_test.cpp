@@ -230,6 +230,87 @@ TEST_F(SleepingPairsTest, SleepingParcelsWakeWhenSomethingMovesThem) {
     EXPECT_EQ(CountOf("Picked.CollisionEnter(Floor)"), 1);
 }
 
+// A still kinematic body (a placed item, a rack) lets what rests on it sleep; moving
+// again it wakes them, and once it stops it pushes nothing with its old speed.
+TEST_F(SleepingPairsTest, ParcelsOnAStillKinematicBodySleepAndWakeWhenItMoves) {
+    Floor();
+    Rigidbody* table = BodyBox("Table", V(0, 0.25f, 0), V(3, 0.5f, 3), true);
+    Rigidbody* parcel = Parcel("Parcel", V(0, 0.71f, 0));
+    ASSERT_TRUE(SettleAll({parcel})) << "an awake kinematic body wakes what it touches every step";
+
+    for (int i = 1; i <= 30; ++i) {
+        table->transform().SetPosition(V(0.02f * static_cast<float>(i), 0.25f, 0));
+        Step(1);
+        if (i == 2) {
+            EXPECT_FALSE(parcel->IsSleeping()) << "the table's move wakes it";
+        }
+    }
+    pairJournal.clear();
+    Rigidbody* dropped = Parcel("Dropped", V(-0.8f, 1.2f, -0.8f));
+    ASSERT_TRUE(RunUntil(64 * 2, [&] { return CountOf("Dropped.CollisionEnter(Table)") > 0; }));
+    Step(16);
+    EXPECT_NEAR(dropped->velocity().x, 0.0f, 0.05f) << "the stopped table still pushes with its last speed";
+    EXPECT_NEAR(dropped->transform().position().x, -0.8f, 0.05f);
+    EXPECT_TRUE(SettleAll({parcel, dropped}));
+}
+
+// A body put to sleep as it is made (an item restored where it was saved) joins the world
+// asleep and stays where it is, even in the air, until something wakes or pushes it.
+TEST_F(SleepingPairsTest, ABodyPutToSleepAsItIsMadeJoinsAsleep) {
+    struct Case {
+        const char* name;
+        void (*after)(Rigidbody& body);
+        bool asleep;
+    };
+    const Case cases[] = {
+        {"left alone", [](Rigidbody&) {}, true},
+        {"woken", [](Rigidbody& b) { b.WakeUp(); }, false},
+        {"given a speed", [](Rigidbody& b) { b.SetVelocity(V(1, 0, 0)); }, false},
+        {"pushed", [](Rigidbody& b) { b.AddForce(V(0, 50, 0)); }, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool inactive : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inactive ? ", made inactive" : ""));
+            EngineTest::TearDown();
+            SetUp();
+            Floor();
+            GameObject* go = GameObject::Create("Restored");
+            go->transform().SetPosition(V(0, 2, 0));
+            if (inactive) go->SetActive(false);
+            go->AddComponent<BoxCollider>()->SetSize(V(0.4f, 0.4f, 0.4f));
+            auto* rb = go->AddComponent<Rigidbody>();
+            rb->Sleep();
+            c.after(*rb);
+            if (inactive) go->SetActive(true);
+            Step(32);
+            EXPECT_EQ(rb->IsSleeping(), c.asleep);
+            if (c.asleep) {
+                EXPECT_NEAR(go->transform().position().y, 2.0f, 1e-4f);
+            } else {
+                EXPECT_LT(go->transform().position().y, 1.9f);
+            }
+        }
+    }
+}
+
+// A collider made before its object's rigid body is static for a moment: that wakes
+// nothing. A static collider put down beside a sleeping parcel still wakes it.
+TEST_F(SleepingPairsTest, OnlyStaticCollidersThatStayStaticWakeTheirNeighbours) {
+    Floor();
+    Rigidbody* parcel = Parcel("Parcel", V(0, 0.2f, 0));
+    ASSERT_TRUE(SettleAll({parcel}));
+    GameObject* item = GameObject::Create("Item");
+    item->transform().SetPosition(V(0.41f, 0.2f, 0));
+    item->AddComponent<BoxCollider>()->SetSize(V(0.4f, 0.4f, 0.4f));
+    item->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Step(4);
+    EXPECT_TRUE(parcel->IsSleeping());
+
+    Box("Wall", V(-0.41f, 0.2f, 0), V(0.4f, 0.4f, 0.4f));
+    Step(1);
+    EXPECT_FALSE(parcel->IsSleeping());
+}
+
 // A tipped-out heap of parcels comes to rest and sleeps: a heap is one island, asleep
 // only once every parcel in it is still.
 TEST_F(SleepingPairsTest, AHeapOfParcelsFallsAsleep) {

@@ -69,6 +69,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;  // when not a member
     bool objectInWorld = false;
     bool joining = false;  // its object waits in the world's join list
+    bool wakeOnJoin = false;  // a static object wakes the bodies around it as it joins
     ObjectTag tag;
 
     int layer = 0;
@@ -124,6 +125,7 @@ struct BodyProxy {
     std::vector<Ref<Transform>> watched;
     std::uint64_t syncStamp = 0;
     bool stepListed = false;  // synced at the next step: a kinematic body that moved, or a move is pending
+    bool sleepOnJoin = false;  // put to sleep before it joined: its set-up leaves it asleep
 };
 
 // Which colliders a query or sweep may report.
@@ -226,6 +228,9 @@ public:
     void SyncBodyNow(BodyProxy& b);
     // A MovePosition or MoveRotation waits for the next step.
     void ListForStep(BodyProxy& b);
+    // A body put to sleep before it joins the world joins asleep, and stays so until
+    // something touches, pushes or moves it.
+    void PutToSleep(BodyProxy& b);
 
     // Queries (the world must be synced by the caller).
     std::optional<QueryHit> RayClosest(const btVector3& from, const btVector3& to, const QueryFilter& f);
@@ -281,6 +286,8 @@ private:
     void PlaceObject(ColliderProxy& c);
     void RebuildBody(BodyProxy& b);
     void ApplyBodySettings(BodyProxy& b);
+    void SleepKinematic(BodyProxy& b);
+    void WakeKinematic(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
     void AddBodyToWorld(BodyProxy& b);
     void AddObjectToWorld(ColliderProxy& c);
