@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -108,6 +109,26 @@ private:
 };
 
 }  // namespace
+
+void* BodyPool::Take() {
+    if (!free_.empty()) {
+        void* slot = free_.back();
+        free_.pop_back();
+        return slot;
+    }
+    if (usedInLast_ == kPerBlock) {
+        blocks_.push_back(std::make_unique<Slot[]>(kPerBlock));
+        usedInLast_ = 0;
+    }
+    return &blocks_.back()[usedInLast_++];
+}
+
+void BodyPool::Give(void* slot) { free_.push_back(slot); }
+
+void PooledBodyRelease::operator()(btRigidBody* body) const {
+    body->~btRigidBody();
+    pool->Give(body);
+}
 
 void AwakeReport::getWorldTransform(btTransform& pose) const { pose = proxy->body->getWorldTransform(); }
 
@@ -435,7 +456,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.empty.get());
     info.m_friction = 0.6f;
     info.m_restitution = 0.0f;
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = PooledBody(new (bodyPool_.Take()) btRigidBody(info), PooledBodyRelease{&bodyPool_});
     b.body->setUserPointer(&b.tag);
     b.motion.world = this;
     b.motion.proxy = &b;

@@ -61,6 +61,32 @@ public:
 // Not in a world list.
 constexpr std::uint32_t kUnlisted = ~std::uint32_t{0};
 
+// Rigid bodies side by side in blocks: Bullet walks every simulated body each step, and
+// bodies scattered among the other parts of their objects cost it a cache miss each.
+class BodyPool {
+public:
+    BodyPool() = default;
+    BodyPool(const BodyPool&) = delete;
+    BodyPool& operator=(const BodyPool&) = delete;
+    void* Take();
+    void Give(void* slot);
+
+private:
+    static constexpr std::size_t kPerBlock = 64;
+    struct alignas(alignof(btRigidBody) > 16 ? alignof(btRigidBody) : 16) Slot {
+        unsigned char bytes[sizeof(btRigidBody)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::vector<void*> free_;
+    std::size_t usedInLast_ = kPerBlock;
+};
+
+struct PooledBodyRelease {
+    BodyPool* pool = nullptr;
+    void operator()(btRigidBody* body) const;
+};
+using PooledBody = std::unique_ptr<btRigidBody, PooledBodyRelease>;
+
 struct ObjectTag {
     ColliderProxy* collider = nullptr;  // an object of its own
     BodyProxy* body = nullptr;          // a rigid body's object
@@ -113,7 +139,7 @@ struct BodyProxy {
     Rigidbody* rb = nullptr;
     std::int64_t id = 0;
     AwakeReport motion;  // outlives body, which points at it
-    std::unique_ptr<btRigidBody> body;
+    PooledBody body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderProxy*> members;
@@ -383,6 +409,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<OverlapFilter> filter_;
 
+    BodyPool bodyPool_;  // outlives the proxies
     // Creation order; a removal leaves a null until CompactLists.
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
