@@ -116,7 +116,7 @@ PairRecord RecordOfPoint(const PairPoint& p) {
 }
 
 Vector3 VelocityOf(const Collider& c) {
-    if (const ColliderProxy* p = World().ProxyOf(c); p && p->body) return FromBt(p->body->preStepVelocity);
+    if (const ColliderProxy* p = World().ProxyOf(c); p && p->body) return FromBt(World().PreStepVelocity(*p->body));
     return Vector3();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -131,6 +132,30 @@ bool WorldImpl::StillTriggerPair(const btCollisionObject& trigger, const btColli
     const auto* otherTag = static_cast<const ObjectTag*>(other.getUserPointer());
     return otherTag && otherTag->body && !other.isActive();
 }
+
+void* BodyPool::Take() {
+    if (!free_.empty()) {
+        void* slot = free_.back();
+        free_.pop_back();
+        return slot;
+    }
+    if (usedInLast_ == kPerBlock) {
+        blocks_.push_back(std::make_unique<Slot[]>(kPerBlock));
+        usedInLast_ = 0;
+    }
+    return &blocks_.back()[usedInLast_++];
+}
+
+void BodyPool::Give(void* slot) { free_.push_back(slot); }
+
+void PooledBodyRelease::operator()(btRigidBody* body) const {
+    body->~btRigidBody();
+    pool->Give(body);
+}
+
+void AwakeReport::getWorldTransform(btTransform& pose) const { pose = proxy->body->getWorldTransform(); }
+
+void AwakeReport::setWorldTransform(const btTransform&) { world->ListAwake(*proxy); }
 
 // --- construction --------------------------------------------------------------------
 
@@ -456,8 +481,11 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.empty.get());
     info.m_friction = 0.6f;
     info.m_restitution = 0.0f;
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = PooledBody(new (bodyPool_.Take()) btRigidBody(info), PooledBodyRelease{&bodyPool_});
     b.body->setUserPointer(&b.tag);
+    b.motion.world = this;
+    b.motion.proxy = &b;
+    b.body->setMotionState(&b.motion);
     b.layer = rb.gameObject().layer();
     b.kinematic = rb.isKinematic();
     const Transform& t = rb.transform();
@@ -494,6 +522,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     rb.sleepPending_ = false;
     rb.pendingForce_ = Vector3();
     rb.pendingTorque_ = Vector3();
+    ListAwake(b);
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
@@ -516,6 +545,8 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.proxy_ = nullptr;
     if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
     if (b->stepListed) stepBodies_.erase(std::find(stepBodies_.begin(), stepBodies_.end(), b));
+    if (b->awakeSlot != kUnlisted) awake_[b->awakeSlot] = nullptr;
+    if (b->moveSlot != kUnlisted) moves_[b->moveSlot] = nullptr;
     if (b->slot < bodies_.size() && bodies_[b->slot].get() == b) {
         retiredCompounds_.push_back(std::move(b->compound));
         bodies_[b->slot].reset();
@@ -887,6 +918,19 @@ void WorldImpl::ListForStep(BodyProxy& b) {
     stepBodies_.push_back(&b);
 }
 
+void WorldImpl::ListMove(BodyProxy& b) {
+    ListForStep(b);
+    if (b.moveSlot != kUnlisted) return;
+    b.moveSlot = static_cast<std::uint32_t>(moves_.size());
+    moves_.push_back(&b);
+}
+
+void WorldImpl::ListAwake(BodyProxy& b) {
+    if (b.awakeSlot != kUnlisted) return;
+    b.awakeSlot = static_cast<std::uint32_t>(awake_.size());
+    awake_.push_back(&b);
+}
+
 void WorldImpl::ListMoved(Transform& root) {
     walk_.clear();
     walk_.push_back(&root);
@@ -989,8 +1033,7 @@ void WorldImpl::Step(float dt) {
             b->body->setDamping(DampingFor(b->rb->drag(), dt), DampingFor(b->rb->angularDrag(), dt));
     }
     SyncAll(true, dt);
-    for (auto& b : bodies_)
-        b->preStepVelocity = b->kinematic ? b->kinematicLinear : b->body->getLinearVelocity();
+    RecordPreStepVelocities();
 
     // A snapshot, as a motor may add or remove motors; the buffer is kept between steps.
     motorsScratch_.assign(motors_.begin(), motors_.end());
@@ -1009,10 +1052,42 @@ void WorldImpl::Step(float dt) {
     DeliverEvents(currentPairs_);
 }
 
+// Only bodies that can be moving are visited: those awake after the last step or pushed
+// since, and those just synced (moving kinematic bodies, pending moves). A kinematic body
+// has speed only while it moves, and then it is synced each step.
+void WorldImpl::RecordPreStepVelocities() {
+    const long long step = stepCount_ + 1;
+    const auto record = [step](BodyProxy& b) {
+        b.preStepVelocity = b.kinematic ? b.kinematicLinear : b.body->getLinearVelocity();
+        b.preStepOf = step;
+    };
+    for (BodyProxy* b : awake_)
+        if (b) {
+            record(*b);
+            b->awakeSlot = kUnlisted;
+        }
+    awake_.clear();  // Bullet lists again the bodies it leaves awake
+    for (BodyProxy* b : movedBodies_) record(*b);
+}
+
+// Visits the bodies Bullet left awake (their motion states listed them during the step)
+// and those with a move pending, in creation order; resting bodies cost nothing.
 void WorldImpl::WriteBack() {
-    for (auto& owned : bodies_) {
-        if (!owned) continue;  // removed by a motor's callback this step
-        BodyProxy& b = *owned;
+    writeBack_.clear();
+    for (BodyProxy* b : awake_)
+        if (b) writeBack_.push_back(b);
+    for (BodyProxy* b : moves_)
+        if (b) {
+            writeBack_.push_back(b);
+            b->moveSlot = kUnlisted;
+        }
+    moves_.clear();
+    const auto bySeq = [](const BodyProxy* x, const BodyProxy* y) { return x->seq < y->seq; };
+    if (!std::is_sorted(writeBack_.begin(), writeBack_.end(), bySeq))
+        std::sort(writeBack_.begin(), writeBack_.end(), bySeq);
+    writeBack_.erase(std::unique(writeBack_.begin(), writeBack_.end()), writeBack_.end());
+    for (BodyProxy* listed : writeBack_) {
+        BodyProxy& b = *listed;
         const bool moved = b.movePosition || b.moveRotation;
         if (moved) {
             b.movePosition.reset();

@@ -109,6 +109,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     }
     proxy_->body->setLinearVelocity(ToBt(v) * proxy_->body->getLinearFactor());
     proxy_->body->activate(true);
+    World().ListAwake(*proxy_);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -167,6 +168,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
         case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
     }
     b.activate(true);
+    World().ListAwake(*proxy_);  // an impulse changes its speed before the step
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPosition, ForceMode mode) {
@@ -186,6 +188,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPos
     else
         b.applyImpulse(f, rel);
     b.activate(true);
+    World().ListAwake(*proxy_);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
@@ -220,7 +223,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
         return;
     }
     proxy_->movePosition = ToBt(p);
-    World().ListForStep(*proxy_);
+    World().ListMove(*proxy_);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
@@ -233,7 +236,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
         return;
     }
     proxy_->moveRotation = ToBt(q);
-    World().ListForStep(*proxy_);
+    World().ListMove(*proxy_);
 }
 
 void Rigidbody::Sleep() {

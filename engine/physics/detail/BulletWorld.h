@@ -43,6 +43,49 @@ constexpr float kTeleportSpeed = 30.0f;
 
 struct BodyProxy;
 struct ColliderProxy;
+class WorldImpl;
+
+// After each step Bullet hands the pose of every awake simulated body to its motion
+// state: that lists the bodies the step moved, so nothing asks every body in turn.
+// The pose it hands over is an interpolated one; write-back reads the body's own.
+class AwakeReport : public btMotionState {
+public:
+    // Bullet reads a kinematic body's pose through here each step: the one we set.
+    void getWorldTransform(btTransform& pose) const override;
+    void setWorldTransform(const btTransform& interpolated) override;
+
+    WorldImpl* world = nullptr;
+    BodyProxy* proxy = nullptr;
+};
+
+// Not in a world list.
+constexpr std::uint32_t kUnlisted = ~std::uint32_t{0};
+
+// Rigid bodies side by side in blocks: Bullet walks every simulated body each step, and
+// bodies scattered among the other parts of their objects cost it a cache miss each.
+class BodyPool {
+public:
+    BodyPool() = default;
+    BodyPool(const BodyPool&) = delete;
+    BodyPool& operator=(const BodyPool&) = delete;
+    void* Take();
+    void Give(void* slot);
+
+private:
+    static constexpr std::size_t kPerBlock = 64;
+    struct alignas(alignof(btRigidBody) > 16 ? alignof(btRigidBody) : 16) Slot {
+        unsigned char bytes[sizeof(btRigidBody)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::vector<void*> free_;
+    std::size_t usedInLast_ = kPerBlock;
+};
+
+struct PooledBodyRelease {
+    BodyPool* pool = nullptr;
+    void operator()(btRigidBody* body) const;
+};
+using PooledBody = std::unique_ptr<btRigidBody, PooledBodyRelease>;
 
 struct ObjectTag {
     ColliderProxy* collider = nullptr;  // an object of its own
@@ -97,7 +140,8 @@ struct ColliderProxy {
 struct BodyProxy {
     Rigidbody* rb = nullptr;
     std::int64_t id = 0;
-    std::unique_ptr<btRigidBody> body;
+    AwakeReport motion;  // outlives body, which points at it
+    PooledBody body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderProxy*> members;
@@ -116,7 +160,12 @@ struct BodyProxy {
     btVector3 kinematicLinear{0, 0, 0};                     // a kinematic body's last move
     btTransform stepDelta = btTransform::getIdentity();     // its motion over the last step
     btVector3 kinematicAngular{0, 0, 0};
+    // Its speed as the step began, for the step numbered preStepOf; a body at rest then
+    // is not visited and reads as still.
     btVector3 preStepVelocity{0, 0, 0};
+    long long preStepOf = -1;
+    std::uint32_t awakeSlot = kUnlisted;  // place in the world's awake list
+    std::uint32_t moveSlot = kUnlisted;   // place in the world's pending-move list
     std::optional<btVector3> movePosition;
     std::optional<btQuaternion> moveRotation;
     btVector3 pendingForce{0, 0, 0};
@@ -228,8 +277,18 @@ public:
     void SyncAll(bool forStep, float dt);
     void SyncForQuery();
     void SyncBodyNow(BodyProxy& b);
-    // A MovePosition or MoveRotation waits for the next step.
+    // Synced at the next step: a kinematic body that moved, or a pending move.
     void ListForStep(BodyProxy& b);
+    // A MovePosition or MoveRotation waits for the next step, and its write-back.
+    void ListMove(BodyProxy& b);
+    // The body may carry speed into the next step: Bullet left it awake, or game code
+    // pushed it. Bodies not listed are at rest (Bullet zeroes a body's speed as it
+    // falls asleep).
+    void ListAwake(BodyProxy& b);
+    // Its speed as this step began (the step's messages are sent after stepCount() counts it).
+    btVector3 PreStepVelocity(const BodyProxy& b) const {
+        return b.preStepOf == stepCount_ ? b.preStepVelocity : btVector3(0, 0, 0);
+    }
     // A body put to sleep before it joins the world joins asleep, and stays so until
     // something touches, pushes or moves it.
     void PutToSleep(BodyProxy& b);
@@ -322,6 +381,7 @@ private:
     void Unkeep(SleepingManifold& cache);
     void ApplyKeptChanges();
     void WakeAround(const btCollisionObject& obj);
+    void RecordPreStepVelocities();
     void WriteBack();
     void DropPairs(std::int64_t colliderId);
     void CollectPairs(std::vector<PairRecord>& out);
@@ -354,6 +414,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<OverlapFilter> filter_;
 
+    BodyPool bodyPool_;  // outlives the proxies
     // Creation order; a removal leaves a null until CompactLists.
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
@@ -366,6 +427,10 @@ private:
     std::vector<ColliderProxy*> joiningColliders_;
     std::vector<Transform*> moved_, walk_;
     std::vector<BodyProxy*> stepBodies_, movedBodies_;
+    // A removed body leaves a null in these.
+    std::vector<BodyProxy*> awake_;  // see ListAwake
+    std::vector<BodyProxy*> moves_;  // bodies with a MovePosition or MoveRotation pending
+    std::vector<BodyProxy*> writeBack_;
     std::vector<ColliderProxy*> movedColliders_;
     std::uint64_t syncStamp_ = 0;
     std::vector<std::int64_t> droppedPairIds_;  // pairs of these leave previous_ before it is read
