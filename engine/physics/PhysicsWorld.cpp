@@ -109,12 +109,19 @@ public:
 private:
     // A trigger that stayed where it was and a body asleep inside it (a placed item in an
     // area's volume) overlap as they did at the last check: the manifold stands as it is.
+    // Runs for every pair every step: Bullet's own flags first, ours only for a trigger.
     static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         if (pair.m_algorithm) {
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            const WorldImpl& world = static_cast<EventDispatcher&>(d).world_;
-            if (world.StillTriggerPair(*a, *b) || world.StillTriggerPair(*b, *a)) return;
+            if (a->isActive() != b->isActive()) {
+                const btCollisionObject& awake = a->isActive() ? *a : *b;
+                const btCollisionObject& asleep = a->isActive() ? *b : *a;
+                if ((awake.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+                    asleep.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                    static_cast<EventDispatcher&>(d).world_.TriggerStill(awake))
+                    return;
+            }
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     }
@@ -124,13 +131,10 @@ private:
 
 }  // namespace
 
-bool WorldImpl::StillTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) const {
+bool WorldImpl::TriggerStill(const btCollisionObject& trigger) const {
     const auto* tag = static_cast<const ObjectTag*>(trigger.getUserPointer());
     const ColliderProxy* c = tag ? tag->collider : nullptr;
-    if (!c || !c->trigger || c->placedStep == stepCount_) return false;
-    // A sleeping body has not moved: moving one wakes it. A static object asleep may have.
-    const auto* otherTag = static_cast<const ObjectTag*>(other.getUserPointer());
-    return otherTag && otherTag->body && !other.isActive();
+    return c && c->trigger && c->placedStep != stepCount_;
 }
 
 void* BodyPool::Take() {

@@ -328,9 +328,10 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
-    // The trigger's object has not moved since the last step and the other side is a
-    // sleeping rigid body.
-    bool StillTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) const;
+    // The trigger's object has not moved since the last step. Beside a sleeping rigid body
+    // (which has not moved either: moving one wakes it; a static object asleep may have),
+    // the pair overlaps as it did at the last check.
+    bool TriggerStill(const btCollisionObject& trigger) const;
 
     int colliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     int bodyCount() const { return static_cast<int>(bodies_.size() - bodyHoles_); }
