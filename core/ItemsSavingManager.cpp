@@ -71,6 +71,7 @@ engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
     // A copy: the list may change while the routine waits between items.
     const std::vector<ItemSavingPropsPtr> records = saveData.savedItems;
     double budget = kLoadBudgetSeconds;
+    double restPeak = 0.0;
     for (const ItemSavingPropsPtr& record : records) {
         const ItemData* entry =
             gm ? gm->GetItem(static_cast<CategoryName>(record->mainCatId), record->subCatId, record->itemId) : nullptr;
@@ -80,9 +81,10 @@ engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
             const double paused = engine::WorkClock::Seconds();
             co_await engine::NextFrame();
             frameStart = engine::WorkClock::Seconds();
-            // The work between this frame's items and the next's is the rest of a frame.
-            const double rest = frameStart - paused;
-            budget = std::clamp(kLoadFrameSeconds - rest, kMinLoadBudgetSeconds, kLoadBudgetSeconds);
+            // The work between this frame's items and the next's is the rest of a frame. Not
+            // every frame steps the physics: the busiest recent one sets the budget.
+            restPeak = std::max(frameStart - paused, restPeak * 0.75);
+            budget = std::clamp(kLoadFrameSeconds - restPeak, kMinLoadBudgetSeconds, kLoadBudgetSeconds);
         }
     }
 
