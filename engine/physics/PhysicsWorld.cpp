@@ -122,10 +122,15 @@ public:
     }
 };
 
-// A leaving Bullet object has no user pointer.
-bool IsLeaving(const btBroadphaseProxy* proxy) {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer() == nullptr;
+// A leaving Bullet object has no user pointer, so it makes no new pairs, and its broadphase
+// proxy no collision group (ours join with every group bit set; a pair's proxies are read
+// anyway to take it out, its objects would not be).
+void MarkLeaving(btCollisionObject& o) {
+    o.setUserPointer(nullptr);
+    o.getBroadphaseHandle()->m_collisionFilterGroup = 0;
 }
+
+bool IsLeaving(const btBroadphaseProxy* proxy) { return proxy->m_collisionFilterGroup == 0; }
 
 class BatchRemovalWorld final : public btDiscreteDynamicsWorld {
 public:
@@ -169,7 +174,7 @@ WorldImpl::~WorldImpl() {
     for (auto& c : colliders_) {
         if (!c) continue;
         if (c->objectInWorld) {
-            c->object->setUserPointer(nullptr);
+            MarkLeaving(*c->object);
             leaving_.push_back(std::move(c->object));
         }
         c->objectInWorld = false;
@@ -178,7 +183,7 @@ WorldImpl::~WorldImpl() {
     for (auto& b : bodies_) {
         if (!b) continue;
         if (b->inWorld) {
-            b->body->setUserPointer(nullptr);
+            MarkLeaving(*b->body);
             leaving_.push_back(std::move(b->body));
         }
         b->inWorld = false;
@@ -533,7 +538,8 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         rb.velocity_ = FromBt(b->body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
     }
-    std::vector<ColliderProxy*> owned = b->members;
+    std::vector<ColliderProxy*>& owned = bodyColliders_;
+    owned.assign(b->members.begin(), b->members.end());
     owned.insert(owned.end(), b->satellites.begin(), b->satellites.end());
     for (ColliderProxy* c : owned) {
         // Its own object goes with the batch when it is destroyed as well.
@@ -611,7 +617,7 @@ void WorldImpl::LeaveWithBatch(BodyProxy& b) {
         RemoveBodyFromWorld(b);  // one waiting to join just drops out of the list
         return;
     }
-    b.body->setUserPointer(nullptr);
+    MarkLeaving(*b.body);
     leaving_.push_back(std::move(b.body));
     retiredShapes_.push_back(std::move(b.empty));  // it may be the body's shape
     b.inWorld = false;
@@ -619,7 +625,7 @@ void WorldImpl::LeaveWithBatch(BodyProxy& b) {
 
 void WorldImpl::LeaveWithBatch(ColliderProxy& c) {
     if (!c.objectInWorld) return;
-    c.object->setUserPointer(nullptr);
+    MarkLeaving(*c.object);
     leaving_.push_back(std::move(c.object));
     c.objectInWorld = false;
 }

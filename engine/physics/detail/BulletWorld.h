@@ -378,6 +378,7 @@ private:
     // world until FlushLeaving takes them out together, before the next query or step.
     std::vector<std::unique_ptr<btCollisionObject>> leaving_;
     bool flushOwed_ = false;  // a destroy left the dirty lists for the frame's end
+    std::vector<ColliderProxy*> bodyColliders_;  // a leaving body's, as it lets them go
     // Replaced shapes live until the bodies that used them are rebuilt or have left.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes_;
