@@ -70,14 +70,19 @@ engine::Routine ItemsSavingManager::LoadAndSpawnItems() {
     if (!gm) LogSkipped("GameManager", "GetItem", "no bought item can be recreated");
     // A copy: the list may change while the routine waits between items.
     const std::vector<ItemSavingPropsPtr> records = saveData.savedItems;
+    double budget = kLoadBudgetSeconds;
     for (const ItemSavingPropsPtr& record : records) {
         const ItemData* entry =
             gm ? gm->GetItem(static_cast<CategoryName>(record->mainCatId), record->subCatId, record->itemId) : nullptr;
         if (!entry) continue;  // kept in the list and saved again
         SpawnRecord(record);
-        if (engine::WorkClock::Seconds() - frameStart >= kLoadBudgetSeconds) {
+        if (const double spent = engine::WorkClock::Seconds() - frameStart; spent >= budget) {
+            const double paused = engine::WorkClock::Seconds();
             co_await engine::NextFrame();
             frameStart = engine::WorkClock::Seconds();
+            // The work between this frame's items and the next's is the rest of a frame.
+            const double rest = frameStart - paused;
+            budget = std::clamp(kLoadFrameSeconds - rest, kMinLoadBudgetSeconds, kLoadBudgetSeconds);
         }
     }
 

@@ -23,6 +23,10 @@ public:
     // Items come back in list order, as many a frame as fit in this much of the main
     // thread's work; the next frame goes on with the rest.
     static constexpr double kLoadBudgetSeconds = 0.004;
+    // Less when the rest of the frame (the physics taking the new items in, their starts)
+    // leaves less of this whole frame's work, but always some.
+    static constexpr double kLoadFrameSeconds = 0.0075;
+    static constexpr double kMinLoadBudgetSeconds = 0.0005;
 
     struct SpawnedItem {
         engine::Ref<engine::GameObject> object;

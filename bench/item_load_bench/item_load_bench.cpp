@@ -2,7 +2,8 @@
 // 2,000 and 20,000 items (per item, the two should be alike), and the whole load in the
 // game world: how many seconds of play pass before the items are in and saving is on,
 // the longest frame (thread CPU) while they come, and the loading routine's own share
-// of its busiest frame. Loading frames are paced at 60 a second of wall time.
+// of its busiest frame. Loading frames are paced at 60 a second of wall time. Beside
+// them, the median frame once every item is in: the floor a loading frame stands on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,8 +38,10 @@
 namespace {
 
 constexpr double kLoadFrame = 1.0 / 60.0;
+constexpr float kPitch = 0.65f;
 
-// Placed potted plants and boxes on a grid over the warehouse floor, layer over layer.
+// Placed potted plants and boxes on a grid over the warehouse floor, layer over layer,
+// standing apart as placing leaves them (no two overlap: a box is 0.6 m wide).
 game::PurchasedItemsData MakeItems(int count) {
     game::PurchasedItemsData data;
     for (int i = 0; i < count; ++i) {
@@ -51,8 +54,8 @@ game::PurchasedItemsData MakeItems(int count) {
         r->positionSaved = true;
         r->isPlacedRight = true;
         const int cell = i % 2000, layer = i / 2000;
-        r->itemPosition = engine::Vector3(26.0f + 0.45f * static_cast<float>(cell % 40), 0.4f + 0.8f * layer,
-                                          -11.0f + 0.45f * static_cast<float>(cell / 40));
+        r->itemPosition = engine::Vector3(26.0f + kPitch * static_cast<float>(cell % 40), 0.4f + 0.8f * layer,
+                                          -11.0f + kPitch * static_cast<float>(cell / 40));
         data.savedItems.push_back(std::move(r));
     }
     return data;
@@ -72,11 +75,17 @@ void BM_DecodePurchasedItems(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePurchasedItems)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // Frames only, no wall clock: "play_s" is frames times the frame's length.
 void BM_LoadBoughtItems(benchmark::State& state) {
     engine::Debug::SetSink(nullptr);
     const int n = static_cast<int>(state.range(0));
-    double playSeconds = 0, longestFrameMs = 0, routineMs = 0;
+    double playSeconds = 0, longestFrameMs = 0, routineMs = 0, steadyMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::filesystem::path dir =
@@ -135,6 +144,14 @@ void BM_LoadBoughtItems(benchmark::State& state) {
                 }
             }
             playSeconds = loadingFrames * kLoadFrame;
+            std::vector<double> steady;
+            for (int frame = 0; frame < 60; ++frame) {
+                const double before = ThreadSeconds();
+                eng->Step(kLoadFrame);
+                steady.push_back(ThreadSeconds() - before);
+            }
+            std::nth_element(steady.begin(), steady.begin() + 30, steady.end());
+            steadyMs = steady[30] * 1e3;
             state.PauseTiming();
 #if defined(ITEM_LOAD_BENCH_WORK_CLOCK)
             engine::WorkClock::SetSource(nullptr);
@@ -149,6 +166,7 @@ void BM_LoadBoughtItems(benchmark::State& state) {
     state.counters["play_s"] = playSeconds;
     state.counters["longest_frame_ms"] = longestFrameMs;
     state.counters["routine_frame_ms"] = routineMs;
+    state.counters["loaded_frame_ms"] = steadyMs;
 }
 BENCHMARK(BM_LoadBoughtItems)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

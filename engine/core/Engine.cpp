@@ -260,7 +260,7 @@ void Lifecycle::Activate(Behaviour& b) {
     if (b.isDestroying() || b.gameObject().isDestroying()) return;
     if (!b.awoken_) {
         b.awoken_ = true;
-        ++Lifecycle::componentEpoch;
+        ++b.gameObject().componentsVersion_;
         b.Awake();
     }
     if (b.enabled_ && !b.enableCalled_ && b.gameObject().activeInHierarchy() && !b.isDestroying()) {
@@ -452,7 +452,7 @@ void Lifecycle::DestroyBatch(std::vector<GameObject*> objects, std::vector<Compo
             if (it->get() == c) {
                 std::unique_ptr<Component> owned = std::move(*it);
                 list.erase(it);
-                ++Lifecycle::componentEpoch;
+                ++c->gameObject_->componentsVersion_;
                 break;
             }
     }

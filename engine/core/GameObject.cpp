@@ -68,7 +68,7 @@ bool GameObject::Attach(std::unique_ptr<Component> c, unsigned frameCallbacks) {
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    ++Lifecycle::componentEpoch;
+    ++componentsVersion_;
     Lifecycle::Attached(ref, frameCallbacks);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Moves whenever a component joins or leaves this object or one of its behaviours
+    // awakes: what is worked out from its components (the physics messages' listeners)
+    // holds while it stands still.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }
@@ -131,6 +136,7 @@ private:
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

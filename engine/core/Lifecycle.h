@@ -27,10 +27,6 @@ public:
     static bool MarkDestroying(GameObject& g);
     static bool MarkDestroying(Component& c);
 
-    // Moves whenever a component joins or leaves an object or a behaviour awakes: what
-    // is worked out from an object's components (the physics messages' listeners) holds
-    // while it stands still.
-    static inline std::uint64_t componentEpoch = 0;
 };
 
 }  // namespace engine

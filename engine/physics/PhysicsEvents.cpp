@@ -178,9 +178,16 @@ ColliderProxy* WorldImpl::ResolveCollider(const btCollisionObject* obj, int chil
 }
 
 void WorldImpl::ResolveListeners(ColliderProxy& c) {
-    if (c.listenerEpoch == Lifecycle::componentEpoch && c.listenerBody == c.body) return;
-    c.listenerEpoch = Lifecycle::componentEpoch;
-    c.listenerBody = c.body;
+    // By the body's id, not its address: a body that went may leave its address to another.
+    const std::int64_t bodyId = c.body ? c.body->id : 0;
+    if (c.listenersKnown && c.listenerBodyId == bodyId) {
+        bool same = true;
+        for (int i = 0; i < c.listenerTargets; ++i)
+            same = same && c.listenerTarget[i]->componentsVersion() == c.listenerVersion[i];
+        if (same) return;
+    }
+    c.listenersKnown = true;
+    c.listenerBodyId = bodyId;
     c.listenerList.clear();
     c.listenerTargets = 0;
     if (!c.collider) return;
@@ -188,6 +195,7 @@ void WorldImpl::ResolveListeners(ColliderProxy& c) {
     c.listenerTargets = Targets(*c.collider, targets);
     for (int i = 0; i < c.listenerTargets; ++i) {
         c.listenerTarget[i] = targets[i];
+        c.listenerVersion[i] = targets[i]->componentsVersion();
         for (const auto& comp : targets[i]->components())
             if (IsListener(*comp)) c.listenerList.emplace_back(static_cast<Behaviour*>(comp.get()));
         c.listenerEnd[i] = static_cast<std::uint32_t>(c.listenerList.size());

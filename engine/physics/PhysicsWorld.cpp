@@ -94,7 +94,9 @@ namespace {
 // Tells the world when Bullet lets a manifold go, so no cached pair outlives it.
 class EventDispatcher : public btCollisionDispatcher {
 public:
-    EventDispatcher(btCollisionConfiguration* config, WorldImpl& world) : btCollisionDispatcher(config), world_(world) {}
+    EventDispatcher(btCollisionConfiguration* config, WorldImpl& world) : btCollisionDispatcher(config), world_(world) {
+        setNearCallback(&EventDispatcher::NearPair);
+    }
     void releaseManifold(btPersistentManifold* m) override {
         world_.ForgetManifold(m, true);
         btCollisionDispatcher::releaseManifold(m);
@@ -105,6 +107,18 @@ public:
     }
 
 private:
+    // A trigger that stayed where it was and a body asleep inside it (a placed item in an
+    // area's volume) overlap as they did at the last check: the manifold stands as it is.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        if (pair.m_algorithm) {
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            const WorldImpl& world = static_cast<EventDispatcher&>(d).world_;
+            if (world.StillTriggerPair(*a, *b) || world.StillTriggerPair(*b, *a)) return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
     WorldImpl& world_;
 };
 
@@ -151,6 +165,15 @@ public:
 constexpr size_t kLeaveTogether = 8;
 
 }  // namespace
+
+bool WorldImpl::StillTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) const {
+    const auto* tag = static_cast<const ObjectTag*>(trigger.getUserPointer());
+    const ColliderProxy* c = tag ? tag->collider : nullptr;
+    if (!c || !c->trigger || c->placedStep == stepCount_) return false;
+    // A sleeping body has not moved: moving one wakes it. A static object asleep may have.
+    const auto* otherTag = static_cast<const ObjectTag*>(other.getUserPointer());
+    return otherTag && otherTag->body && !other.isActive();
+}
 
 // --- construction --------------------------------------------------------------------
 
@@ -446,11 +469,13 @@ void WorldImpl::ConfigureObject(ColliderProxy& c) {
     o.forceActivationState(c.trigger || c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o.setFriction(0.6f);
     o.setRestitution(0.0f);
+    c.placedStep = stepCount_;
 }
 
 void WorldImpl::PlaceObject(ColliderProxy& c) {
     const btTransform target = c.worldPose * c.offset;
     if (NearlyEqual(target, c.object->getWorldTransform())) return;
+    c.placedStep = stepCount_;
     const bool isStatic = !c.body;
     if (isStatic) WakeAround(*c.object);
     c.object->setWorldTransform(target);

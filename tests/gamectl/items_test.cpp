@@ -46,7 +46,15 @@ protected:
         return r;
     }
     ItemsSavingManager& items() { return *ItemsSavingManager::instance; }
-    std::int64_t LoadingFramesFor(double secondsPerItem);
+    std::int64_t LoadingFramesFor(double secondsPerItem, double otherWorkPerFrame = 0.0);
+};
+
+// Other work of every frame (physics, other objects), on the scripted work clock.
+class BusyFrame : public engine::Behaviour {
+public:
+    double* work = nullptr;
+    double cost = 0.0;
+    void Update() override { *work += cost; }
 };
 
 TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
@@ -108,8 +116,15 @@ TEST_F(ItemsTest, LoadRecreatesEachRecordWhereItBelongs) {
 // records no longer sold cost no time at all. Each spawned item moves the scripted work
 // clock by `secondsPerItem`; returns the frames from the bought items' loading message to
 // the warehouse's.
-std::int64_t ItemsTest::LoadingFramesFor(double secondsPerItem) {
+std::int64_t ItemsTest::LoadingFramesFor(double secondsPerItem, double otherWorkPerFrame) {
     double work = 0.0;
+    if (otherWorkPerFrame > 0.0) {
+        engine::GameObject* busy = engine::GameObject::Create("Busy");
+        engine::DontDestroyOnLoad(busy);
+        auto* b = busy->AddComponent<BusyFrame>();
+        b->work = &work;
+        b->cost = otherWorkPerFrame;
+    }
     engine::PrefabRegistry::Register({"CostlyItem", [&work, secondsPerItem](engine::Scene&, const engine::PrefabArgs& a) {
                                           work += secondsPerItem;
                                           engine::GameObject* go = engine::GameObject::Create("CostlyItem");
@@ -149,6 +164,28 @@ TEST_F(ItemsTest, CheapItemsShareAFrame) {
 
 TEST_F(ItemsTest, AnItemOverTheBudgetHasAFrameOfItsOwn) {
     EXPECT_EQ(LoadingFramesFor(ItemsSavingManager::kLoadBudgetSeconds * 2), 40 + 1);
+}
+
+// A busy frame leaves the items less of it, down to one item a frame; the first frame,
+// with nothing measured yet, has the whole budget (five items).
+TEST_F(ItemsTest, ABusyFrameLeavesTheItemsLess) {
+    struct Case {
+        double otherWork;
+        std::int64_t frames;
+    };
+    const double item = ItemsSavingManager::kLoadBudgetSeconds / 4.5;
+    const Case cases[] = {
+        {0.002, 1 + 35 / 5 + 1},  // 5.5 ms left: still five items a frame
+        // Three a frame; the last frame's two end the routine without a wait.
+        {ItemsSavingManager::kLoadFrameSeconds - 2.5 * item, 1 + 12},
+        {ItemsSavingManager::kLoadFrameSeconds, 1 + 35 + 1},  // nothing left: one a frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherWork);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(LoadingFramesFor(item, c.otherWork), c.frames);
+    }
 }
 
 // A few records are decoded within the frame, thousands on a worker while frames go on:

@@ -79,6 +79,31 @@ TEST_F(EventTest, ABodyCrossingAVolumeEntersStaysAndExitsOnce) {
     EXPECT_NEAR(static_cast<double>(stays), 40.0, 3.0);
 }
 
+// Who hears a collider is worked out once and kept: a behaviour joining or leaving the
+// collider's object or its body's object, while a body rests in a volume, hears from the
+// next step on, or no more.
+TEST_F(EventTest, ListenersJoiningOrLeavingMidContactAreHeardFromTheNextStep) {
+    GameObject* zone = TriggerBox("Zone", V(0, 0, 0), V(4, 4, 4));
+    GameObject* cart = GameObject::Create("Cart");
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    GameObject* wheel = Box("Wheel", V(0, 0, 0), V(0.5f, 0.5f, 0.5f), &cart->transform());
+    Step(4);
+    ASSERT_TRUE(journal.empty());
+    for (GameObject* target : {zone, wheel, cart}) {
+        SCOPED_TRACE(target->name());
+        journal.clear();
+        auto* ear = target->AddComponent<Recorder>();
+        Step(2);
+        EXPECT_FALSE(journal.empty()) << "the new listener hears the pair";
+        Destroy(ear);
+        Step(1);
+        journal.clear();
+        Step(2);
+        EXPECT_TRUE(journal.empty()) << journal.front();
+    }
+}
+
 TEST_F(EventTest, MessagesReachTheRigidBodysObjectToo) {
     TriggerBox("Zone", V(0, 0, 0), V(2, 2, 2));
     auto* cart = GameObject::Create("Cart");

@@ -181,6 +181,31 @@ TEST_F(SleepingPairsTest, ATriggerKeepsHearingASleepingBodyInside) {
     EXPECT_EQ(CountOf("Zone.TriggerExit(Parcel)"), 1);
     EXPECT_EQ(CountOf("Parcel.TriggerExit(Zone)"), 1);
     EXPECT_FALSE(parcel->IsSleeping()) << "moved by game code, it is awake";
+
+    // The volume moved onto a sleeping parcel, and off it again.
+    ASSERT_TRUE(SettleAll({parcel}));
+    pairJournal.clear();
+    zone->transform().SetPosition(V(5, 0.5f, 0));
+    Step(2);
+    EXPECT_EQ(CountOf("Zone.TriggerEnter(Parcel)"), 1);
+    zone->transform().SetPosition(V(-5, 0.5f, 0));
+    Step(2);
+    EXPECT_EQ(CountOf("Zone.TriggerExit(Parcel)"), 1);
+}
+
+// A volume carried by a body (an item being placed) that stands still hears a static
+// block moved out of it: only a sleeping body lets a still volume skip the check.
+TEST_F(SleepingPairsTest, AStillVolumeOnABodyHearsAStaticBlockLeave) {
+    Rigidbody* item = BodyBox("Item", V(0, 1, 0), V(1, 1, 1));
+    item->SetUseGravity(false);
+    item->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    item->gameObject().AddComponent<PairJournal>();
+    GameObject* block = Box("Block", V(0, 1, 0), V(0.3f, 0.3f, 0.3f));
+    Step(4);
+    ASSERT_EQ(CountOf("Item.TriggerEnter(Block)"), 1);
+    block->transform().SetPosition(V(0.7f, 1, 0));  // apart, their bounds still overlapping
+    Step(4);
+    EXPECT_EQ(CountOf("Item.TriggerExit(Block)"), 1);
 }
 
 // What wakes a sleeping parcel: a kinematic pusher moving into it, the static collider

@@ -70,17 +70,19 @@ struct ColliderProxy {
     bool objectInWorld = false;
     bool joining = false;  // its object waits in the world's join list
     bool wakeOnJoin = false;  // a static object wakes the bodies around it as it joins
+    long long placedStep = -1;  // the step its object was last built or moved in
     ObjectTag tag;
 
     int layer = 0;
     bool trigger = false;
     // The behaviours that hear this collider's messages, per target object (its own,
-    // then its rigid body's when another), worked out once and kept while no component
-    // anywhere joins, leaves or awakes and the collider keeps its body.
-    std::uint64_t listenerEpoch = ~std::uint64_t{0};
-    const BodyProxy* listenerBody = nullptr;
+    // then its rigid body's when another), worked out once and kept while the collider
+    // keeps its body and no component joins, leaves or awakes on either target.
+    bool listenersKnown = false;
+    std::int64_t listenerBodyId = 0;
     int listenerTargets = 0;
     GameObject* listenerTarget[2] = {nullptr, nullptr};
+    std::uint64_t listenerVersion[2] = {0, 0};
     std::uint32_t listenerEnd[2] = {0, 0};  // end of each target's run in listenerList
     std::vector<Ref<Behaviour>> listenerList;
     std::uint64_t seq = 0;    // creation order: dirty proxies are synced in it
@@ -269,6 +271,9 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+    // The trigger's object has not moved since the last step and the other side is a
+    // sleeping rigid body.
+    bool StillTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other) const;
 
     int colliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     int bodyCount() const { return static_cast<int>(bodies_.size() - bodyHoles_); }
