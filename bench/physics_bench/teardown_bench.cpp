@@ -1,7 +1,8 @@
 // Leaving a world full of bodies: a floor covered with resting dynamic bodies packed
-// side by side (as the bought items lie), some of them of two boxes, destroyed in one
-// batch; beside it, making the same bodies and letting them join the world. Per body,
-// 2,000 and 20,000 should cost alike in both.
+// side by side (as the bought items lie), some of them of two boxes, with their contacts
+// made, destroyed in one batch; beside it, making the same bodies and letting them join
+// the world. Per body, 2,000 and 20,000 should cost alike in both: the work is; past the
+// caches, the time grows in both alike.
 #include <benchmark/benchmark.h>
 
 #include <vector>
