@@ -390,9 +390,11 @@ void Engine::Impl::ProcessDestroys() {
         std::vector<GameObject*> objects;
         std::vector<Component*> components;
         std::unordered_set<GameObject*> seen;
+        seen.reserve(destroyObjects.size());
+        std::vector<GameObject*> branch;
         for (auto& r : destroyObjects)
             if (GameObject* g = r.Get()) {
-                std::vector<GameObject*> branch;
+                branch.clear();
                 CollectBranch(*g, branch);
                 for (GameObject* b : branch)
                     if (seen.insert(b).second) objects.push_back(b);

@@ -22,6 +22,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().GetOrAddSystem<PhysicsWorld>(); }
 
 void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::OnEndOfFrame() { impl_->EndOfFrame(); }
 int PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 int PhysicsWorld::rigidbodyCount() const { return impl_->bodyCount(); }
 long long PhysicsWorld::stepCount() const { return impl_->stepCount(); }
@@ -129,6 +130,48 @@ private:
     WorldImpl& world_;
 };
 
+// Objects leaving the world together take their pairs out in one walk over Bullet's pair
+// list; then, as each leaves, Bullet's own two walks per object (which made a batch cost
+// its count times the world's pairs) are skipped.
+class BatchRemovalPairCache final : public btHashedOverlappingPairCache {
+public:
+    bool leavingPairsGone = false;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!leavingPairsGone) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!leavingPairsGone) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+};
+
+// A leaving Bullet object has no user pointer, so it makes no new pairs, and its broadphase
+// proxy no collision group (ours join with every group bit set; a pair's proxies are read
+// anyway to take it out, its objects would not be).
+void MarkLeaving(btCollisionObject& o) {
+    o.setUserPointer(nullptr);
+    o.getBroadphaseHandle()->m_collisionFilterGroup = 0;
+}
+
+bool IsLeaving(const btBroadphaseProxy* proxy) { return proxy->m_collisionFilterGroup == 0; }
+
+class BatchRemovalWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Bullet's removeRigidBody searches the simulated bodies for each body it removes: the
+    // leaving ones leave that list in one pass, keeping the others' order. Their pairs
+    // must be gone.
+    void RemoveLeaving(const std::vector<LeavingObject>& leaving) {
+        int kept = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getUserPointer()) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+        m_nonStaticRigidBodies.resize(kept);
+        for (const auto& o : leaving) btCollisionWorld::removeCollisionObject(o.get());
+    }
+};
+
+// Fewer leave one by one, as Bullet takes them: a walk over every pair and body is dearer.
+constexpr size_t kLeaveTogether = 8;
+
 }  // namespace
 
 bool WorldImpl::TriggerStill(const btCollisionObject& trigger) const {
@@ -166,10 +209,10 @@ void AwakeReport::setWorldTransform(const btTransform&) { world->ListAwake(*prox
 WorldImpl::WorldImpl() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<EventDispatcher>(config_.get(), *this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairCache_ = std::make_unique<BatchRemovalPairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<BatchRemovalWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(gravity);
     world_->setForceUpdateAllAabbs(false);  // static objects are updated when they move
     filter_ = std::make_unique<OverlapFilter>(*this);
@@ -179,19 +222,26 @@ WorldImpl::WorldImpl() {
 
 WorldImpl::~WorldImpl() {
     tearingDown_ = true;
-    // Bullet objects belong to the proxies; take them out of the world before either goes.
+    // Bullet objects belong to the proxies; they leave the world together before either goes.
     for (auto& c : colliders_) {
         if (!c) continue;
-        if (c->objectInWorld) world_->removeCollisionObject(c->object.get());
+        if (c->objectInWorld) {
+            MarkLeaving(*c->object);
+            leaving_.push_back(LeavingObject{.object = std::move(c->object), .body = {}});
+        }
         c->objectInWorld = false;
         if (c->collider) c->collider->proxy_ = nullptr;
     }
     for (auto& b : bodies_) {
         if (!b) continue;
-        if (b->inWorld) world_->removeRigidBody(b->body.get());
+        if (b->inWorld) {
+            MarkLeaving(*b->body);
+            leaving_.push_back(LeavingObject{.object = {}, .body = std::move(b->body)});
+        }
         b->inWorld = false;
         if (b->rb) b->rb->proxy_ = nullptr;
     }
+    FlushLeaving();
     colliders_.clear();
     bodies_.clear();
 }
@@ -284,18 +334,26 @@ void WorldImpl::RemoveCollider(Collider& c) {
     ++proxyVersion_;
     ColliderProxy* p = c.proxy_;
     if (!p) return;
+    // A destroyed collider's object leaves with its batch, and its body is rebuilt at the
+    // frame's end: by then the body has mostly gone too.
+    const bool destroyed = c.isDestroying();
     DropPairs(p->id);
+    if (destroyed) LeaveWithBatch(*p);
     Detach(*p);
     Unwatch(p->watched);
     c.proxy_ = nullptr;
-    if (p->queued) dirtyColliders_.erase(std::find(dirtyColliders_.begin(), dirtyColliders_.end(), p));
+    // Mostly the last one listed: its body just let it go, or it was just made.
+    if (p->queued) dirtyColliders_.erase(std::find(dirtyColliders_.rbegin(), dirtyColliders_.rend(), p).base() - 1);
     if (p->slot < colliders_.size() && colliders_[p->slot].get() == p) {
         retiredShapes_.push_back(std::move(p->shape));
         retiredMeshes_.push_back(std::move(p->mesh));
         colliders_[p->slot].reset();
         ++colliderHoles_;
     }
-    if (!stepping_) FlushDirty();
+    if (destroyed)
+        flushOwed_ = true;
+    else if (!stepping_)
+        FlushDirty();
 }
 
 void WorldImpl::ColliderShapeChanged(Collider& c) {
@@ -533,22 +591,30 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     ++proxyVersion_;
     BodyProxy* b = rb.proxy_;
     if (!b) return;
+    const bool destroyed = rb.isDestroying();
     if (!b->kinematic) {
         rb.velocity_ = FromBt(b->body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
     }
-    std::vector<ColliderProxy*> owned = b->members;
+    std::vector<ColliderProxy*>& owned = bodyColliders_;
+    owned.assign(b->members.begin(), b->members.end());
     owned.insert(owned.end(), b->satellites.begin(), b->satellites.end());
     for (ColliderProxy* c : owned) {
+        // Its own object goes with the batch when it is destroyed as well.
+        if (destroyed && c->collider->isDestroying()) LeaveWithBatch(*c);
         Detach(*c);
         c->attachDirty = true;
         MarkDirty(*c);
     }
-    RemoveBodyFromWorld(*b);
+    if (destroyed)
+        LeaveWithBatch(*b);
+    else
+        RemoveBodyFromWorld(*b);
     Unwatch(b->watched);
     rb.proxy_ = nullptr;
-    if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b));
-    if (b->stepListed) stepBodies_.erase(std::find(stepBodies_.begin(), stepBodies_.end(), b));
+    // Mostly the last ones listed: its colliders just let it go, or it was just made.
+    if (b->queued) dirtyBodies_.erase(std::find(dirtyBodies_.rbegin(), dirtyBodies_.rend(), b).base() - 1);
+    if (b->stepListed) stepBodies_.erase(std::find(stepBodies_.rbegin(), stepBodies_.rend(), b).base() - 1);
     if (b->awakeSlot != kUnlisted) awake_[b->awakeSlot] = nullptr;
     if (b->moveSlot != kUnlisted) moves_[b->moveSlot] = nullptr;
     if (b->slot < bodies_.size() && bodies_[b->slot].get() == b) {
@@ -556,7 +622,10 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         bodies_[b->slot].reset();
         ++bodyHoles_;
     }
-    if (!stepping_) FlushDirty();
+    if (destroyed)
+        flushOwed_ = true;
+    else if (!stepping_)
+        FlushDirty();
 }
 
 void WorldImpl::MarkSubtreeAttachDirty(Rigidbody& rb) {
@@ -601,6 +670,57 @@ void WorldImpl::RemoveBodyFromWorld(BodyProxy& b) {
     WakeAround(*b.body);
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
+}
+
+void WorldImpl::LeaveWithBatch(BodyProxy& b) {
+    if (!b.inWorld) {
+        RemoveBodyFromWorld(b);  // one waiting to join just drops out of the list
+        return;
+    }
+    MarkLeaving(*b.body);
+    leaving_.push_back(LeavingObject{.object = {}, .body = std::move(b.body)});
+    retiredShapes_.push_back(std::move(b.empty));  // it may be the body's shape
+    b.inWorld = false;
+}
+
+void WorldImpl::LeaveWithBatch(ColliderProxy& c) {
+    if (!c.objectInWorld) return;
+    MarkLeaving(*c.object);
+    leaving_.push_back(LeavingObject{.object = std::move(c.object), .body = {}});
+    c.objectInWorld = false;
+}
+
+// Before the next query, step or removal: nothing but Bullet's pair list and broadphase
+// knows of the leaving objects meanwhile (no user pointer: no new pairs with them).
+void WorldImpl::FlushLeaving() {
+    if (leaving_.empty()) return;
+    ++proxyVersion_;
+    if (leaving_.size() < kLeaveTogether) {
+        for (const auto& o : leaving_) world_->removeCollisionObject(o.get());
+    } else {
+        // From the back: a pair taken out is replaced by the last one, already looked at.
+        btBroadphasePairArray& pairs = pairCache_->getOverlappingPairArray();
+        for (int i = pairs.size() - 1; i >= 0; --i) {
+            btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+            btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+            if (IsLeaving(p0) || IsLeaving(p1)) pairCache_->removeOverlappingPair(p0, p1, dispatcher_.get());
+        }
+        auto& cache = static_cast<BatchRemovalPairCache&>(*pairCache_);
+        cache.leavingPairsGone = true;
+        static_cast<BatchRemovalWorld&>(*world_).RemoveLeaving(leaving_);
+        cache.leavingPairsGone = false;
+    }
+    // What rested on them wakes, as when each left on its own. Asked once they are out, the
+    // broadphase holds only what stays.
+    if (!tearingDown_)
+        for (const auto& o : leaving_) WakeAround(*o);
+    leaving_.clear();
+}
+
+void WorldImpl::EndOfFrame() {
+    if (!flushOwed_ && leaving_.empty()) return;
+    flushOwed_ = false;
+    FlushDirty();
 }
 
 void WorldImpl::AddBodyToWorld(BodyProxy& b) {
@@ -867,6 +987,8 @@ void WorldImpl::CompactLists() {
 }
 
 void WorldImpl::FlushDirty() {
+    // Leaving objects go first: then nothing refers to retired shapes but dirty bodies.
+    FlushLeaving();
     // Only queued proxies are visited, in creation order as a walk of every list would.
     if (dirty_) {
         const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };

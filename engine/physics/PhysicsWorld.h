@@ -23,6 +23,7 @@ public:
     static PhysicsWorld& Get();
 
     void OnFixedStep(float dt) override;
+    void OnEndOfFrame() override;
     int order() const override { return -100; }  // before other systems' fixed steps
 
     // Colliders and rigid bodies in the world now.

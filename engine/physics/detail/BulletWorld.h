@@ -87,6 +87,14 @@ struct PooledBodyRelease {
 };
 using PooledBody = std::unique_ptr<btRigidBody, PooledBodyRelease>;
 
+// A destroyed collider's object or body's rigid body, waiting to leave Bullet's world.
+struct LeavingObject {
+    std::unique_ptr<btCollisionObject> object;
+    PooledBody body;
+    btCollisionObject* get() const { return object ? object.get() : body.get(); }
+    btCollisionObject& operator*() const { return *get(); }
+};
+
 struct ObjectTag {
     ColliderProxy* collider = nullptr;  // an object of its own
     BodyProxy* body = nullptr;          // a rigid body's object
@@ -274,6 +282,8 @@ public:
 
     // Stepping.
     void Step(float dt);
+    // After the frame's destroys: what they left for later is done now.
+    void EndOfFrame();
     void SyncAll(bool forStep, float dt);
     void SyncForQuery();
     void SyncBodyNow(BodyProxy& b);
@@ -357,6 +367,10 @@ private:
     void AddBodyToWorld(BodyProxy& b);
     void AddObjectToWorld(ColliderProxy& c);
     void RemoveObjectFromWorld(ColliderProxy& c);
+    // A destroyed body or collider's Bullet object leaves with the others of its batch.
+    void LeaveWithBatch(BodyProxy& b);
+    void LeaveWithBatch(ColliderProxy& c);
+    void FlushLeaving();
     // Bodies and objects join Bullet's world once their set-up is done, before the next
     // query or step: taking one out again walks every pair and object Bullet has.
     void JoinPending();
@@ -410,6 +424,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btHashedOverlappingPairCache> pairCache_;  // the broadphase's
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -438,7 +453,12 @@ private:
     std::vector<Ref<CharacterMotor>> motors_;
     std::vector<Ref<CharacterMotor>> motorsScratch_;  // the step's snapshot of motors_
     bool dirty_ = false;  // some proxy wants its shape or attachment refreshed
-    // Replaced shapes live until the bodies that used them are rebuilt.
+    // Bullet objects of destroyed bodies and colliders: out of our lists, still in Bullet's
+    // world until FlushLeaving takes them out together, before the next query or step.
+    std::vector<LeavingObject> leaving_;
+    bool flushOwed_ = false;  // a destroy left the dirty lists for the frame's end
+    std::vector<ColliderProxy*> bodyColliders_;  // a leaving body's, as it lets them go
+    // Replaced shapes live until the bodies that used them are rebuilt or have left.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes_;
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
