@@ -69,20 +69,36 @@ bool DrawnWithMask(const Renderer& r, int cullingMask) {
     return !go.isDestroying() && r.isVisible() && (cullingMask & (1 << go.layer()));
 }
 
+// The view volume's columns, read once per list. A box corner's clip point is the sum of
+// one product per axis and the last column, added in the order of Matrix4x4 * Vector4, so
+// each axis's two products serve four corners and the result is the same bit for bit.
+struct ClipColumns {
+    Vector4 x, y, z, w;
+};
+
+ClipColumns ColumnsOf(const Matrix4x4& worldToClip) {
+    return {worldToClip.GetColumn(0), worldToClip.GetColumn(1), worldToClip.GetColumn(2), worldToClip.GetColumn(3)};
+}
+
 // Whether the world box lies wholly outside one side of the view volume.
-bool OutsideView(const Matrix4x4& worldToClip, const Bounds& b) {
+bool OutsideView(const ClipColumns& m, const Bounds& b) {
     const Vector3 mn = b.min(), mx = b.max();
+    const Vector4 xs[2] = {m.x * mn.x, m.x * mx.x};
+    const Vector4 ys[2] = {m.y * mn.y, m.y * mx.y};
+    const Vector4 zs[2] = {m.z * mn.z, m.z * mx.z};
     bool allLeft = true, allRight = true, allBelow = true, allAbove = true, allNear = true, allFar = true;
     for (int i = 0; i < 8; ++i) {
-        const Vector4 c = worldToClip * Vector4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1.0f);
+        const Vector4 c = xs[i & 1] + ys[(i >> 1) & 1] + zs[(i >> 2) & 1] + m.w;
         allLeft = allLeft && c.x < -c.w;
         allRight = allRight && c.x > c.w;
         allBelow = allBelow && c.y < -c.w;
         allAbove = allAbove && c.y > c.w;
         allNear = allNear && c.z < -c.w;
         allFar = allFar && c.z > c.w;
+        // A corner inside every side: no side has the whole box beyond it.
+        if (!(allLeft || allRight || allBelow || allAbove || allNear || allFar)) return false;
     }
-    return allLeft || allRight || allBelow || allAbove || allNear || allFar;
+    return true;
 }
 
 }  // namespace
@@ -133,10 +149,11 @@ void RenderSystem::CollectVisible(const Camera& camera, std::vector<Renderer*>& 
     out.clear();
     CloseRendererHoles();
     RendererList& list = Renderers();
-    const Matrix4x4 worldToClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const ClipColumns toClip = ColumnsOf(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const int mask = camera.cullingMask();
     for (Renderer* r : list.all) {
-        if (!DrawnWithMask(*r, camera.cullingMask())) continue;
-        if (!dynamic_cast<const LineRenderer*>(r) && OutsideView(worldToClip, r->bounds())) continue;
+        if (!DrawnWithMask(*r, mask)) continue;
+        if (r->culledToView() && OutsideView(toClip, r->viewBounds())) continue;
         out.push_back(r);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/media/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +89,20 @@ void Renderer::SetMaterial(MaterialPtr material) {
 }
 
 Bounds Renderer::bounds() const { return ToWorld(transform(), localBounds()); }
+
+const Bounds& Renderer::viewBounds() {
+    const Transform& t = transform();
+    const std::uint64_t chain = t.chainVersion();
+    const Bounds local = localBounds();
+    // Bit for bit: a box the same in value but not in bits is worked out again, as before.
+    if (!viewKnown_ || chain != viewChain_ || std::memcmp(&local, &viewLocal_, sizeof(Bounds)) != 0) {
+        viewWorld_ = bounds();
+        viewLocal_ = local;
+        viewChain_ = chain;
+        viewKnown_ = true;
+    }
+    return viewWorld_;
+}
 
 // --- MeshRenderer -----------------------------------------------------------------
 

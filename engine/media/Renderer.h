@@ -49,16 +49,26 @@ public:
 
 protected:
     Renderer();  // joins the renderers a camera may draw
+    // Whether a camera may leave this renderer out when its box lies outside the view.
+    virtual bool culledToView() const { return true; }
 
 private:
     friend class RenderSystem;
     MaterialPtr OwnCopy(size_t slot);
+    // bounds() as it stood at the last look, worked out again only when the pose chain or
+    // the local box (all the base bounds() reads) changed since: the camera reads it for
+    // every renderer every frame. A renderer whose bounds() reads more is not culled.
+    const Bounds& viewBounds();
 
     bool enabled_ = true;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own material
     int sortingOrder_ = 0;
     std::uint32_t renderSlot_ = ~std::uint32_t{0};  // place in the list of renderers
+    Bounds viewLocal_;
+    Bounds viewWorld_;
+    std::uint64_t viewChain_ = 0;
+    bool viewKnown_ = false;
 };
 
 enum class PrimitiveShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Custom };
@@ -147,6 +157,9 @@ public:
 
     Bounds localBounds() const override;
     Bounds bounds() const override;
+
+protected:
+    bool culledToView() const override { return false; }  // cheap to draw, and often long
 
 private:
     std::vector<Vector3> positions_;
