@@ -1,6 +1,7 @@
 #include "engine/media/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Debug.h"
@@ -27,6 +28,17 @@ Bounds ToWorld(const Transform& t, const Bounds& local) {
         }
     }
     return out;
+}
+
+// Bit for bit: a box the same in value but not in bits is worked out again, as before.
+bool SameBoxBits(const Bounds& a, const Bounds& b) {
+    static_assert(sizeof(Bounds) == 6 * sizeof(std::uint32_t), "a box is six floats");
+    std::uint32_t x[6], y[6];
+    std::memcpy(x, &a, sizeof(x));
+    std::memcpy(y, &b, sizeof(y));
+    std::uint32_t diff = 0;
+    for (int i = 0; i < 6; ++i) diff |= x[i] ^ y[i];
+    return diff == 0;
 }
 
 Bounds AroundPoints(const std::vector<Vector3>& points) {
@@ -94,8 +106,7 @@ const Bounds& Renderer::viewBounds() {
     const Transform& t = transform();
     const std::uint64_t chain = t.chainVersion();
     const Bounds local = localBounds();
-    // Bit for bit: a box the same in value but not in bits is worked out again, as before.
-    if (!viewKnown_ || chain != viewChain_ || std::memcmp(&local, &viewLocal_, sizeof(Bounds)) != 0) {
+    if (!viewKnown_ || chain != viewChain_ || !SameBoxBits(local, viewLocal_)) {
         viewWorld_ = bounds();
         viewLocal_ = local;
         viewChain_ = chain;
