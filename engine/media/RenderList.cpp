@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Outline.h"
 #include "engine/media/RenderSystem.h"
@@ -21,8 +23,21 @@ void ReadMaterial(const Renderer& r, RenderItem& item) {
     if (m->IsKeywordEnabled("_EMISSION")) item.emission = m->emissionColor();
 }
 
+// The nearest outline up the active chain, as GetComponentInParent<Outline> finds it. The
+// type is compared once per component (nothing derives from an outline); a failing cast
+// would compare the names of every base.
+const Outline* NearestOutline(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (!g.activeInHierarchy()) continue;
+        for (const auto& c : g.components())
+            if (!c->isDestroying() && typeid(*c) == typeid(Outline)) return static_cast<const Outline*>(c.get());
+    }
+    return nullptr;
+}
+
 void ReadOutline(const Renderer& r, RenderItem& item) {
-    const Outline* o = r.gameObject().GetComponentInParent<Outline>();
+    const Outline* o = NearestOutline(r.gameObject());
     if (!o || !o->isShown()) return;
     item.outlined = true;
     item.outlineColor = o->color();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -28,17 +27,6 @@ Bounds ToWorld(const Transform& t, const Bounds& local) {
         }
     }
     return out;
-}
-
-// Bit for bit: a box the same in value but not in bits is worked out again, as before.
-bool SameBoxBits(const Bounds& a, const Bounds& b) {
-    static_assert(sizeof(Bounds) == 6 * sizeof(std::uint32_t), "a box is six floats");
-    std::uint32_t x[6], y[6];
-    std::memcpy(x, &a, sizeof(x));
-    std::memcpy(y, &b, sizeof(y));
-    std::uint32_t diff = 0;
-    for (int i = 0; i < 6; ++i) diff |= x[i] ^ y[i];
-    return diff == 0;
 }
 
 Bounds AroundPoints(const std::vector<Vector3>& points) {
@@ -103,12 +91,9 @@ void Renderer::SetMaterial(MaterialPtr material) {
 Bounds Renderer::bounds() const { return ToWorld(transform(), localBounds()); }
 
 const Bounds& Renderer::viewBounds() {
-    const Transform& t = transform();
-    const std::uint64_t chain = t.chainVersion();
-    const Bounds local = localBounds();
-    if (!viewKnown_ || chain != viewChain_ || !SameBoxBits(local, viewLocal_)) {
+    const std::uint64_t chain = transform().chainVersion();
+    if (!viewKnown_ || chain != viewChain_) {
         viewWorld_ = bounds();
-        viewLocal_ = local;
         viewChain_ = chain;
         viewKnown_ = true;
     }
@@ -155,12 +140,14 @@ void MeshRenderer::SetShape(PrimitiveShape shape) {
     shape_ = shape;
     meshName_ = ToString(shape);
     size_ = DefaultSize(shape);
+    LocalBoxChanged();
 }
 
 void MeshRenderer::SetMesh(std::string meshName, const Vector3& size) {
     shape_ = PrimitiveShape::Custom;
     meshName_ = std::move(meshName);
     size_ = size;
+    LocalBoxChanged();
 }
 
 // --- LineRenderer -----------------------------------------------------------------

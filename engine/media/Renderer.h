@@ -51,6 +51,8 @@ protected:
     Renderer();  // joins the renderers a camera may draw
     // Whether a camera may leave this renderer out when its box lies outside the view.
     virtual bool culledToView() const { return true; }
+    // Every change to what localBounds() reads calls this, so the kept world box follows.
+    void LocalBoxChanged() { viewKnown_ = false; }
 
 private:
     friend class RenderSystem;
@@ -65,7 +67,6 @@ private:
     std::vector<bool> owned_;  // slot holds this renderer's own material
     int sortingOrder_ = 0;
     std::uint32_t renderSlot_ = ~std::uint32_t{0};  // place in the list of renderers
-    Bounds viewLocal_;
     Bounds viewWorld_;
     std::uint64_t viewChain_ = 0;
     bool viewKnown_ = false;
@@ -89,9 +90,15 @@ public:
     // The shape's name for built-in shapes.
     const std::string& meshName() const { return meshName_; }
     const Vector3& size() const { return size_; }
-    void SetSize(const Vector3& size) { size_ = size; }
+    void SetSize(const Vector3& size) {
+        size_ = size;
+        LocalBoxChanged();
+    }
     const Vector3& center() const { return center_; }
-    void SetCenter(const Vector3& center) { center_ = center; }
+    void SetCenter(const Vector3& center) {
+        center_ = center;
+        LocalBoxChanged();
+    }
 
     static Vector3 DefaultSize(PrimitiveShape shape);
 
@@ -117,7 +124,10 @@ public:
     void SetFlipY(bool flip) { flipY_ = flip; }
     // World units at scale 1.
     Vector2 size() const { return size_; }
-    void SetSize(Vector2 size) { size_ = size; }
+    void SetSize(Vector2 size) {
+        size_ = size;
+        LocalBoxChanged();
+    }
 
     Bounds localBounds() const override { return Bounds(Vector3(), Vector3(size_.x, size_.y, 0.0f)); }
 

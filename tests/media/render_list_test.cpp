@@ -141,6 +141,7 @@ TEST_F(RenderListTest, TheKeptBoxFollowsWhatMovesIt) {
         {"letting go of its parent", false,
          [](MeshRenderer& r) { r.transform().SetParent(nullptr, false); }},
         {"its own size", false, [](MeshRenderer& r) { r.SetSize(Vector3(40, 1, 1)); }},
+        {"its model", false, [](MeshRenderer& r) { r.SetMesh("Long bench", Vector3(40, 1, 1)); }},
         {"its centre", true, [](MeshRenderer& r) { r.SetCenter(Vector3(-500, 0, 0)); }},
     };
     for (const Case& c : cases) {
