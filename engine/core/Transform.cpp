@@ -52,7 +52,10 @@ Transform::~Transform() {
         // One marked for destruction told its parent then.
         if (!gameObject().isDestroying()) parent_->OnChildrenChanged();
     }
-    for (Transform* child : children_) child->parent_ = nullptr;
+    for (Transform* child : children_) {
+        child->parent_ = nullptr;
+        child->poseVersion_ = ++lastPoseStamp_;  // its world pose is now its local one
+    }
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

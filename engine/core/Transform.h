@@ -67,8 +67,16 @@ public:
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
-    // Bumped on every change of this transform's local pose; world readers compare it.
+    // Set on every change of this transform's local pose or parent; world readers compare
+    // it. Stamps are drawn from one counter for all transforms, so a later change anywhere
+    // always carries a larger stamp.
     std::uint64_t poseVersion() const { return poseVersion_; }
+    // The newest stamp on the parent chain: it grows whenever the world pose may have changed.
+    std::uint64_t chainVersion() const {
+        std::uint64_t v = poseVersion_;
+        for (const Transform* p = parent_; p; p = p->parent_) v = p->poseVersion_ > v ? p->poseVersion_ : v;
+        return v;
+    }
 
     // For the physics world: how many of its colliders and bodies have this transform on
     // their parent chain. A change to a watched transform puts it on the moved list, so
@@ -94,7 +102,7 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     void Touch() {
-        ++poseVersion_;
+        poseVersion_ = ++lastPoseStamp_;
         NotifyWatchers();
     }
     void QueueMoved();
@@ -105,6 +113,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t poseVersion_ = 0;
+    inline static std::uint64_t lastPoseStamp_ = 0;  // main thread only, like every pose
     int physicsWatch_ = 0;
     int movedSlot_ = -1;  // place on the moved list
 };

@@ -78,6 +78,11 @@ std::string Material::GetTexture(std::string_view property) const {
     return {};
 }
 
+std::string_view Material::mainTextureName() const {
+    auto it = textures_.find(kMainTex);
+    return it != textures_.end() ? std::string_view(it->second) : std::string_view();
+}
+
 void Material::SetTexture(std::string_view property, std::string texture) {
     auto it = textures_.find(property);
     if (it == textures_.end())

@@ -36,6 +36,8 @@ public:
     void SetEmissionColor(const Color& c) { SetColor(kEmissionColor, c); }
     // Texture "_MainTex", by name; empty when none.
     std::string mainTexture() const { return GetTexture(kMainTex); }
+    // The same without a copy, for readers every frame; good until the textures change.
+    std::string_view mainTextureName() const;
     void SetMainTexture(std::string texture) { SetTexture(kMainTex, std::move(texture)); }
 
     // Named properties. Reading one that was never set logs one warning per name and

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Outline : public Behaviour {
+class Outline final : public Behaviour {
 public:
     enum class Mode { OutlineAll, OutlineVisible, OutlineHidden, OutlineAndSilhouette, SilhouetteOnly };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Outline.h"
 #include "engine/media/RenderSystem.h"
@@ -12,15 +14,30 @@ namespace engine {
 namespace {
 
 void ReadMaterial(const Renderer& r, RenderItem& item) {
-    const MaterialPtr m = r.sharedMaterial();
+    // Read in place: no count taken on the material, no copy of its texture's name.
+    const std::vector<MaterialPtr>& materials = r.sharedMaterials();
+    const Material* m = materials.empty() ? nullptr : materials.front().get();
     if (!m) return;
     item.color = m->color();
-    item.texture = m->mainTexture();
+    item.texture.assign(m->mainTextureName());
     if (m->IsKeywordEnabled("_EMISSION")) item.emission = m->emissionColor();
 }
 
+// The nearest outline up the active chain, as GetComponentInParent<Outline> finds it. The
+// type is compared once per component (nothing derives from an outline); a failing cast
+// would compare the names of every base.
+const Outline* NearestOutline(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (!g.activeInHierarchy()) continue;
+        for (const auto& c : g.components())
+            if (!c->isDestroying() && typeid(*c) == typeid(Outline)) return static_cast<const Outline*>(c.get());
+    }
+    return nullptr;
+}
+
 void ReadOutline(const Renderer& r, RenderItem& item) {
-    const Outline* o = r.gameObject().GetComponentInParent<Outline>();
+    const Outline* o = NearestOutline(r.gameObject());
     if (!o || !o->isShown()) return;
     item.outlined = true;
     item.outlineColor = o->color();
@@ -66,37 +83,45 @@ RenderListScratch& Scratch() {
     return *scratch;
 }
 
-void Fill(Renderer& r, RenderItem& item) {
+void FillCommon(const Renderer& r, RenderItem& item) {
     item.renderer = &r;
     item.name = r.gameObject().name();
     item.sortingOrder = r.sortingOrder();
-    if (auto* mesh = dynamic_cast<MeshRenderer*>(&r)) {
-        item.kind = RenderItem::Kind::Mesh;
-        item.shape = mesh->shape();
-        item.model = ObjectMatrix(r) * Matrix4x4::Translate(mesh->center()) * Matrix4x4::Scale(mesh->size());
-        ReadMaterial(r, item);
-        ReadOutline(r, item);
-    } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(&r)) {
-        item.kind = RenderItem::Kind::Sprite;
-        item.shape = PrimitiveShape::Quad;
-        const Vector2 size = sprite->size();
-        item.model = ObjectMatrix(r) * Matrix4x4::Scale(Vector3(sprite->flipX() ? -size.x : size.x,
-                                                                sprite->flipY() ? -size.y : size.y, 1.0f));
-        ReadMaterial(r, item);
-        item.color = item.color * sprite->color();
-        item.sprite = sprite->sprite();
-        ReadOutline(r, item);
-    } else if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
-        item.kind = RenderItem::Kind::Line;
-        const Matrix4x4 toWorld = ObjectMatrix(r);
-        for (const Vector3& p : line->positions())
-            item.points.push_back(line->useWorldSpace() ? p : toWorld.MultiplyPoint3x4(p));
-        if (line->loop() && item.points.size() > 2) item.points.push_back(item.points.front());
-        item.startWidth = line->startWidth();
-        item.endWidth = line->endWidth();
-        item.color = line->startColor();
-        item.endColor = line->endColor();
-    }
+}
+
+void FillMesh(const MeshRenderer& mesh, RenderItem& item) {
+    FillCommon(mesh, item);
+    item.kind = RenderItem::Kind::Mesh;
+    item.shape = mesh.shape();
+    item.model = ObjectMatrix(mesh) * Matrix4x4::Translate(mesh.center()) * Matrix4x4::Scale(mesh.size());
+    ReadMaterial(mesh, item);
+    ReadOutline(mesh, item);
+}
+
+void FillSprite(const SpriteRenderer& sprite, RenderItem& item) {
+    FillCommon(sprite, item);
+    item.kind = RenderItem::Kind::Sprite;
+    item.shape = PrimitiveShape::Quad;
+    const Vector2 size = sprite.size();
+    item.model = ObjectMatrix(sprite) * Matrix4x4::Scale(Vector3(sprite.flipX() ? -size.x : size.x,
+                                                                 sprite.flipY() ? -size.y : size.y, 1.0f));
+    ReadMaterial(sprite, item);
+    item.color = item.color * sprite.color();
+    item.sprite = sprite.sprite();
+    ReadOutline(sprite, item);
+}
+
+void FillLine(const LineRenderer& line, RenderItem& item) {
+    FillCommon(line, item);
+    item.kind = RenderItem::Kind::Line;
+    const Matrix4x4 toWorld = ObjectMatrix(line);
+    for (const Vector3& p : line.positions())
+        item.points.push_back(line.useWorldSpace() ? p : toWorld.MultiplyPoint3x4(p));
+    if (line.loop() && item.points.size() > 2) item.points.push_back(item.points.front());
+    item.startWidth = line.startWidth();
+    item.endWidth = line.endWidth();
+    item.color = line.startColor();
+    item.endColor = line.endColor();
 }
 
 }  // namespace
@@ -105,11 +130,11 @@ void BuildRenderList(const Camera& camera, std::vector<RenderItem>& out) {
     RenderListScratch& s = Scratch();
     RenderSystem::CollectVisible(camera, s.visible);
     size_t solids = 0, flats = 0;
+    // One look at each renderer's kind: a cast that fails compares type names.
     for (Renderer* r : s.visible) {
-        const bool solid = dynamic_cast<MeshRenderer*>(r) != nullptr;
-        const bool flat = !solid && (dynamic_cast<SpriteRenderer*>(r) || dynamic_cast<LineRenderer*>(r));
-        if (solid) Fill(*r, NextItem(out, solids));
-        else if (flat) Fill(*r, NextItem(s.flats, flats));
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) FillMesh(*mesh, NextItem(out, solids));
+        else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) FillSprite(*sprite, NextItem(s.flats, flats));
+        else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) FillLine(*line, NextItem(s.flats, flats));
     }
     // Flats by sorting order, equals in the order they came: an insertion sort of their
     // places needs no buffer, and a scene's flats are few and mostly in order already.

@@ -1,6 +1,7 @@
 #include "engine/media/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -69,20 +70,79 @@ bool DrawnWithMask(const Renderer& r, int cullingMask) {
     return !go.isDestroying() && r.isVisible() && (cullingMask & (1 << go.layer()));
 }
 
-// Whether the world box lies wholly outside one side of the view volume.
-bool OutsideView(const Matrix4x4& worldToClip, const Bounds& b) {
+// The view volume, read once per list: world-to-clip's columns for the exact corner test,
+// and its six sides as planes for a quick verdict on boxes well clear of every side.
+struct ViewVolume {
+    Vector4 x, y, z, w;
+    // Side k: a point lies beyond it when gx*x + gy*y + gz*z + gw > 0. Two spare sides
+    // that nothing lies beyond make eight, so the compiler can take them four at a time.
+    float gx[8], gy[8], gz[8], gw[8];
+    // How large the rounding of the corner test can grow on side k: the sums of the
+    // magnitudes of the two rows it compares, over x, y, z and over w.
+    float reach[8], reachW[8];
+};
+
+ViewVolume VolumeOf(const Matrix4x4& m) {
+    ViewVolume v{m.GetColumn(0), m.GetColumn(1), m.GetColumn(2), m.GetColumn(3), {}, {}, {}, {}, {}, {}};
+    // Left and right compare clip x with w, below and above y, near and far z.
+    for (int k = 0; k < 6; ++k) {
+        const int row = k / 2;
+        const float sign = k % 2 == 0 ? -1.0f : 1.0f;  // left: x < -w, -x - w > 0; right: x > w, x - w > 0
+        v.gx[k] = sign * m(row, 0) - m(3, 0);
+        v.gy[k] = sign * m(row, 1) - m(3, 1);
+        v.gz[k] = sign * m(row, 2) - m(3, 2);
+        v.gw[k] = sign * m(row, 3) - m(3, 3);
+        v.reach[k] = 0.0f;
+        for (int c = 0; c < 3; ++c) v.reach[k] += std::fabs(m(row, c)) + std::fabs(m(3, c));
+        v.reachW[k] = std::fabs(m(row, 3)) + std::fabs(m(3, 3));
+    }
+    for (int k = 6; k < 8; ++k) v.gw[k] = -1.0f;
+    return v;
+}
+
+// Whether the world box lies wholly outside one side of the view volume, corner by corner.
+// A corner's clip point is the sum of one product per axis and the last column, added in
+// the order of Matrix4x4 * Vector4, so each axis's two products serve four corners.
+bool CornersOutsideView(const ViewVolume& m, const Bounds& b) {
     const Vector3 mn = b.min(), mx = b.max();
+    const Vector4 xs[2] = {m.x * mn.x, m.x * mx.x};
+    const Vector4 ys[2] = {m.y * mn.y, m.y * mx.y};
+    const Vector4 zs[2] = {m.z * mn.z, m.z * mx.z};
     bool allLeft = true, allRight = true, allBelow = true, allAbove = true, allNear = true, allFar = true;
     for (int i = 0; i < 8; ++i) {
-        const Vector4 c = worldToClip * Vector4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1.0f);
+        const Vector4 c = xs[i & 1] + ys[(i >> 1) & 1] + zs[(i >> 2) & 1] + m.w;
         allLeft = allLeft && c.x < -c.w;
         allRight = allRight && c.x > c.w;
         allBelow = allBelow && c.y < -c.w;
         allAbove = allAbove && c.y > c.w;
         allNear = allNear && c.z < -c.w;
         allFar = allFar && c.z > c.w;
+        // A corner inside every side: no side has the whole box beyond it.
+        if (!(allLeft || allRight || allBelow || allAbove || allNear || allFar)) return false;
     }
-    return allLeft || allRight || allBelow || allAbove || allNear || allFar;
+    return true;
+}
+
+// The same answer from the box's centre and half-size against each side's plane. The
+// corner test's rounding is far below kClearance of the sums it adds; a box nearer than
+// that to a side goes to the corner test, so the answer never differs from it.
+bool OutsideView(const ViewVolume& v, const Bounds& b) {
+    constexpr float kClearance = 1e-4f;
+    const Vector3 c = b.center;
+    const Vector3 e(std::fabs(b.extents.x), std::fabs(b.extents.y), std::fabs(b.extents.z));
+    const float r = std::max({std::fabs(c.x) + e.x, std::fabs(c.y) + e.y, std::fabs(c.z) + e.z});
+    int beyond = 0, close = 0;
+    for (int k = 0; k < 8; ++k) {
+        const float mid = v.gx[k] * c.x + v.gy[k] * c.y + v.gz[k] * c.z + v.gw[k];
+        const float half = std::fabs(v.gx[k]) * e.x + std::fabs(v.gy[k]) * e.y + std::fabs(v.gz[k]) * e.z;
+        const float least = mid - half;  // how far the box's nearest corner lies beyond the side
+        const float margin = kClearance * (v.reach[k] * r + v.reachW[k]);
+        beyond |= least > margin;
+        close |= std::fabs(least) <= margin;
+    }
+    if (beyond) return true;
+    if (!close) return false;  // every side has a corner well inside it
+    return CornersOutsideView(v, b);
 }
 
 }  // namespace
@@ -133,10 +193,11 @@ void RenderSystem::CollectVisible(const Camera& camera, std::vector<Renderer*>& 
     out.clear();
     CloseRendererHoles();
     RendererList& list = Renderers();
-    const Matrix4x4 worldToClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const ViewVolume view = VolumeOf(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const int mask = camera.cullingMask();
     for (Renderer* r : list.all) {
-        if (!DrawnWithMask(*r, camera.cullingMask())) continue;
-        if (!dynamic_cast<const LineRenderer*>(r) && OutsideView(worldToClip, r->bounds())) continue;
+        if (!DrawnWithMask(*r, mask)) continue;
+        if (r->culledToView() && OutsideView(view, r->viewBounds())) continue;
         out.push_back(r);
     }
 }

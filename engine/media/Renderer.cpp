@@ -1,6 +1,7 @@
 #include "engine/media/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -89,6 +90,16 @@ void Renderer::SetMaterial(MaterialPtr material) {
 
 Bounds Renderer::bounds() const { return ToWorld(transform(), localBounds()); }
 
+const Bounds& Renderer::viewBounds() {
+    const std::uint64_t chain = transform().chainVersion();
+    if (!viewKnown_ || chain != viewChain_) {
+        viewWorld_ = bounds();
+        viewChain_ = chain;
+        viewKnown_ = true;
+    }
+    return viewWorld_;
+}
+
 // --- MeshRenderer -----------------------------------------------------------------
 
 const char* ToString(PrimitiveShape shape) {
@@ -129,12 +140,14 @@ void MeshRenderer::SetShape(PrimitiveShape shape) {
     shape_ = shape;
     meshName_ = ToString(shape);
     size_ = DefaultSize(shape);
+    LocalBoxChanged();
 }
 
 void MeshRenderer::SetMesh(std::string meshName, const Vector3& size) {
     shape_ = PrimitiveShape::Custom;
     meshName_ = std::move(meshName);
     size_ = size;
+    LocalBoxChanged();
 }
 
 // --- LineRenderer -----------------------------------------------------------------

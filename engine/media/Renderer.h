@@ -49,16 +49,27 @@ public:
 
 protected:
     Renderer();  // joins the renderers a camera may draw
+    // Whether a camera may leave this renderer out when its box lies outside the view.
+    virtual bool culledToView() const { return true; }
+    // Every change to what localBounds() reads calls this, so the kept world box follows.
+    void LocalBoxChanged() { viewKnown_ = false; }
 
 private:
     friend class RenderSystem;
     MaterialPtr OwnCopy(size_t slot);
+    // bounds() as it stood at the last look, worked out again only when the pose chain or
+    // the local box (all the base bounds() reads) changed since: the camera reads it for
+    // every renderer every frame. A renderer whose bounds() reads more is not culled.
+    const Bounds& viewBounds();
 
     bool enabled_ = true;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own material
     int sortingOrder_ = 0;
     std::uint32_t renderSlot_ = ~std::uint32_t{0};  // place in the list of renderers
+    Bounds viewWorld_;
+    std::uint64_t viewChain_ = 0;
+    bool viewKnown_ = false;
 };
 
 enum class PrimitiveShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Custom };
@@ -79,9 +90,15 @@ public:
     // The shape's name for built-in shapes.
     const std::string& meshName() const { return meshName_; }
     const Vector3& size() const { return size_; }
-    void SetSize(const Vector3& size) { size_ = size; }
+    void SetSize(const Vector3& size) {
+        size_ = size;
+        LocalBoxChanged();
+    }
     const Vector3& center() const { return center_; }
-    void SetCenter(const Vector3& center) { center_ = center; }
+    void SetCenter(const Vector3& center) {
+        center_ = center;
+        LocalBoxChanged();
+    }
 
     static Vector3 DefaultSize(PrimitiveShape shape);
 
@@ -107,7 +124,10 @@ public:
     void SetFlipY(bool flip) { flipY_ = flip; }
     // World units at scale 1.
     Vector2 size() const { return size_; }
-    void SetSize(Vector2 size) { size_ = size; }
+    void SetSize(Vector2 size) {
+        size_ = size;
+        LocalBoxChanged();
+    }
 
     Bounds localBounds() const override { return Bounds(Vector3(), Vector3(size_.x, size_.y, 0.0f)); }
 
@@ -147,6 +167,9 @@ public:
 
     Bounds localBounds() const override;
     Bounds bounds() const override;
+
+protected:
+    bool culledToView() const override { return false; }  // cheap to draw, and often long
 
 private:
     std::vector<Vector3> positions_;

@@ -4,6 +4,7 @@
 // malloc, calloc, realloc and operator new of this program is counted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "content/ConveyorBelts.h"
@@ -12,8 +13,10 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Material.h"
 #include "engine/media/RenderList.h"
 #include "engine/media/RenderSystem.h"
+#include "engine/media/Renderer.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -150,6 +153,12 @@ TEST_F(MovingFrameTest, TheWindowsRenderListAllocatesNothing) {
     Step(600);
     engine::Camera* camera = engine::RenderSystem::Get().mainCamera();
     ASSERT_NE(camera, nullptr);
+    // A crate with a texture whose name is too long to sit inside the list's text.
+    engine::GameObject* crate = engine::GameObject::Create("Textured crate");
+    crate->transform().SetPosition(camera->transform().position() + camera->transform().forward() * 2.0f);
+    auto* look = crate->AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube);
+    look->SetSharedMaterial(engine::Material::Create("Crate"));
+    look->sharedMaterial()->SetMainTexture("crate_planks_weathered_diffuse");
     std::vector<engine::RenderItem> world;
     const auto draw = [&] { engine::BuildRenderList(*camera, world); };
     for (int i = 0; i < 3; ++i) {
@@ -157,6 +166,9 @@ TEST_F(MovingFrameTest, TheWindowsRenderListAllocatesNothing) {
         draw();
     }
     ASSERT_FALSE(world.empty()) << "the camera sees the room";
+    ASSERT_TRUE(std::any_of(world.begin(), world.end(), [](const engine::RenderItem& i) {
+        return i.texture == "crate_planks_weathered_diffuse";
+    })) << "the crate is in view";
     long first = 0;
     EXPECT_EQ(AllocationsOver(120, &first, draw), 0) << "in the first: " << first;
 }

@@ -3,10 +3,13 @@
 // and the order solids, then sprites and lines by sorting order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Outline.h"
@@ -112,6 +115,58 @@ TEST_F(RenderListTest, OnlyWhatMayShowInTheViewIsListed) {
     names.clear();
     for (const RenderItem& i : items) names.push_back(i.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Ahead", "Behind", "OnTheEdge", "SignBehind"}));
+}
+
+// A box's world place is kept from list to list; every change that moves it shows in the
+// next list: its own pose, a parent's, a new parent, its local box.
+TEST_F(RenderListTest, TheKeptBoxFollowsWhatMovesIt) {
+    struct Case {
+        const char* what;
+        bool seenBefore;
+        std::function<void(MeshRenderer&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"its own move", true, [](MeshRenderer& r) { r.transform().SetPosition(Vector3(-500, 0, 0)); }},
+        {"its parent's move", true, [](MeshRenderer& r) { r.transform().parent()->SetPosition(Vector3(-500, 0, 0)); }},
+        {"its grandparent's turn", true,
+         [](MeshRenderer& r) { r.transform().parent()->parent()->SetEulerAngles(Vector3(0, 180, 0)); }},
+        {"its parent's growth", false,
+         [](MeshRenderer& r) { r.transform().parent()->SetLocalScale(Vector3(30, 1, 1)); }},
+        {"a new parent far off", true,
+         [](MeshRenderer& r) {
+             GameObject* far = GameObject::Create("FarShelf");
+             far->transform().SetPosition(Vector3(-500, 0, 0));
+             r.transform().SetParent(&far->transform(), false);
+         }},
+        {"letting go of its parent", false,
+         [](MeshRenderer& r) { r.transform().SetParent(nullptr, false); }},
+        {"its own size", false, [](MeshRenderer& r) { r.SetSize(Vector3(40, 1, 1)); }},
+        {"its model", false, [](MeshRenderer& r) { r.SetMesh("Long bench", Vector3(40, 1, 1)); }},
+        {"its centre", true, [](MeshRenderer& r) { r.SetCenter(Vector3(-500, 0, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The box under a parent under a grandparent at the camera, 10 ahead of it: in view,
+        // or out of it to the left when the case starts unseen.
+        GameObject* grand = GameObject::Create("Pivot");
+        grand->transform().SetPosition(Vector3(0, 0, -10));
+        GameObject* parent = GameObject::Create("Holder");
+        parent->transform().SetParent(&grand->transform(), false);
+        parent->transform().SetLocalPosition(Vector3(c.seenBefore ? 0.0f : -15.0f, 0, 10));
+        MeshRenderer* box = Cube("Box", Vector3(), Color::white());
+        box->transform().SetParent(&parent->transform(), false);
+        Step();
+        std::vector<RenderItem> items;
+        BuildRenderList(*camera, items);
+        EXPECT_EQ(items.size(), c.seenBefore ? 1u : 0u);
+        c.change(*box);
+        BuildRenderList(*camera, items);
+        EXPECT_EQ(items.size(), c.seenBefore ? 0u : 1u);
+        Transform& root = box->transform().root();
+        engine::Destroy(&root.gameObject());
+        if (&root != &grand->transform()) engine::Destroy(grand);
+        Step();
+    }
 }
 
 TEST_F(RenderListTest, SpritesAndLinesComeAfterSolidsBySortingOrder) {
