@@ -146,9 +146,12 @@ void BM_LoadBoughtItems(benchmark::State& state) {
             playSeconds = loadingFrames * kLoadFrame;
             std::vector<double> steady;
             for (int frame = 0; frame < 60; ++frame) {
+                // Paced as the loading frames are: caches cool between frames as in the game.
+                const auto frameDue = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadFrame);
                 const double before = ThreadSeconds();
                 eng->Step(kLoadFrame);
                 steady.push_back(ThreadSeconds() - before);
+                std::this_thread::sleep_until(frameDue);
             }
             std::nth_element(steady.begin(), steady.begin() + 30, steady.end());
             steadyMs = steady[30] * 1e3;
