@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Collision.h"
+#include "MessageJournal.h"
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -14,23 +15,8 @@ using test::V;
 
 namespace {
 
-std::vector<std::string> batchJournal;
-
-// Writes "<object>.<message>(<other object>)" for every message it gets.
-class BatchJournal : public Behaviour {
-public:
-    void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
-    void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
-    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
-    void OnCollisionEnter(Collision& c) override { Note("CollisionEnter", *c.collider); }
-    void OnCollisionStay(Collision& c) override { Note("CollisionStay", *c.collider); }
-    void OnCollisionExit(Collision& c) override { Note("CollisionExit", *c.collider); }
-
-private:
-    void Note(const char* what, Collider& other) {
-        batchJournal.push_back(gameObject().name() + "." + what + "(" + other.gameObject().name() + ")");
-    }
-};
+auto& batchJournal = test::messageJournal;
+using BatchJournal = test::MessageJournal;
 
 constexpr int kRiderLayer = 3;
 
