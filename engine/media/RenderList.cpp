@@ -30,8 +30,10 @@ const Outline* NearestOutline(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         const GameObject& g = t->gameObject();
         if (!g.activeInHierarchy()) continue;
-        for (const auto& c : g.components())
-            if (!c->isDestroying() && typeid(*c) == typeid(Outline)) return static_cast<const Outline*>(c.get());
+        for (const auto& owned : g.components()) {
+            const Component& c = *owned;
+            if (!c.isDestroying() && typeid(c) == typeid(Outline)) return static_cast<const Outline*>(&c);
+        }
     }
     return nullptr;
 }
