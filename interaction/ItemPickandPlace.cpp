@@ -162,6 +162,8 @@ void ItemPickandPlace::Update() {
 }
 
 void ItemPickandPlace::HandleObjectPlacement() {
+    // Most items stand ready: they need not reach their transform at all.
+    if (itemCondition == ItemState::ready) return;
     engine::Transform& self = transform();
     const float t = engine::Mathf::Clamp01(lerpTransition);
     switch (itemCondition) {

@@ -39,6 +39,8 @@ namespace {
 
 constexpr double kLoadFrame = 1.0 / 60.0;
 constexpr float kPitch = 0.65f;
+// Five seconds once loaded: the first second alone reads low.
+constexpr int kLoadedFrames = 300;
 
 // Placed potted plants and boxes on a grid over the warehouse floor, layer over layer,
 // standing apart as placing leaves them (no two overlap: a box is 0.6 m wide).
@@ -145,7 +147,7 @@ void BM_LoadBoughtItems(benchmark::State& state) {
             }
             playSeconds = loadingFrames * kLoadFrame;
             std::vector<double> steady;
-            for (int frame = 0; frame < 60; ++frame) {
+            for (int frame = 0; frame < kLoadedFrames; ++frame) {
                 // Paced as the loading frames are: caches cool between frames as in the game.
                 const auto frameDue = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadFrame);
                 const double before = ThreadSeconds();
@@ -153,8 +155,8 @@ void BM_LoadBoughtItems(benchmark::State& state) {
                 steady.push_back(ThreadSeconds() - before);
                 std::this_thread::sleep_until(frameDue);
             }
-            std::nth_element(steady.begin(), steady.begin() + 30, steady.end());
-            steadyMs = steady[30] * 1e3;
+            std::nth_element(steady.begin(), steady.begin() + kLoadedFrames / 2, steady.end());
+            steadyMs = steady[kLoadedFrames / 2] * 1e3;
             state.PauseTiming();
 #if defined(ITEM_LOAD_BENCH_WORK_CLOCK)
             engine::WorkClock::SetSource(nullptr);

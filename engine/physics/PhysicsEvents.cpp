@@ -43,9 +43,10 @@ int Targets(const Collider& c, GameObject* out[2]) {
 }
 
 // Calls `call` on each listener of the collider's targets, target by target; a target
-// that went inactive meanwhile is passed over.
+// that went inactive meanwhile is passed over. `known` is the collider's proxy, when the
+// caller knows it as of proxy version `knownVersion`.
 template <class F>
-void ForEachListener(const Collider& self, F&& call) {
+void ForEachListener(const Collider& self, ColliderProxy* known, std::uint64_t knownVersion, F&& call) {
     for (int i = 0; i < 2; ++i) {
         // Looked up again for each target: a listener may have taken the collider out of
         // the world or changed the components.
@@ -60,7 +61,9 @@ void ForEachListener(const Collider& self, F&& call) {
             else
                 moreListeners.emplace_back(b);
         };
-        if (ColliderProxy* proxy = World().ProxyOf(self)) {
+        ColliderProxy* proxy =
+            known && World().proxyVersion() == knownVersion ? known : World().ProxyOf(self);
+        if (proxy) {
             WorldImpl::ResolveListeners(*proxy);
             if (i >= proxy->listenerTargets) break;
             if (!proxy->listenerTarget[i]->activeInHierarchy()) continue;
@@ -89,8 +92,9 @@ bool Live(const Ref<Collider>& r) {
     return c && c->isInWorld();
 }
 
-void SendTrigger(Phase phase, Collider& self, Collider& other) {
-    ForEachListener(self, [&](Behaviour& b) {
+void SendTrigger(Phase phase, Collider& self, Collider& other, ColliderProxy* known = nullptr,
+                 std::uint64_t knownVersion = 0) {
+    ForEachListener(self, known, knownVersion, [&](Behaviour& b) {
         switch (phase) {
             case Phase::Enter: b.OnTriggerEnter(other); break;
             case Phase::Stay: b.OnTriggerStay(other); break;
@@ -110,6 +114,8 @@ PairRecord RecordOfPoint(const PairPoint& p) {
     rec.idB = p.key.b;
     rec.a = p.a->collider;
     rec.b = p.b->collider;
+    rec.pa = p.a;
+    rec.pb = p.b;
     rec.trigger = p.trigger;
     rec.asleep = p.asleep;
     return rec;
@@ -139,7 +145,7 @@ Collision MakeCollision(Collider& self, Collider& other, const PairRecord& rec, 
 
 void SendCollision(Phase phase, Collider& self, Collider& other, const PairRecord& rec, bool selfIsA) {
     Collision col = MakeCollision(self, other, rec, selfIsA);
-    ForEachListener(self, [&](Behaviour& b) {
+    ForEachListener(self, nullptr, 0, [&](Behaviour& b) {
         switch (phase) {
             case Phase::Enter: b.OnCollisionEnter(col); break;
             case Phase::Stay: b.OnCollisionStay(col); break;
@@ -158,6 +164,41 @@ void Deliver(Phase phase, const PairRecord& rec) {
     } else if (rec.wantsContacts) {
         SendCollision(phase, a, b, rec, true);
         if (Live(rec.a) && Live(rec.b)) SendCollision(phase, b, a, rec, false);
+    }
+}
+
+// A kept still trigger's stay. While no collider has left or changed since the pair was
+// read, its proxies still name both colliders, in the world: neither collider need be
+// looked up (thousands of placed items stand in the areas' volumes).
+void DeliverStillStay(const PairRecord& rec) {
+    const std::uint64_t version = rec.version;
+    if (!rec.trigger || !rec.pa || !rec.pb || World().proxyVersion() != version) {
+        Deliver(Phase::Stay, rec);
+        return;
+    }
+    Collider& a = *rec.pa->collider;
+    Collider& b = *rec.pb->collider;
+    SendTrigger(Phase::Stay, a, b, rec.pa, version);
+    if (World().proxyVersion() == version || (Live(rec.a) && Live(rec.b)))
+        SendTrigger(Phase::Stay, b, a, rec.pb, version);
+}
+
+// Asks for what a still pair's stay will read a few pairs ahead, in two waves: the
+// proxies, then what they point to. The pairs' objects lie all over the heap.
+void PrefetchProxies(const PairRecord& rec) {
+    for (const ColliderProxy* p : {rec.pa, rec.pb}) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(reinterpret_cast<const char*>(p) + 64);
+    }
+}
+
+void PrefetchTargets(const PairRecord& rec) {
+    if (World().proxyVersion() != rec.version) return;
+    for (const ColliderProxy* p : {rec.pa, rec.pb}) {
+        __builtin_prefetch(p->body);
+        __builtin_prefetch(p->listenerTarget[0]);
+        __builtin_prefetch(p->listenerTarget[1]);
+        __builtin_prefetch(p->listenerList.data());
     }
 }
 
@@ -236,6 +277,8 @@ void WorldImpl::Unkeep(SleepingManifold& cache) {
     if (!cache.kept) return;
     cache.kept = false;
     unkeptPairs_.insert(unkeptPairs_.end(), cache.pairs.begin(), cache.pairs.end());
+    if (cache.stays)
+        for (const PairRecord& r : cache.pairs) stillGone_.push_back(KeyOf(r));
 }
 
 void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
@@ -246,9 +289,11 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+        // The step just taken is the one before stepCount_.
+        const bool still = !asleep && count > 0 && StillOverSleeper(*m->getBody0(), *m->getBody1(), stepCount_ - 1);
         SleepingManifold* cached = nullptr;
         const auto slot = static_cast<std::size_t>(i);
-        if (asleep && count > 0) {
+        if ((asleep || still) && count > 0) {
             // Asleep since the last step as well: what it gave then stands.
             if (slot >= sleeping_.size()) sleeping_.resize(slot + 1);
             cached = &sleeping_[slot];
@@ -258,11 +303,13 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
                 cached->collect = 0;
             }
             if (cached->collect + 1 == collectCount_ && cached->version == proxyVersion_ &&
-                cached->body0 == m->getBody0() && cached->body1 == m->getBody1() && cached->count == count) {
+                cached->body0 == m->getBody0() && cached->body1 == m->getBody1() && cached->count == count &&
+                cached->stays == still) {
                 cached->collect = collectCount_;
                 if (!cached->kept) {
                     cached->kept = true;
                     for (const PairRecord& r : cached->pairs) keptKeys_.push_back(KeyOf(r));
+                    if (still) stillAdded_.insert(stillAdded_.end(), cached->pairs.begin(), cached->pairs.end());
                 }
                 continue;
             }
@@ -303,6 +350,7 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
             cached->body0 = m->getBody0();
             cached->body1 = m->getBody1();
             cached->count = count;
+            cached->stays = still;
             // One record per pair, in key order, as the step's list will hold them.
             std::sort(points_.begin() + static_cast<std::ptrdiff_t>(first), points_.end(), PointBefore);
             cached->pairs.clear();
@@ -310,7 +358,8 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
                 const PairPoint& p = points_[k];
                 if (!cached->pairs.empty() && KeyOf(cached->pairs.back()) == p.key) continue;
                 PairRecord lite = RecordOfPoint(p);
-                lite.asleep = true;
+                lite.asleep = !still;
+                lite.version = proxyVersion_;
                 cached->pairs.push_back(std::move(lite));
             }
         }
@@ -356,6 +405,28 @@ void WorldImpl::ApplyKeptChanges() {
                   [](const PairRecord& x, const PairRecord& y) { return KeyOf(x) < KeyOf(y); });
         unkeptPairs_.clear();
     }
+    if (!stillGone_.empty()) {
+        std::sort(stillGone_.begin(), stillGone_.end());
+        const auto gone = [this](const PairRecord& p) {
+            return std::binary_search(stillGone_.begin(), stillGone_.end(), KeyOf(p));
+        };
+        stillPairs_.erase(std::remove_if(stillPairs_.begin(), stillPairs_.end(), gone), stillPairs_.end());
+        stillGone_.clear();
+    }
+    if (!stillAdded_.empty()) {
+        const auto byKey = [](const PairRecord& x, const PairRecord& y) { return KeyOf(x) < KeyOf(y); };
+        std::sort(stillAdded_.begin(), stillAdded_.end(), byKey);
+        // Merged in from the back, in place: a few join a long list each step while items load.
+        size_t i = stillPairs_.size(), j = stillAdded_.size();
+        stillPairs_.resize(i + j);
+        for (size_t w = i + j; j > 0;) {
+            if (i > 0 && byKey(stillAdded_[j - 1], stillPairs_[i - 1]))
+                stillPairs_[--w] = std::move(stillPairs_[--i]);
+            else
+                stillPairs_[--w] = std::move(stillAdded_[--j]);
+        }
+        stillAdded_.clear();
+    }
 }
 
 void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
@@ -397,14 +468,31 @@ void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
     for (const PairRecord& p : exits) Deliver(Phase::Exit, p);
     for (size_t k = 0; k < current.size(); ++k)
         if (isNew[k]) Deliver(Phase::Enter, current[k]);
-    for (size_t k = 0; k < current.size(); ++k)
-        if (!isNew[k] && !current[k].asleep) Deliver(Phase::Stay, current[k]);
+    // Stays in key order: the step's own pairs and the still triggers' kept ones together.
+    // Neither list changes while the messages go out.
+    size_t s = 0;
+    const size_t still = stillPairs_.size();
+    constexpr size_t kProxiesAhead = 8, kTargetsAhead = 4;
+    for (size_t k = 0; k < std::min(still, kProxiesAhead); ++k) PrefetchProxies(stillPairs_[k]);
+    for (size_t k = 0; k < std::min(still, kTargetsAhead); ++k) PrefetchTargets(stillPairs_[k]);
+    const auto stillStay = [&] {
+        if (s + kProxiesAhead < still) PrefetchProxies(stillPairs_[s + kProxiesAhead]);
+        if (s + kTargetsAhead < still) PrefetchTargets(stillPairs_[s + kTargetsAhead]);
+        DeliverStillStay(stillPairs_[s++]);
+    };
+    for (size_t k = 0; k < current.size(); ++k) {
+        if (isNew[k] || current[k].asleep) continue;
+        while (s < still && KeyOf(stillPairs_[s]) < KeyOf(current[k])) stillStay();
+        Deliver(Phase::Stay, current[k]);
+    }
+    while (s < still) stillStay();
 }
 
 // Removing many colliders at once would walk the pair list once each: the ids wait
 // until the list is next read.
 void WorldImpl::DropPairs(std::int64_t colliderId) {
-    if (!previous_.empty() || !sleeping_.empty() || !unkeptPairs_.empty()) droppedPairIds_.push_back(colliderId);
+    if (!previous_.empty() || !sleeping_.empty() || !unkeptPairs_.empty() || !stillPairs_.empty())
+        droppedPairIds_.push_back(colliderId);
 }
 
 void WorldImpl::FlushDroppedPairs() {
@@ -415,6 +503,7 @@ void WorldImpl::FlushDroppedPairs() {
     };
     const auto gone = [&dropped](const PairRecord& p) { return dropped(p.idA) || dropped(p.idB); };
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(), gone), previous_.end());
+    stillPairs_.erase(std::remove_if(stillPairs_.begin(), stillPairs_.end(), gone), stillPairs_.end());
     droppedPairIds_.clear();
 }
 

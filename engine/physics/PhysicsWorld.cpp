@@ -115,14 +115,8 @@ private:
         if (pair.m_algorithm) {
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (a->isActive() != b->isActive()) {
-                const btCollisionObject& awake = a->isActive() ? *a : *b;
-                const btCollisionObject& asleep = a->isActive() ? *b : *a;
-                if ((awake.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-                    asleep.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                    static_cast<EventDispatcher&>(d).world_.TriggerStill(awake))
-                    return;
-            }
+            const WorldImpl& world = static_cast<EventDispatcher&>(d).world_;
+            if (world.StillOverSleeper(*a, *b, world.stepCount())) return;
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     }
@@ -167,6 +161,19 @@ public:
         m_nonStaticRigidBodies.resize(kept);
         for (const auto& o : leaving) btCollisionWorld::removeCollisionObject(o.get());
     }
+
+protected:
+    // Bullet damps and predicts every simulated body, asleep or not. A sleeping body has
+    // no speed (each step zeroes it, and whatever gives it one wakes it), so only its
+    // predicted pose would be written, and nothing reads that before the body next moves.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() == ISLAND_SLEEPING || body->isStaticOrKinematicObject()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
 };
 
 // Fewer leave one by one, as Bullet takes them: a walk over every pair and body is dearer.
@@ -174,10 +181,16 @@ constexpr size_t kLeaveTogether = 8;
 
 }  // namespace
 
-bool WorldImpl::TriggerStill(const btCollisionObject& trigger) const {
-    const auto* tag = static_cast<const ObjectTag*>(trigger.getUserPointer());
+bool WorldImpl::StillOverSleeper(const btCollisionObject& a, const btCollisionObject& b, long long step) const {
+    if (a.isActive() == b.isActive()) return false;
+    const btCollisionObject& awake = a.isActive() ? a : b;
+    const btCollisionObject& asleep = a.isActive() ? b : a;
+    if (!(awake.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
+        asleep.getInternalType() != btCollisionObject::CO_RIGID_BODY)
+        return false;
+    const auto* tag = static_cast<const ObjectTag*>(awake.getUserPointer());
     const ColliderProxy* c = tag ? tag->collider : nullptr;
-    return c && c->trigger && c->placedStep != stepCount_;
+    return c && c->trigger && c->placedStep != step;
 }
 
 void* BodyPool::Take() {
@@ -310,7 +323,6 @@ void WorldImpl::SetGravity(const btVector3& g) {
 // --- colliders -----------------------------------------------------------------------------
 
 void WorldImpl::AddCollider(Collider& c) {
-    ++proxyVersion_;
     if (c.proxy_) return;
     auto owned = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *owned;
@@ -441,7 +453,6 @@ void WorldImpl::SyncCollider(ColliderProxy& c) {
 }
 
 void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
-    ++proxyVersion_;
     c.body = body;
     c.member = body && !c.trigger && c.collider->shape() != ColliderShape::Mesh;
     if (!c.valid) {
@@ -468,7 +479,7 @@ void WorldImpl::Attach(ColliderProxy& c, BodyProxy* body) {
 }
 
 void WorldImpl::Detach(ColliderProxy& c) {
-    ++proxyVersion_;
+    if (c.body || c.objectInWorld) ++proxyVersion_;
     if (c.body) {
         auto& m = c.body->members;
         if (auto it = std::find(m.begin(), m.end(), &c); it != m.end()) {
@@ -485,7 +496,7 @@ void WorldImpl::Detach(ColliderProxy& c) {
 }
 
 void WorldImpl::ConfigureObject(ColliderProxy& c) {
-    ++proxyVersion_;
+    if (c.objectInWorld) ++proxyVersion_;
     if (!c.object) c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.shape.get());
@@ -532,7 +543,6 @@ void WorldImpl::WakeAround(const btCollisionObject& obj) {
 // --- bodies ------------------------------------------------------------------------------
 
 void WorldImpl::AddBody(Rigidbody& rb) {
-    ++proxyVersion_;
     if (rb.proxy_) return;
     auto owned = std::make_unique<BodyProxy>();
     BodyProxy& b = *owned;
@@ -749,7 +759,6 @@ void WorldImpl::RemoveObjectFromWorld(ColliderProxy& c) {
 
 void WorldImpl::JoinPending() {
     if (joiningBodies_.empty() && joiningColliders_.empty()) return;
-    ++proxyVersion_;
     for (ColliderProxy* c : joiningColliders_) {
         c->joining = false;
         world_->addCollisionObject(c->object.get(), -1, -1);
@@ -775,7 +784,7 @@ void WorldImpl::JoinPending() {
 }
 
 void WorldImpl::RebuildBody(BodyProxy& b) {
-    ++proxyVersion_;
+    if (b.inWorld) ++proxyVersion_;
     if (!b.joining) RemoveBodyFromWorld(b);  // one still waiting to join keeps its place
     if (b.compound) retiredCompounds_.push_back(std::move(b.compound));
     btCollisionShape* shape = b.empty.get();
@@ -954,7 +963,6 @@ void WorldImpl::SyncBodyNow(BodyProxy& b) {
 // --- syncing ------------------------------------------------------------------------------
 
 void WorldImpl::MarkDirty(ColliderProxy& c) {
-    ++proxyVersion_;
     dirty_ = true;
     if (c.queued) return;
     c.queued = true;
@@ -962,7 +970,6 @@ void WorldImpl::MarkDirty(ColliderProxy& c) {
 }
 
 void WorldImpl::MarkDirty(BodyProxy& b) {
-    ++proxyVersion_;
     dirty_ = true;
     if (b.queued) return;
     b.queued = true;

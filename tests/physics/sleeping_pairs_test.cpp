@@ -179,6 +179,87 @@ TEST_F(SleepingPairsTest, ATriggerKeepsHearingASleepingBodyInside) {
     EXPECT_EQ(CountOf("Zone.TriggerExit(Parcel)"), 1);
 }
 
+// Sleeping parcels in a still volume go on hearing it each step, among the pairs that
+// move, in instance-id order, the lower one's side first.
+TEST_F(SleepingPairsTest, AStillVolumeSendsItsSleepersStaysInOrderAmongTheMoving) {
+    Floor();
+    GameObject* zone = TriggerBox("Zone", V(0, 0.5f, 0), V(4, 1, 4));
+    zone->AddComponent<PairJournal>();
+    Rigidbody* p0 = Parcel("P0", V(-1, 0.2f, 0));
+    Rigidbody* p1 = BodyBox("P1", V(0, 0.3f, 1), V(0.4f, 0.4f, 0.4f), true);
+    p1->gameObject().AddComponent<PairJournal>();
+    Rigidbody* p2 = Parcel("P2", V(1, 0.2f, 0));
+    ASSERT_TRUE(SettleAll({p0, p2}));
+    const std::vector<std::string> each = {"Zone.TriggerStay(P0)", "P0.TriggerStay(Zone)", "Zone.TriggerStay(P1)",
+                                           "P1.TriggerStay(Zone)", "Zone.TriggerStay(P2)", "P2.TriggerStay(Zone)"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        p1->transform().SetPosition(V(0.01f * static_cast<float>(i), 0.3f, 1));  // the moving one
+        pairJournal.clear();
+        Step(1);
+        EXPECT_EQ(pairJournal, each);
+    }
+    EXPECT_TRUE(p0->IsSleeping());
+    EXPECT_TRUE(p2->IsSleeping());
+}
+
+// Switches a collider off as soon as its object hears a trigger's stay.
+class SwitchOffOnStay : public Behaviour {
+public:
+    Collider* target = nullptr;
+    void OnTriggerStay(Collider&) override {
+        if (target) target->SetEnabled(false);
+        target = nullptr;
+    }
+};
+
+// What happens to a sleeper's stays in a still volume when a collider of its pair
+// changes: switched off by another listener in the middle of the step's stays it hears
+// nothing more, at once and without an exit; switched on again it enters anew. A collider
+// added to a sleeper's body enters, and the body's own pair goes on with stays.
+TEST_F(SleepingPairsTest, ASleepersStaysInAStillVolumeFollowItsColliders) {
+    Floor();
+    GameObject* zone = TriggerBox("Zone", V(0, 0.5f, 0), V(4, 1, 4));
+    zone->AddComponent<PairJournal>();
+    Rigidbody* p0 = Parcel("P0", V(-1, 0.2f, 0));
+    Rigidbody* p1 = Parcel("P1", V(0, 0.2f, 0));
+    Rigidbody* p2 = Parcel("P2", V(1, 0.2f, 0));
+    ASSERT_TRUE(SettleAll({p0, p1, p2}));
+    Step(2);
+
+    auto* switcher = p0->gameObject().AddComponent<SwitchOffOnStay>();
+    auto* lastBox = p2->GetComponent<BoxCollider>();
+    switcher->target = lastBox;
+    pairJournal.clear();
+    Step(1);
+    EXPECT_EQ(pairJournal, (std::vector<std::string>{"Zone.TriggerStay(P0)", "P0.TriggerStay(Zone)",
+                                                     "Zone.TriggerStay(P1)", "P1.TriggerStay(Zone)"}));
+    pairJournal.clear();
+    Step(4);
+    EXPECT_EQ(CountOf("Zone.TriggerStay(P2)"), 0);
+    EXPECT_EQ(CountOf("Zone.TriggerExit(P2)"), 0) << "a collider switched off leaves without exits";
+    EXPECT_EQ(CountOf("Zone.TriggerStay(P1)"), 4);
+
+    lastBox->SetEnabled(true);
+    pairJournal.clear();
+    Step(2);
+    EXPECT_EQ(CountOf("Zone.TriggerEnter(P2)"), 1);
+
+    ASSERT_TRUE(SettleAll({p0, p1, p2}));
+    Step(2);
+    GameObject* arm = GameObject::Create("Arm");
+    arm->transform().SetParent(&p1->transform(), false);
+    arm->transform().SetLocalPosition(V(0, 0.3f, 0));
+    arm->AddComponent<BoxCollider>()->SetSize(V(0.2f, 0.2f, 0.2f));
+    pairJournal.clear();
+    Step(3);
+    EXPECT_EQ(CountOf("Zone.TriggerEnter(Arm)"), 1);
+    EXPECT_EQ(CountOf("Zone.TriggerEnter(P1)"), 0);
+    EXPECT_EQ(CountOf("Zone.TriggerExit(P1)"), 0);
+    EXPECT_EQ(CountOf("Zone.TriggerStay(P1)"), 3);
+    EXPECT_EQ(CountOf("Zone.TriggerStay(P0)"), 3);
+}
+
 // A volume carried by a body (an item being placed) that stands still hears a static
 // block moved out of it: only a sleeping body lets a still volume skip the check.
 TEST_F(SleepingPairsTest, AStillVolumeOnABodyHearsAStaticBlockLeave) {

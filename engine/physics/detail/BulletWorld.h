@@ -100,9 +100,25 @@ struct ObjectTag {
     BodyProxy* body = nullptr;          // a rigid body's object
 };
 
-struct ColliderProxy {
+// What each step's messages read comes first, on the struct's first two cache lines: a
+// still trigger's stays visit thousands of these a step.
+struct alignas(64) ColliderProxy {
     Collider* collider = nullptr;
     std::int64_t id = 0;
+    BodyProxy* body = nullptr;  // the attached rigid body; null when static
+    bool valid = false;         // a shape could be built
+    bool trigger = false;
+    // The behaviours that hear this collider's messages, per target object (its own,
+    // then its rigid body's when another), worked out once and kept while the collider
+    // keeps its body and no component joins, leaves or awakes on either target.
+    bool listenersKnown = false;
+    int listenerTargets = 0;
+    std::int64_t listenerBodyId = 0;
+    GameObject* listenerTarget[2] = {nullptr, nullptr};
+    std::uint64_t listenerVersion[2] = {0, 0};
+    std::uint32_t listenerEnd[2] = {0, 0};  // end of each target's run in listenerList
+    std::vector<Ref<Behaviour>> listenerList;
+
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     btTransform offset = btTransform::getIdentity();  // transform pose -> shape pose
@@ -111,10 +127,8 @@ struct ColliderProxy {
     std::uint64_t chainKey = 0;
     bool shapeDirty = true;
     bool attachDirty = true;
-    bool valid = false;  // a shape could be built
     bool poseErrorLogged = false;
 
-    BodyProxy* body = nullptr;  // the attached rigid body; null when static
     bool member = false;        // part of body's shape
     btTransform localToBody = btTransform::getIdentity();
     std::unique_ptr<btCollisionObject> object;  // when not a member
@@ -125,17 +139,6 @@ struct ColliderProxy {
     ObjectTag tag;
 
     int layer = 0;
-    bool trigger = false;
-    // The behaviours that hear this collider's messages, per target object (its own,
-    // then its rigid body's when another), worked out once and kept while the collider
-    // keeps its body and no component joins, leaves or awakes on either target.
-    bool listenersKnown = false;
-    std::int64_t listenerBodyId = 0;
-    int listenerTargets = 0;
-    GameObject* listenerTarget[2] = {nullptr, nullptr};
-    std::uint64_t listenerVersion[2] = {0, 0};
-    std::uint32_t listenerEnd[2] = {0, 0};  // end of each target's run in listenerList
-    std::vector<Ref<Behaviour>> listenerList;
     std::uint64_t seq = 0;    // creation order: dirty proxies are synced in it
     std::uint32_t slot = 0;   // place in the world's collider list
     bool queued = false;      // in the world's dirty list
@@ -216,6 +219,11 @@ struct OverlapContact {
 struct PairRecord {
     std::int64_t idA = 0, idB = 0;
     Ref<Collider> a, b;
+    // Their proxies as read, to be trusted only while the world's proxy version is
+    // `version` still (a kept still trigger's pairs: both colliders are then in the world).
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
+    std::uint64_t version = 0;
     bool trigger = false;
     bool asleep = false;  // both bodies sleep: the pair lasts but sends no stays
     bool wantsContacts = false;
@@ -243,9 +251,10 @@ struct PairPoint {
 };
 
 // The pairs a sleeping manifold gave: its points do not change while both bodies
-// sleep, nor what they resolve to while no collider changes. Once read asleep twice
-// in a row the manifold is kept: its pairs leave the step's lists and cost nothing
-// until it wakes, changes or goes, when they come back to be compared again.
+// sleep (or a still trigger holds a sleeping body), nor what they resolve to while no
+// collider changes. Once read so twice in a row the manifold is kept: its pairs leave
+// the step's lists and cost nothing until it wakes, changes or goes, when they come back
+// to be compared again. A trigger's kept pairs still send their stays.
 struct SleepingManifold {
     const btPersistentManifold* manifold = nullptr;  // the one in this slot of the dispatcher's list
     std::uint64_t collect = 0;  // the pair collection that last read or kept it
@@ -253,6 +262,9 @@ struct SleepingManifold {
     const btCollisionObject* body0 = nullptr;
     const btCollisionObject* body1 = nullptr;
     int count = 0;
+    // A still trigger over a sleeping body: kept, its pairs go on sending stays from
+    // stillPairs_.
+    bool stays = false;
     bool kept = false;              // its pairs are out of previous_
     std::vector<PairRecord> pairs;  // what it gave, by key; no contacts
 };
@@ -338,14 +350,15 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
-    // The trigger's object has not moved since the last step. Beside a sleeping rigid body
-    // (which has not moved either: moving one wakes it; a static object asleep may have),
-    // the pair overlaps as it did at the last check.
-    bool TriggerStill(const btCollisionObject& trigger) const;
+    // One is a trigger's object that was not placed in `step`, the other a sleeping rigid
+    // body (which has not moved either: moving one wakes it; a static object asleep may
+    // have): the pair overlaps as it did at the last check.
+    bool StillOverSleeper(const btCollisionObject& a, const btCollisionObject& b, long long step) const;
 
     int colliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     int bodyCount() const { return static_cast<int>(bodies_.size() - bodyHoles_); }
     long long stepCount() const { return stepCount_; }
+    std::uint64_t proxyVersion() const { return proxyVersion_; }
     float lastStepDt() const { return lastDt_; }
 
     BodyProxy* BodyOf(const Rigidbody& rb) const { return rb.proxy_; }
@@ -419,8 +432,15 @@ private:
     // that woke, changed or went (coming back into it).
     std::vector<PairKey> keptKeys_;
     std::vector<PairRecord> unkeptPairs_;
+    // The kept pairs of still triggers, by key: each step's stays go to them as well. The
+    // ones kept and let go since the last step wait in the two lists after it.
+    std::vector<PairRecord> stillPairs_;
+    std::vector<PairRecord> stillAdded_;
+    std::vector<PairKey> stillGone_;
     std::uint64_t collectCount_ = 0;
-    std::uint64_t proxyVersion_ = 0;  // counts changes to colliders, bodies and shapes
+    // Counts changes that can make a manifold's points name other colliders: colliders and
+    // bodies that leave, detach or are rebuilt. New ones joining do not count.
+    std::uint64_t proxyVersion_ = 0;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
