@@ -25,8 +25,8 @@ public:
     static constexpr double kLoadBudgetSeconds = 0.004;
     // Less when the rest of the frame (the physics taking the new items in, their starts)
     // leaves less of this whole frame's work, but always some.
-    static constexpr double kLoadFrameSeconds = 0.0075;
-    static constexpr double kMinLoadBudgetSeconds = 0.0005;
+    static constexpr double kLoadFrameSeconds = 0.006;
+    static constexpr double kMinLoadBudgetSeconds = 0.00025;
 
     struct SpawnedItem {
         engine::Ref<engine::GameObject> object;

@@ -219,8 +219,17 @@ struct DispatchList {
     template <class F>
     void Run(F&& call) {
         const size_t n = live.size();  // objects made during the pass start next frame
-        for (size_t i = 0; i < n; ++i)
+        // Thousands of behaviours (bought items) lie all over the heap: each is asked for a
+        // few calls before its own, so that their misses overlap.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                if (const Behaviour* ahead = live[i + kAhead]) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                }
             if (Behaviour* b = live[i]) call(*b);
+        }
     }
 };
 

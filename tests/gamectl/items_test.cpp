@@ -175,7 +175,7 @@ TEST_F(ItemsTest, ABusyFrameLeavesTheItemsLess) {
     };
     const double item = ItemsSavingManager::kLoadBudgetSeconds / 4.5;
     const Case cases[] = {
-        {0.002, 1 + 35 / 5 + 1},  // 5.5 ms left: still five items a frame
+        {0.002, 1 + 35 / 5 + 1},  // the whole budget left: still five items a frame
         // Three a frame; the last frame's two end the routine without a wait.
         {ItemsSavingManager::kLoadFrameSeconds - 2.5 * item, 1 + 12},
         {ItemsSavingManager::kLoadFrameSeconds, 1 + 35 + 1},  // nothing left: one a frame
