@@ -39,11 +39,13 @@ namespace {
 
 constexpr double kLoadFrame = 1.0 / 60.0;
 constexpr float kPitch = 0.65f;
-// Five seconds once loaded: the first second alone reads low.
-constexpr int kLoadedFrames = 300;
+constexpr int kLoadedFrames = 300;  // five seconds once loaded
+constexpr float kBoxHalfHeight = 0.25f;
 
 // Placed potted plants and boxes on a grid over the warehouse floor, layer over layer,
-// standing apart as placing leaves them (no two overlap: a box is 0.6 m wide).
+// standing apart as placing leaves them (no two overlap: a box is 0.6 m wide). The plants
+// stay where they were placed; boxes are bodies that fall once woken, so they stand on
+// the floor, in the first layer only, as a saved box would.
 game::PurchasedItemsData MakeItems(int count) {
     game::PurchasedItemsData data;
     for (int i = 0; i < count; ++i) {
@@ -51,12 +53,13 @@ game::PurchasedItemsData MakeItems(int count) {
         r->mainCatId = 0;
         r->subCatId = 4;
         r->itemId = 0;
-        r->isInBox = i % 3 == 0;
+        const int cell = i % 2000, layer = i / 2000;
+        r->isInBox = layer == 0 && i % 3 == 0;
         r->itemCount = 1;
         r->positionSaved = true;
         r->isPlacedRight = true;
-        const int cell = i % 2000, layer = i / 2000;
-        r->itemPosition = engine::Vector3(26.0f + kPitch * static_cast<float>(cell % 40), 0.4f + 0.8f * layer,
+        const float y = r->isInBox ? kBoxHalfHeight : 0.4f + 0.8f * static_cast<float>(layer);
+        r->itemPosition = engine::Vector3(26.0f + kPitch * static_cast<float>(cell % 40), y,
                                           -11.0f + kPitch * static_cast<float>(cell / 40));
         data.savedItems.push_back(std::move(r));
     }
