@@ -105,6 +105,15 @@ void SendTrigger(Phase phase, Collider& self, Collider& other, ColliderProxy* kn
 
 PairKey KeyOf(const PairRecord& r) { return PairKey{r.idA, r.idB}; }
 
+// Takes the pairs with these keys out of the list, and empties the keys.
+void RemovePairs(std::vector<PairRecord>& list, std::vector<PairKey>& keys) {
+    if (keys.empty()) return;
+    std::sort(keys.begin(), keys.end());
+    const auto listed = [&keys](const PairRecord& p) { return std::binary_search(keys.begin(), keys.end(), KeyOf(p)); };
+    list.erase(std::remove_if(list.begin(), list.end(), listed), list.end());
+    keys.clear();
+}
+
 // Points of one pair together, in the order Bullet gave them.
 bool PointBefore(const PairPoint& x, const PairPoint& y) { return x.key == y.key ? x.order < y.order : x.key < y.key; }
 
@@ -390,14 +399,7 @@ void WorldImpl::CollectPairs(std::vector<PairRecord>& out) {
 // previous_ holds the last step's pairs but those of kept manifolds: pairs kept from
 // this step on leave it, pairs of manifolds no longer kept come back.
 void WorldImpl::ApplyKeptChanges() {
-    if (!keptKeys_.empty()) {
-        std::sort(keptKeys_.begin(), keptKeys_.end());
-        const auto kept = [this](const PairRecord& p) {
-            return std::binary_search(keptKeys_.begin(), keptKeys_.end(), KeyOf(p));
-        };
-        previous_.erase(std::remove_if(previous_.begin(), previous_.end(), kept), previous_.end());
-        keptKeys_.clear();
-    }
+    RemovePairs(previous_, keptKeys_);
     if (!unkeptPairs_.empty()) {
         // Sorted in place (a merge would take a buffer from the heap).
         for (PairRecord& p : unkeptPairs_) previous_.push_back(std::move(p));
@@ -405,14 +407,7 @@ void WorldImpl::ApplyKeptChanges() {
                   [](const PairRecord& x, const PairRecord& y) { return KeyOf(x) < KeyOf(y); });
         unkeptPairs_.clear();
     }
-    if (!stillGone_.empty()) {
-        std::sort(stillGone_.begin(), stillGone_.end());
-        const auto gone = [this](const PairRecord& p) {
-            return std::binary_search(stillGone_.begin(), stillGone_.end(), KeyOf(p));
-        };
-        stillPairs_.erase(std::remove_if(stillPairs_.begin(), stillPairs_.end(), gone), stillPairs_.end());
-        stillGone_.clear();
-    }
+    RemovePairs(stillPairs_, stillGone_);
     if (!stillAdded_.empty()) {
         const auto byKey = [](const PairRecord& x, const PairRecord& y) { return KeyOf(x) < KeyOf(y); };
         std::sort(stillAdded_.begin(), stillAdded_.end(), byKey);
