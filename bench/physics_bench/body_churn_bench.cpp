@@ -9,13 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "per_body.h"
 
 namespace {
 
-void PerBody(benchmark::State& state, int n) {
-    state.counters["ns_per_body"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void BM_AddDestroyBodies(benchmark::State& state) {
     engine::Debug::SetSink(nullptr);

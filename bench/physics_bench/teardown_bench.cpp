@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "per_body.h"
 
 namespace {
 
@@ -53,10 +54,6 @@ void JoinWorld() {
     benchmark::DoNotOptimize(engine::Physics::Raycast(engine::Vector3(-5, 5, -5), engine::Vector3(0, -1, 0), 1.0f));
 }
 
-void PerBody(benchmark::State& state, int n) {
-    state.counters["ns_per_body"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void BM_DestroyRestingField(benchmark::State& state) {
     engine::Debug::SetSink(nullptr);

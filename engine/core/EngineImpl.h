@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 
@@ -118,21 +119,18 @@ struct DelayedDestroy {
     double due = 0.0;
 };
 
-// Routine states in blocks, handed out in order and reused: routines started together
-// sit side by side, so a pass over many of them reads memory in order.
+// Routine states in blocks: routines started together sit side by side, so a pass over
+// many of them reads memory in order. A state given back is cleared first.
 class RoutineStatePool {
 public:
-    RoutineStatePool() = default;
-    RoutineStatePool(const RoutineStatePool&) = delete;
-    RoutineStatePool& operator=(const RoutineStatePool&) = delete;
-    RoutineState* Take();
-    void Give(RoutineState* st);
+    RoutineState* Take() { return pool_.Take(); }
+    void Give(RoutineState* st) {
+        *st = RoutineState{};
+        pool_.Give(st);
+    }
 
 private:
-    static constexpr size_t kBlock = 1024;
-    std::vector<std::unique_ptr<RoutineState[]>> blocks_;
-    size_t used_ = kBlock;              // states handed out of the last block
-    std::vector<RoutineState*> free_;   // given back, most recent last
+    BlockPool<RoutineState, 1024> pool_;
 };
 
 class Scheduler {

@@ -12,24 +12,6 @@ namespace {
 Scheduler& scheduler() { return Engine::Get().impl().scheduler; }
 }  // namespace
 
-RoutineState* RoutineStatePool::Take() {
-    if (!free_.empty()) {
-        RoutineState* st = free_.back();
-        free_.pop_back();
-        return st;
-    }
-    if (used_ == kBlock) {
-        blocks_.push_back(std::make_unique<RoutineState[]>(kBlock));
-        used_ = 0;
-    }
-    return &blocks_.back()[used_++];
-}
-
-void RoutineStatePool::Give(RoutineState* st) {
-    *st = RoutineState{};
-    free_.push_back(st);
-}
-
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {

@@ -193,24 +193,9 @@ bool WorldImpl::StillOverSleeper(const btCollisionObject& a, const btCollisionOb
     return c && c->trigger && c->placedStep != step;
 }
 
-void* BodyPool::Take() {
-    if (!free_.empty()) {
-        void* slot = free_.back();
-        free_.pop_back();
-        return slot;
-    }
-    if (usedInLast_ == kPerBlock) {
-        blocks_.push_back(std::make_unique<Slot[]>(kPerBlock));
-        usedInLast_ = 0;
-    }
-    return &blocks_.back()[usedInLast_++];
-}
-
-void BodyPool::Give(void* slot) { free_.push_back(slot); }
-
 void PooledBodyRelease::operator()(btRigidBody* body) const {
     body->~btRigidBody();
-    pool->Give(body);
+    pool->Give(reinterpret_cast<BodySlot*>(body));
 }
 
 void AwakeReport::getWorldTransform(btTransform& pose) const { pose = proxy->body->getWorldTransform(); }

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -63,23 +64,11 @@ constexpr std::uint32_t kUnlisted = ~std::uint32_t{0};
 
 // Rigid bodies side by side in blocks: Bullet walks every simulated body each step, and
 // bodies scattered among the other parts of their objects cost it a cache miss each.
-class BodyPool {
-public:
-    BodyPool() = default;
-    BodyPool(const BodyPool&) = delete;
-    BodyPool& operator=(const BodyPool&) = delete;
-    void* Take();
-    void Give(void* slot);
-
-private:
-    static constexpr std::size_t kPerBlock = 64;
-    struct alignas(alignof(btRigidBody) > 16 ? alignof(btRigidBody) : 16) Slot {
-        unsigned char bytes[sizeof(btRigidBody)];
-    };
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-    std::vector<void*> free_;
-    std::size_t usedInLast_ = kPerBlock;
+// Raw room for one body, made in place.
+struct alignas(alignof(btRigidBody) > 16 ? alignof(btRigidBody) : 16) BodySlot {
+    unsigned char bytes[sizeof(btRigidBody)];
 };
+using BodyPool = BlockPool<BodySlot, 64>;
 
 struct PooledBodyRelease {
     BodyPool* pool = nullptr;
