@@ -51,4 +51,9 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
+void Object::PrefetchSlot(std::uint32_t slot) {
+    const Registry& r = registry();
+    if (slot < r.slots.size()) __builtin_prefetch(&r.slots[slot]);
+}
+
 }  // namespace engine

@@ -24,6 +24,8 @@ public:
 
     // Null when the slot was freed or reused since.
     static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    // Asks for the slot's entry ahead of a Resolve of it, in a loop over many scattered handles.
+    static void PrefetchSlot(std::uint32_t slot);
 
 private:
     std::int64_t instanceId_;

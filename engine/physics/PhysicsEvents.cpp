@@ -192,8 +192,8 @@ void DeliverStillStay(const PairRecord& rec) {
         SendTrigger(Phase::Stay, b, a, rec.pb, version);
 }
 
-// Asks for what a still pair's stay will read a few pairs ahead, in two waves: the
-// proxies, then what they point to. The pairs' objects lie all over the heap.
+// Asks for what a still pair's stay will read a few pairs ahead, in waves: the proxies,
+// then what they point to. The pairs' objects lie all over the heap.
 void PrefetchProxies(const PairRecord& rec) {
     for (const ColliderProxy* p : {rec.pa, rec.pb}) {
         __builtin_prefetch(p);
@@ -209,6 +209,23 @@ void PrefetchTargets(const PairRecord& rec) {
         __builtin_prefetch(p->listenerTarget[1]);
         __builtin_prefetch(p->listenerList.data());
     }
+}
+
+// Then the listeners' handles, and last the listeners themselves.
+void PrefetchHandles(const PairRecord& rec) {
+    if (World().proxyVersion() != rec.version) return;
+    for (const ColliderProxy* p : {rec.pa, rec.pb})
+        for (const Ref<Behaviour>& r : p->listenerList) Object::PrefetchSlot(r.rawSlot());
+}
+
+void PrefetchListeners(const PairRecord& rec) {
+    if (World().proxyVersion() != rec.version) return;
+    for (const ColliderProxy* p : {rec.pa, rec.pb})
+        for (const Ref<Behaviour>& r : p->listenerList)
+            if (const Behaviour* b = r.Get()) {
+                __builtin_prefetch(b);
+                __builtin_prefetch(reinterpret_cast<const char*>(b) + 64);
+            }
 }
 
 }  // namespace
@@ -467,12 +484,16 @@ void WorldImpl::DeliverEvents(std::vector<PairRecord>& current) {
     // Neither list changes while the messages go out.
     size_t s = 0;
     const size_t still = stillPairs_.size();
-    constexpr size_t kProxiesAhead = 8, kTargetsAhead = 4;
+    constexpr size_t kProxiesAhead = 12, kTargetsAhead = 8, kHandlesAhead = 4, kListenersAhead = 2;
     for (size_t k = 0; k < std::min(still, kProxiesAhead); ++k) PrefetchProxies(stillPairs_[k]);
     for (size_t k = 0; k < std::min(still, kTargetsAhead); ++k) PrefetchTargets(stillPairs_[k]);
+    for (size_t k = 0; k < std::min(still, kHandlesAhead); ++k) PrefetchHandles(stillPairs_[k]);
+    for (size_t k = 0; k < std::min(still, kListenersAhead); ++k) PrefetchListeners(stillPairs_[k]);
     const auto stillStay = [&] {
         if (s + kProxiesAhead < still) PrefetchProxies(stillPairs_[s + kProxiesAhead]);
         if (s + kTargetsAhead < still) PrefetchTargets(stillPairs_[s + kTargetsAhead]);
+        if (s + kHandlesAhead < still) PrefetchHandles(stillPairs_[s + kHandlesAhead]);
+        if (s + kListenersAhead < still) PrefetchListeners(stillPairs_[s + kListenersAhead]);
         DeliverStillStay(stillPairs_[s++]);
     };
     for (size_t k = 0; k < current.size(); ++k) {
